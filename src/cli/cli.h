@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/user_dialogs.h"
+
+namespace tle::cli {
+
+// Exit statuses of tarvik-cli.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+struct ParsedArgs {
+    std::vector<std::string> positional;
+    std::map<std::string, std::vector<std::string>> options;  // "--layer" -> {"1"}
+
+    bool Has(const std::string& name) const { return options.count(name) != 0; }
+    const std::string& Value(const std::string& name, size_t i = 0) const { return options.at(name).at(i); }
+};
+
+// Parses ARGS (everything after the command name). SPEC maps each accepted option to the number
+// of values it takes. Returns nothing and sets ERROR on a usage error.
+std::optional<ParsedArgs> ParseArgs(const std::vector<std::string>& args, const std::map<std::string, int>& spec,
+                                    std::string& error);
+
+// Integer option values; nothing when the text is not a whole decimal number.
+std::optional<long long> ParseInteger(const std::string& text);
+std::optional<double> ParseNumber(const std::string& text);
+
+// Prints a usage error on stderr and returns kExitUsage.
+int UsageError(const std::string& message);
+
+// JSON string literal of UTF-8 text (quotes included).
+std::string JsonString(const std::string& text);
+
+// The system's messages go to stderr; questions are answered Yes (a batch run applies what it asked for).
+class StderrDialogs final : public UserDialogs {
+public:
+    void ShowError(const std::string& text) override;
+    void ShowMessage(const std::string& text) override;
+    bool AskYesNo(const std::string& caption, const std::string& text) override;
+    int errorCount = 0;
+};
+
+// The commands; each takes the arguments after its name and returns the exit status.
+int CmdLoad(const std::vector<std::string>& args);
+int CmdSave(const std::vector<std::string>& args);
+int CmdAnalyse(const std::vector<std::string>& args);
+int CmdAlign(const std::vector<std::string>& args);
+int CmdShift(const std::vector<std::string>& args);
+int CmdScale(const std::vector<std::string>& args);
+int CmdTolerances(const std::vector<std::string>& args);
+
+}  // namespace tle::cli

@@ -1,0 +1,95 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "cli/cli.h"
+
+namespace tle::cli {
+
+std::optional<ParsedArgs> ParseArgs(const std::vector<std::string>& args, const std::map<std::string, int>& spec,
+                                    std::string& error) {
+    ParsedArgs parsed;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+            auto it = spec.find(a);
+            if (it == spec.end()) {
+                error = "unknown option " + a;
+                return std::nullopt;
+            }
+            if (i + static_cast<size_t>(it->second) >= args.size()) {
+                error = "option " + a + " needs " + std::to_string(it->second) + " value(s)";
+                return std::nullopt;
+            }
+            std::vector<std::string> values(args.begin() + static_cast<long>(i) + 1,
+                                            args.begin() + static_cast<long>(i) + 1 + it->second);
+            parsed.options[a] = values;
+            i += static_cast<size_t>(it->second);
+        } else {
+            parsed.positional.push_back(a);
+        }
+    }
+    return parsed;
+}
+
+std::optional<long long> ParseInteger(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0') return std::nullopt;
+    return v;
+}
+
+std::optional<double> ParseNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end == text.c_str() || *end != '\0') return std::nullopt;
+    return v;
+}
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "tarvik-cli: %s\n", message.c_str());
+    return kExitUsage;
+}
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+void StderrDialogs::ShowError(const std::string& text) {
+    ++errorCount;
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void StderrDialogs::ShowMessage(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+bool StderrDialogs::AskYesNo(const std::string& caption, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    return true;
+}
+
+}  // namespace tle::cli

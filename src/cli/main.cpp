@@ -1,0 +1,48 @@
+// tarvik-cli: what the editor does to a media's files, without a window.
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+
+namespace {
+
+void PrintUsage() {
+    std::fprintf(stderr,
+                 "usage: tarvik-cli COMMAND MEDIA [OPTIONS]\n"
+                 "commands:\n"
+                 "  load MEDIA        read the subtitle file beside MEDIA and print it as JSON\n"
+                 "  save MEDIA        read it and write it back as the editor does when it closes\n"
+                 "  analyse MEDIA     extract and condition the sound, find the magnets\n"
+                 "  align MEDIA --range POS     align every timing to the magnets\n"
+                 "  shift MEDIA SECONDS         move every timing (positive: later)\n"
+                 "  scale MEDIA FACTOR          scale every timing\n"
+                 "  tolerances MEDIA --width W  print the distances to the magnets as JSON\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace tle::cli;
+    if (argc < 2) {
+        PrintUsage();
+        return kExitUsage;
+    }
+    const std::string command = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
+        {"load", CmdLoad},   {"save", CmdSave},   {"analyse", CmdAnalyse},       {"align", CmdAlign},
+        {"shift", CmdShift}, {"scale", CmdScale}, {"tolerances", CmdTolerances},
+    };
+    if (command == "--help" || command == "-h" || command == "help") {
+        PrintUsage();
+        return kExitOk;
+    }
+    auto it = commands.find(command);
+    if (it == commands.end()) {
+        PrintUsage();
+        return UsageError("unknown command " + command);
+    }
+    return it->second(args);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tle {
+
+// Every subtitle time is a count of centiseconds from the start of the media.
+using Centis = int32_t;
+
+// Where subtitles without a real timing are parked: 8:00:00.00.
+inline constexpr Centis ParkingTime = 2'880'000;
+// The smallest distance the reader leaves between one subtitle's out-point and the next in-point.
+inline constexpr Centis LoadGap = 3;
+
+// The shortest subtitle the reader keeps and the timing tools create, from the
+// TrackBarMinTime position (0..5): 0.3 s to 0.8 s.
+constexpr Centis MinDuration(int trackBarMinTimePosition) { return trackBarMinTimePosition * 10 + 30; }
+
+enum SubFormatKind : int { kSrt = 0, kSsa = 1, kAss = 2 };
+
+// One subtitle of the edited layer.
+struct TSub {
+    int32_t IndexBegin = 0;  // ASS/SSA: first LayerLines entry it was built from; SRT: 1-based number
+    int32_t IndexEnd = 0;    // ASS/SSA: last LayerLines entry; SRT: same as IndexBegin
+    Centis TimeIn = 0;
+    Centis TimeOut = 0;
+    std::string Dialogue;  // UTF-8; lines separated by "\N"; ASS/SSA override blocks removed
+    bool Changed = false;
+};
+
+// One line of an ASS or SSA file.
+struct TOriginal {
+    int32_t index = 0;     // FileLines: position in the file; LayerLines: position in FileLines
+    Centis TimeIn = -1;    // -1 for a line that is not a dialogue line
+    Centis TimeOut = 0;
+    std::string Dialogue;   // the text field exactly as in the file
+    std::string DoNotCare;  // the six fields between the end time and the text, commas included
+    std::string Original;   // the whole line as it is written
+    int32_t Layer = -1;     // layer digit of a dialogue line, -1 for every other line
+};
+
+// The one open subtitle document.
+struct Document {
+    std::vector<TSub> Subs;          // the edited layer, ascending TimeIn
+    std::vector<TSub> SubsAsLoaded;  // ASS/SSA: the edited layer as last loaded or saved
+    std::vector<TOriginal> FileLines;
+    std::vector<TOriginal> LayerLines;
+    std::vector<TSub> SubsAtGrab;  // copy of Subs when a drag on the wave panel starts
+
+    int SubFormat = kAss;
+    int EditedLayer = 0;
+    std::string SubFileName;
+    std::string TmpFileName;
+    bool SubFileUtf8 = false;
+    bool SubsDirty = false;
+    int SubCurr = -1;
+};
+
+}  // namespace tle

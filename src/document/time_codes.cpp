@@ -1,0 +1,65 @@
+#include "document/time_codes.h"
+
+#include <charconv>
+
+namespace tle {
+namespace {
+
+// The number with leading zeros, cut to its last WIDTH characters.
+std::string LastDigits(int value, size_t width) {
+    std::string s = std::string(width, '0') + std::to_string(value);
+    return s.substr(s.size() - width);
+}
+
+// A field as the platform's string-to-integer conversion reads it: optional sign, decimal digits,
+// surrounding blanks tolerated; anything else is a conversion error.
+std::optional<int> Field(std::string_view s, size_t first, size_t count) {
+    if (first >= s.size()) return std::nullopt;
+    std::string_view f = s.substr(first, count);
+    while (!f.empty() && f.front() == ' ') f.remove_prefix(1);
+    while (!f.empty() && f.back() == ' ') f.remove_suffix(1);
+    if (!f.empty() && f.front() == '+') f.remove_prefix(1);
+    if (f.empty()) return std::nullopt;
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(f.data(), f.data() + f.size(), value);
+    if (ec != std::errc() || ptr != f.data() + f.size()) return std::nullopt;
+    return value;
+}
+
+// round(ms / 10) with halves to the even neighbour.
+int RoundMsToCentis(int ms) {
+    int q = ms / 10;
+    int r = ms % 10;
+    if (r < 0) {
+        r += 10;
+        q -= 1;
+    }
+    if (r > 5 || (r == 5 && (q % 2 != 0))) ++q;
+    return q;
+}
+
+}  // namespace
+
+std::string IntToTimeStr(Centis t) {
+    if (t < 0) return "00:00:00,000";
+    return LastDigits(t / 360000, 2) + ":" + LastDigits((t % 360000) / 6000, 2) + ":" +
+           LastDigits((t % 6000) / 100, 2) + "," + LastDigits((t % 100) * 10, 3);
+}
+
+std::string IntToTimeAssStr(Centis t) {
+    if (t < 0) return "0:00:00.00";
+    return LastDigits(t / 360000, 1) + ":" + LastDigits((t % 360000) / 6000, 2) + ":" +
+           LastDigits((t % 6000) / 100, 2) + "." + LastDigits(t % 100, 2);
+}
+
+std::optional<Centis> StrToPercentS(std::string_view s) {
+    auto h = Field(s, 0, 2);
+    auto m = Field(s, 3, 2);
+    auto sec = Field(s, 6, 2);
+    auto ms = Field(s, 9, 3);
+    if (!h || !m || !sec || !ms) return std::nullopt;
+    long long total = ((static_cast<long long>(*h) * 60 + *m) * 60 + *sec) * 100 + RoundMsToCentis(*ms);
+    return static_cast<Centis>(total);
+}
+
+}  // namespace tle
