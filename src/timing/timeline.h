@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/document.h"
+
 namespace tle {
 
 // One point (centisecond) of the map from the timeline to the subtitle covering it.
@@ -17,5 +19,9 @@ struct Timeline {
     int CursorSub = -1;                 // the subtitle keys and clicks act on
     int SubsInMedia = 0;                // leading subtitles whose in-point lies inside the media
 };
+
+// Clears MAP and marks every subtitle's span TimeIn..TimeOut (both ends, clipped to the map) with
+// its index; where spans overlap or touch, the later subtitle wins. Leaves the subtitles as they are.
+void FillWavSelect(std::vector<TWavSelect>& map, const std::vector<TSub>& subs);
 
 }  // namespace tle
