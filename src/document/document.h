@@ -16,7 +16,9 @@ inline constexpr Centis LoadGap = 3;
 
 // The shortest subtitle the reader keeps and the timing tools create, from the
 // TrackBarMinTime position (0..5): 0.3 s to 0.8 s.
-constexpr Centis MinDuration(int trackBarMinTimePosition) { return trackBarMinTimePosition * 10 + 30; }
+constexpr Centis MinDuration(int trackBarMinTimePosition) {
+    return trackBarMinTimePosition * 10 + 30;
+}
 
 enum SubFormatKind : int { kSrt = 0, kSsa = 1, kAss = 2 };
 
@@ -32,8 +34,8 @@ struct TSub {
 
 // One line of an ASS or SSA file.
 struct TOriginal {
-    int32_t index = 0;     // FileLines: position in the file; LayerLines: position in FileLines
-    Centis TimeIn = -1;    // -1 for a line that is not a dialogue line
+    int32_t index = 0;   // FileLines: position in the file; LayerLines: position in FileLines
+    Centis TimeIn = -1;  // -1 for a line that is not a dialogue line
     Centis TimeOut = 0;
     std::string Dialogue;   // the text field exactly as in the file
     std::string DoNotCare;  // the six fields between the end time and the text, commas included
@@ -48,6 +50,9 @@ struct Document {
     std::vector<TOriginal> FileLines;
     std::vector<TOriginal> LayerLines;
     std::vector<TSub> SubsAtGrab;  // copy of Subs when a drag on the wave panel starts
+    // ASS/SSA: the lines after the last line holding "Dialogue" (other sections, trailing comments),
+    // trailing empty lines left out; written back after the edited layer.
+    std::vector<std::string> LinesAfterDialogue;
 
     int SubFormat = kAss;
     int EditedLayer = 0;
@@ -56,6 +61,11 @@ struct Document {
     bool SubFileUtf8 = false;
     bool SubsDirty = false;
     int SubCurr = -1;
+    // The legacy code page the file was read in; writes without the UTF-8 mark use the same.
+    std::string CodePage = "GBK";
+    // Set by a load of a file the user opened: the next write first keeps the file as it was
+    // opened as SubFileName + ".bak".
+    bool BackupPending = false;
 };
 
 }  // namespace tle

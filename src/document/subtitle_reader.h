@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "document/document.h"
+#include "document/text_file.h"
+#include "platform/user_dialogs.h"
+#include "timing/timeline.h"
+
+namespace tle {
+
+// What SubtitleLoad needs from the editor, as plain values the caller reads from its settings.
+struct LoadRequest {
+    std::string BaseName;     // the media path without its extension
+    std::string WsFileName;   // its size sizes WavSelect; a missing file counts as 0 bytes
+    int Layer = 0;            // the number in the layer field LabeledEditLayer
+    Centis MinDuration = 30;  // MinDuration(TrackBarMinTime position)
+    int SavedSubCurr = 0;     // Setup/SubCurr from the settings file
+    int PlayResX = 1280;      // play resolution of a new ASS file
+    int PlayResY = 458;
+    std::string CodePage = kDefaultCodePage;  // Setup/CodePage
+    // True when the caller reloads the file it has just written itself (join, split, TXT reload,
+    // conversion): the copy of the file as the user opened it (.bak) is then kept, not renewed.
+    bool Reload = false;
+};
+
+// What the caller applies after SubtitleLoad.
+struct LoadResult {
+    bool ok = false;                  // false: FilesReady := false (the open failed)
+    std::optional<int> LayerField;    // the number the layer field LabeledEditLayer must show now
+    bool ClearVideoFileName = false;  // failed with no usable layer: VideoFileName := ""
+};
+
+// Reads the subtitle file beside the media (ASS before SSA before SRT; a new ASS file, from
+// BaseName.txt when there is one, when none exists) into DOC, restores SubCurr and rebuilds the
+// timeline index. Failures are shown through DIALOGS; a failed load leaves DOC without a file
+// (SubFileName empty, no lines), so nothing can later be written over the file.
+LoadResult SubtitleLoad(const LoadRequest& request, Document& doc, Timeline& timeline, UserDialogs& dialogs);
+
+// The dialogue text with every override block "{\...}" removed; an unclosed "{\" keeps its text.
+std::string RemoveOverrideBlocks(std::string text);
+
+}  // namespace tle
