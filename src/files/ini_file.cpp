@@ -1,0 +1,362 @@
+#include "files/ini_file.h"
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+namespace tle {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kBlanks = " \t";
+
+// Lines are kept as the file's own bytes; only values are converted, so every line the program
+// does not write stays byte for byte as it was.
+struct IniText {
+    std::vector<std::string> lines;
+    std::string eol = "\n";
+    bool bom = false;
+    bool utf8 = false;  // values are UTF-8 on disk rather than the legacy code page
+};
+
+std::string_view Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(kBlanks);
+    return s.substr(first, last - first + 1);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool IsValidUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t extra = 0;
+        uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1, cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2, cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3, cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= s.size()) return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            const auto t = static_cast<unsigned char>(s[i + k]);
+            if ((t & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool HasNonAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+std::optional<std::string> Convert(std::string_view in, const std::string& to, const std::string& from) {
+    iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string out(in.size() * 4 + 16, '\0');
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char* dst = out.data();
+    size_t dstLeft = out.size();
+    const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    iconv_close(cd);
+    if (rc == static_cast<size_t>(-1) || srcLeft != 0) return std::nullopt;
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+std::string SystemMessage(int error) {
+    return std::system_category().message(error);
+}
+
+std::string WriteFailure(const fs::path& path, const std::string& reason) {
+    return "　　" + path.string() + " 无法写入（" + reason + "）。";
+}
+
+// Missing file: an empty text. Unreadable file: nothing.
+std::optional<IniText> LoadText(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return IniText{};
+    if (fs::is_directory(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    std::string bytes = buffer.str();
+    if (in.bad()) return std::nullopt;
+
+    IniText text;
+    if (bytes.starts_with(kUtf8Bom)) {
+        text.bom = text.utf8 = true;
+        bytes.erase(0, kUtf8Bom.size());
+    } else {
+        text.utf8 = HasNonAscii(bytes) && IsValidUtf8(bytes);
+    }
+    const auto firstBreak = bytes.find('\n');
+    if (firstBreak != std::string::npos && firstBreak > 0 && bytes[firstBreak - 1] == '\r') text.eol = "\r\n";
+    size_t start = 0;
+    while (start < bytes.size()) {
+        auto end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        text.lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return text;
+}
+
+std::optional<std::string_view> SectionName(std::string_view line) {
+    line = Trim(line);
+    if (!line.starts_with('[')) return std::nullopt;
+    const auto close = line.find(']');
+    return Trim(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+}
+
+bool IsComment(std::string_view line) {
+    line = Trim(line);
+    return line.starts_with(';') || line.starts_with('#');
+}
+
+// [first line after the header, end) of the first section with this name.
+std::optional<std::pair<size_t, size_t>> FindSection(const IniText& text, std::string_view section) {
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+        auto name = SectionName(text.lines[i]);
+        if (!name || !EqualsNoCase(*name, section)) continue;
+        size_t end = i + 1;
+        while (end < text.lines.size() && !SectionName(text.lines[end]))
+            ++end;
+        return std::make_pair(i + 1, end);
+    }
+    return std::nullopt;
+}
+
+std::optional<size_t> FindKey(const IniText& text, std::pair<size_t, size_t> range, std::string_view key) {
+    for (size_t i = range.first; i < range.second; ++i) {
+        const std::string_view line = text.lines[i];
+        const auto eq = line.find('=');
+        if (eq == std::string_view::npos || IsComment(line)) continue;
+        if (EqualsNoCase(Trim(line.substr(0, eq)), key)) return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> RawValue(const IniText& text, std::string_view section, std::string_view key) {
+    const auto range = FindSection(text, section);
+    if (!range) return std::nullopt;
+    const auto at = FindKey(text, *range, key);
+    if (!at) return std::nullopt;
+    const std::string_view line = text.lines[*at];
+    std::string_view value = Trim(line.substr(line.find('=') + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return std::string(value);
+}
+
+// Quotes keep blanks at the ends and quotes around the whole value from being trimmed away.
+std::string QuoteIfNeeded(std::string_view value) {
+    const bool blankEnds = !value.empty() && (kBlanks.find(value.front()) != std::string_view::npos ||
+                                              kBlanks.find(value.back()) != std::string_view::npos);
+    const bool quotedLook =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+    if (blankEnds || quotedLook) return "\"" + std::string(value) + "\"";
+    return std::string(value);
+}
+
+// Makes every line UTF-8 so that a value the legacy code page cannot hold can still be stored.
+bool SwitchToUtf8(IniText& text, const std::string& codePage) {
+    for (auto& line : text.lines) {
+        if (!HasNonAscii(line)) continue;
+        auto converted = Convert(line, "UTF-8", codePage);
+        if (!converted) return false;
+        line = std::move(*converted);
+    }
+    text.utf8 = true;
+    return true;
+}
+
+void SetValue(IniText& text, std::string_view section, std::string_view key, const std::string& diskValue) {
+    auto range = FindSection(text, section);
+    if (!range) {
+        if (!text.lines.empty() && !Trim(text.lines.back()).empty()) text.lines.emplace_back();
+        text.lines.push_back("[" + std::string(section) + "]");
+        range = std::make_pair(text.lines.size(), text.lines.size());
+    }
+    if (auto at = FindKey(text, *range, key)) {
+        const std::string& line = text.lines[*at];
+        text.lines[*at] = std::string(Trim(line.substr(0, line.find('=')))) + "=" + diskValue;
+        return;
+    }
+    // New keys go after the section's last non-empty line, so a blank line before the next section stays.
+    size_t insertAt = range->second;
+    while (insertAt > range->first && Trim(text.lines[insertAt - 1]).empty())
+        --insertAt;
+    text.lines.insert(text.lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
+                      std::string(key) + "=" + diskValue);
+}
+
+std::string Serialize(const IniText& text) {
+    std::string out = text.bom ? std::string(kUtf8Bom) : std::string();
+    for (const auto& line : text.lines)
+        out += line + text.eol;
+    return out;
+}
+
+// Writes the bytes beside the target, flushes them and renames them over it.
+std::optional<std::string> ReplaceFile(const fs::path& target, const std::string& bytes) {
+    std::error_code ec;
+    if (!target.parent_path().empty()) {
+        fs::create_directories(target.parent_path(), ec);
+        if (ec) return ec.message();
+    }
+    struct stat old {};
+    const bool hadFile = ::stat(target.c_str(), &old) == 0;
+    std::random_device random;
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
+        tmp = target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(random() % 100000);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return SystemMessage(errno);
+    }
+    if (fd < 0) return SystemMessage(EEXIST);
+    auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return std::optional<std::string>(SystemMessage(error));
+    };
+    if (hadFile && ::fchmod(fd, old.st_mode & 07777) != 0) return fail(errno);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail(n < 0 ? errno : EIO);
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) return fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(tmp.c_str());
+        return SystemMessage(error);
+    }
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(tmp.c_str());
+        return SystemMessage(error);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+IniFile::IniFile(std::filesystem::path path, std::string codePage)
+    : m_path(std::move(path)), m_codePage(std::move(codePage)) {}
+
+int IniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {
+    const auto text = LoadText(m_path);
+    if (!text) return defaultValue;
+    const auto raw = RawValue(*text, section, key);
+    if (!raw || raw->empty()) return defaultValue;
+    std::string_view digits = *raw;
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) return defaultValue;
+    return value;
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                const std::string& defaultValue) const {
+    const auto text = LoadText(m_path);
+    if (!text) return defaultValue;
+    auto raw = RawValue(*text, section, key);
+    if (!raw) return defaultValue;
+    if (text->utf8 || !HasNonAscii(*raw)) return *raw;
+    return Convert(*raw, "UTF-8", m_codePage).value_or(defaultValue);
+}
+
+bool IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
+    return WriteString(section, key, std::to_string(value));
+}
+
+bool IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    return WriteString(section, key, value ? "1" : "0");
+}
+
+bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    return WriteStrings(section, {{std::string(key), std::string(value)}});
+}
+
+bool IniFile::WriteStrings(std::string_view section,
+                           const std::vector<std::pair<std::string, std::string>>& values) {
+    m_lastError.clear();
+    std::error_code ec;
+    // Writing through a link keeps the link and changes the file it points to.
+    const fs::path target = fs::is_symlink(m_path, ec) ? fs::weakly_canonical(m_path, ec) : m_path;
+    auto text = LoadText(target);
+    if (!text) {
+        m_lastError = WriteFailure(m_path, "无法读取原文件");
+        return false;
+    }
+    for (const auto& [key, value] : values) {
+        if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+            m_lastError = WriteFailure(m_path, "值含有换行符");
+            return false;
+        }
+        if (!text->utf8 && HasNonAscii(value) && !Convert(value, m_codePage, "UTF-8")) {
+            if (!SwitchToUtf8(*text, m_codePage)) {
+                m_lastError = WriteFailure(m_path, "文字无法以" + m_codePage + "编码保存");
+                return false;
+            }
+        }
+    }
+    for (const auto& [key, value] : values) {
+        std::string disk = QuoteIfNeeded(value);
+        if (!text->utf8 && HasNonAscii(disk)) disk = *Convert(disk, m_codePage, "UTF-8");
+        SetValue(*text, section, key, disk);
+    }
+    if (auto error = ReplaceFile(target, Serialize(*text))) {
+        m_lastError = WriteFailure(m_path, *error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tle
