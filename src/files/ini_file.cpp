@@ -244,6 +244,8 @@ std::optional<std::string> ReplaceFile(const fs::path& target, const std::string
     }
     struct stat old {};
     const bool hadFile = ::stat(target.c_str(), &old) == 0;
+    // A settings file the user made read-only stays as it is, even though its folder would allow a rename.
+    if (hadFile && (old.st_mode & S_IWUSR) == 0) return SystemMessage(EACCES);
     std::random_device random;
     std::string tmp;
     int fd = -1;

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tle {
+
+class IniFile;
+
+// The user's settings (section "Setup" of the settings file), as the editor holds them. Integers
+// are slider positions and list indexes; their meaning belongs to the parts that use them.
+struct Settings {
+    int Rhythm = 2;
+    int Volume = 2;
+    bool ShowSub = true;
+    bool WavSmooth = true;
+    bool MagnetReduce = true;
+    int Law = 4;
+    int TimeEdge = 2;
+    int ReadDelay = 3;
+    int MinTime = 0;
+    bool Sing = true;
+    int KeyStep = 3;
+    int MouseStep = 4;
+    bool GestureFlat = true;
+    bool GestureOffset = false;
+    bool WCWP = false;
+    bool UseMagnet = true;
+    int SubCurr = 0;
+    // Read only: the user edits them in the file.
+    std::string SubFontName = "楷体";
+    int SubFontSize = 24;
+    int FullScreenWavMargin = 12;
+    std::string CodePage = "GBK";
+};
+
+// One integer or Boolean key of section "Setup". Clamped keys are limited to Min..Max when read;
+// Saved keys are written back by SaveSettings.
+struct SetupKey {
+    std::string_view Key;
+    int Settings::*Integer = nullptr;  // exactly one of Integer and Boolean is set
+    bool Settings::*Boolean = nullptr;
+    int Default = 0;
+    int Min = 0;
+    int Max = 0;
+    bool Clamped = false;
+    bool Saved = false;
+};
+
+// In the order SaveSettings writes them, then the keys that are only read.
+inline constexpr std::array<SetupKey, 19> kSetupKeys = {{
+    {"Rhythm", &Settings::Rhythm, nullptr, 2, 0, 4, true, true},
+    {"Volume", &Settings::Volume, nullptr, 2, 0, 4, true, true},
+    {"ShowSub", nullptr, &Settings::ShowSub, 1, 0, 1, false, true},
+    {"WavSmooth", nullptr, &Settings::WavSmooth, 1, 0, 1, false, true},
+    {"MagnetReduce", nullptr, &Settings::MagnetReduce, 1, 0, 1, false, true},
+    {"Law", &Settings::Law, nullptr, 4, 0, 4, true, true},
+    {"TimeEdge", &Settings::TimeEdge, nullptr, 2, 0, 5, true, true},
+    {"ReadDelay", &Settings::ReadDelay, nullptr, 3, 0, 5, true, true},
+    {"MinTime", &Settings::MinTime, nullptr, 0, 0, 5, true, true},
+    {"Sing", nullptr, &Settings::Sing, 1, 0, 1, false, true},
+    {"KeyStep", &Settings::KeyStep, nullptr, 3, 0, 9, true, true},
+    {"MouseStep", &Settings::MouseStep, nullptr, 4, 0, 9, true, true},
+    {"GestureFlat", nullptr, &Settings::GestureFlat, 1, 0, 1, false, true},
+    {"GestureOffset", nullptr, &Settings::GestureOffset, 0, 0, 1, false, true},
+    {"UseMagnet", nullptr, &Settings::UseMagnet, 1, 0, 1, false, true},
+    {"WCWP", nullptr, &Settings::WCWP, 0, 0, 1, false, true},
+    {"SubCurr", &Settings::SubCurr, nullptr, 0, 0, 0, false, true},
+    {"SubFontSize", &Settings::SubFontSize, nullptr, 24, 0, 0, false, false},
+    {"FullScreenWavMargin", &Settings::FullScreenWavMargin, nullptr, 12, 0, 0, false, false},
+}};
+
+inline constexpr std::string_view kSetupSection = "Setup";
+
+// Every key of section "Setup", integers clamped to their range; a missing file gives the defaults.
+Settings LoadSettings(const IniFile& ini);
+// Writes the Saved keys in table order in one replacement of the file. False when the file could
+// not be written (ini.LastError() holds the message); the values stay in SETTINGS.
+bool SaveSettings(IniFile& ini, const Settings& settings);
+
+// The rule of the settings window's close: 1 when the out-point delay changed, plus 10 when the
+// rhythm, the volume, the smoothing or the magnet thinning changed (the analysis is rebuilt).
+int ChangedOptionsCode(const Settings& before, const Settings& after);
+
+// The work statistics in section "Count": lifetime totals, in this order.
+inline constexpr std::array<std::string_view, 5> kCountKeys = {"Keyboard", "Click", "Wheel", "Drag",
+                                                               "Magnet"};
+using WorkTotals = std::array<int64_t, 5>;
+// Absolute values; missing or garbage values read as 0.
+WorkTotals ReadWorkTotals(const IniFile& ini);
+bool StoreWorkTotals(IniFile& ini, const WorkTotals& totals);
+
+// The slider captions by position.
+std::string LoopTimeCaption(int position);   // "首尾区间:1.5秒"
+std::string OutDelayCaption(int position);   // "出点后移:0.3秒"
+std::string MinTimeCaption(int position);    // "最短时轴:0.3秒"
+std::string KeyStepCaption(int position);    // "键盘粒度：0.20 秒"
+std::string MouseStepCaption(int position);  // "滚轮粒度：0.10 秒"
+std::string AutoAdjCaption(int position);    // "吸附范围：±0.5 秒"
+
+// The caption font: WANTED when installed; else the first installed font whose name begins with
+// "楷体"; else the first Kai family (a name containing "Kai", as the Linux CJK fonts are named);
+// else WANTED as it stands.
+std::string ChooseSubFontName(const std::string& wanted, const std::vector<std::string>& installed);
+
+}  // namespace tle
