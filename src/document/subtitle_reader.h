@@ -17,8 +17,10 @@ struct LoadRequest {
     int Layer = 0;            // the number in the layer field LabeledEditLayer
     Centis MinDuration = 30;  // MinDuration(TrackBarMinTime position)
     int SavedSubCurr = 0;     // Setup/SubCurr from the settings file
-    int PlayResX = 1280;      // play resolution of a new ASS file
-    int PlayResY = 458;
+    // Play resolution of a new ASS file: the client width, and the client height less the bars, the
+    // wave panel and the caption (the defaults are a 1280 x 720 client: 720 - 25 - 72 - 80 - 220 - 35).
+    int PlayResX = 1280;
+    int PlayResY = 288;
     std::string CodePage = kDefaultCodePage;  // Setup/CodePage
     // True when the caller reloads the file it has just written itself (join, split, TXT reload,
     // conversion): the copy of the file as the user opened it (.bak) is then kept, not renewed.

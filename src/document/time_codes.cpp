@@ -16,8 +16,10 @@ std::string LastDigits(int value, size_t width) {
 std::optional<int> Field(std::string_view s, size_t first, size_t count) {
     if (first >= s.size()) return std::nullopt;
     std::string_view f = s.substr(first, count);
-    while (!f.empty() && f.front() == ' ') f.remove_prefix(1);
-    while (!f.empty() && f.back() == ' ') f.remove_suffix(1);
+    while (!f.empty() && f.front() == ' ')
+        f.remove_prefix(1);
+    while (!f.empty() && f.back() == ' ')
+        f.remove_suffix(1);
     if (!f.empty() && f.front() == '+') f.remove_prefix(1);
     if (f.empty()) return std::nullopt;
     int value = 0;

@@ -1,0 +1,147 @@
+#include "document/text_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "support/test_paths.h"
+
+namespace tle {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(TextFile, LinesEndAtCrLfLfOrCr) {
+    const struct {
+        std::string text;
+        Lines lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\n\r\nb\r\rc", {"a", "", "b", "", "c"}},
+        {"\n", {""}},
+        {"x\n\n", {"x", ""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+}
+
+TEST(TextFile, DecodesByMarkOrByTheLegacyCodePage) {
+    const struct {
+        std::string bytes;
+        std::string codePage;
+        TextEncoding encoding;
+        Lines lines;
+    } cases[] = {
+        {"\xEF\xBB\xBF中文\r\nx", "GBK", TextEncoding::kUtf8Bom, {"中文", "x"}},
+        {std::string("\xFF\xFE\x2D\x4E\x0A\x00\x61\x00", 8), "GBK", TextEncoding::kUtf16Le, {"中", "a"}},
+        {std::string("\xFE\xFF\x4E\x2D\x00\x0D\x00\x61", 8), "GBK", TextEncoding::kUtf16Be, {"中", "a"}},
+        {"\xD6\xD0\xCE\xC4\nabc", "GBK", TextEncoding::kLegacy, {"中文", "abc"}},
+        {"\xEF\xF0\xE8", "CP1251", TextEncoding::kLegacy, {"при"}},
+        {"\xE4\xB8\xAD", "UTF-8", TextEncoding::kLegacy, {"中"}},
+    };
+    for (const auto& c : cases) {
+        TextRead r = DecodeTextLines(c.bytes, c.codePage);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.encoding, c.encoding);
+        EXPECT_EQ(r.lines, c.lines);
+    }
+}
+
+TEST(TextFile, RefusesBytesThatWouldNotSurviveARoundTrip) {
+    const struct {
+        std::string bytes;
+        std::string codePage;
+        std::string errorHas;
+    } cases[] = {
+        {"ok\nok\n\xEF\xBB", "UTF-8", "第3行"},  // cut-short UTF-8 in a UTF-8 code page
+        {"\xEF\xBB\xBF"
+         "a\n\xFF",
+         "GBK", "第2行"},                                       // invalid UTF-8 after the mark
+        {"a\nb\n\xD6", "GBK", "第3行"},                         // half a GBK character
+        {"a\n\x81\x0A", "GBK", "第2行"},                        // lead byte before a line end
+        {std::string("\xFF\xFE\x00\xD8", 4), "GBK", "UTF-16"},  // lone surrogate
+        {"abc", "NO-SUCH-CODE-PAGE", "NO-SUCH-CODE-PAGE"},
+    };
+    for (const auto& c : cases) {
+        TextRead r = DecodeTextLines(c.bytes, c.codePage);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.lines.empty());
+        EXPECT_NE(r.error.find(c.errorHas), std::string::npos) << r.error;
+    }
+}
+
+TEST(TextFile, EncodesWithCrLfAndRefusesWhatTheCodePageCannotHold) {
+    EXPECT_EQ(EncodeTextLines({"中", "a"}, true, "GBK"), "\xEF\xBB\xBF中\r\na\r\n");
+    EXPECT_EQ(EncodeTextLines({"中", ""}, false, "GBK"), "\xD6\xD0\r\n\r\n");
+    EXPECT_EQ(EncodeTextLines({}, false, "GBK"), "");
+    size_t bad = 99;
+    EXPECT_EQ(EncodeTextLines({"ok", "ok", "emoji \xF0\x9F\x98\x80"}, false, "GBK", &bad), std::nullopt);
+    EXPECT_EQ(bad, 2u);
+    EXPECT_EQ(EncodeTextLines({"中"}, false, "CP1251"), std::nullopt);
+    // The codec pair is lossless for text the code page holds.
+    const std::string gbk = "\xCB\xFE\xBF\xCB\xA1\xF5\xA1\xB0";  // 塔克□“
+    EXPECT_EQ(Utf8ToLegacy(*LegacyToUtf8(gbk, "GBK"), "GBK"), gbk);
+}
+
+class AtomicReplace : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    std::string target = dir.File("film.ass");
+    std::string work = dir.File("film.tmp");
+};
+
+TEST_F(AtomicReplace, ReplacesTheTargetAndKeepsItsMode) {
+    test::WriteBytes(target, "old");
+    ::chmod(target.c_str(), 0640);
+    test::WriteBytes(work, "a leftover work file is never used");
+    EXPECT_EQ(ReplaceFileAtomically(target, work, "new"), std::nullopt);
+    EXPECT_EQ(test::ReadBytes(target), "new");
+    EXPECT_FALSE(std::filesystem::exists(work));
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(AtomicReplace, CreatesAMissingTarget) {
+    EXPECT_EQ(ReplaceFileAtomically(target, work, "x"), std::nullopt);
+    EXPECT_EQ(test::ReadBytes(target), "x");
+}
+
+TEST_F(AtomicReplace, LeavesAReadOnlyFileAsItWas) {
+    test::WriteBytes(target, "keep");
+    ::chmod(target.c_str(), 0444);
+    auto error = ReplaceFileAtomically(target, work, "new");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(test::ReadBytes(target), "keep");
+    EXPECT_FALSE(std::filesystem::exists(work));
+}
+
+TEST_F(AtomicReplace, LeavesTheFileAsItWasInAReadOnlyFolder) {
+    test::WriteBytes(target, "keep");
+    ::chmod(dir.Path().c_str(), 0555);
+    if (::access(dir.Path().c_str(), W_OK) == 0) {
+        ::chmod(dir.Path().c_str(), 0755);
+        GTEST_SKIP() << "running as root: folder modes are not enforced";
+    }
+    EXPECT_TRUE(ReplaceFileAtomically(target, work, "new").has_value());
+    ::chmod(dir.Path().c_str(), 0755);
+    EXPECT_EQ(test::ReadBytes(target), "keep");
+}
+
+TEST_F(AtomicReplace, RefusesAFolderAsTarget) {
+    std::filesystem::create_directory(target);
+    EXPECT_TRUE(ReplaceFileAtomically(target, work, "new").has_value());
+    EXPECT_TRUE(std::filesystem::is_directory(target));
+}
+
+}  // namespace
+}  // namespace tle
