@@ -1,0 +1,180 @@
+#include "timing/batch_tools.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "timing/magnet_search.h"
+#include "timing/timing_engine.h"
+
+namespace tle {
+namespace {
+
+// A plain decimal number: optional sign, digits with at most one point, optional exponent.
+bool IsDecimalText(const std::string& text) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t digits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++digits;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        const size_t start = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+            ++i;
+        if (i == start) return false;
+    }
+    return i == text.size();
+}
+
+std::optional<std::string> ReadAll(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int8_t ToleranceAt(const std::vector<uint8_t>& magnetsIn, Centis timeIn) {
+    if (magnetsIn.empty()) return 0;
+    const int64_t last = static_cast<int64_t>(magnetsIn.size()) - 1;
+    for (int off = 0; off <= 99; off += 3) {
+        int e = off;
+        if (e > 50) e = e / 2 + 25;
+        if (e > 25) e = e / 2 + 13;
+        // At equal distance the earlier magnet wins.
+        if (magnetsIn[static_cast<size_t>(std::clamp<int64_t>(int64_t{timeIn} - off, 0, last))] > 1) {
+            return static_cast<int8_t>(-e);
+        }
+        if (magnetsIn[static_cast<size_t>(std::clamp<int64_t>(int64_t{timeIn} + off, 0, last))] > 1) {
+            return static_cast<int8_t>(e);
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::optional<double> UsableConvertFactor(const std::string& text, bool filesReady) {
+    if (!filesReady || !IsDecimalText(text)) return std::nullopt;
+    const double f = std::strtod(text.c_str(), nullptr);
+    if (!(f > 0.5 && f < 1.5) || f == 1.0) return std::nullopt;
+    return f;
+}
+
+std::optional<std::vector<uint8_t>> ReadInMagnets(const std::string& wsFileName,
+                                                  const std::string& aiFileName, std::string& error) {
+    const auto ws = ReadAll(wsFileName, error);
+    if (!ws) return std::nullopt;
+    const auto ai = ReadAll(aiFileName, error);
+    if (!ai) return std::nullopt;
+    const size_t n = ws->size() / 2;
+    if (ai->size() < 2 * n) {
+        error = aiFileName + ": shorter than the waveform summary; analyse the media again";
+        return std::nullopt;
+    }
+    std::vector<uint8_t> in(n + 500, 0);
+    for (size_t k = 0; k < n; ++k)
+        in[k] = static_cast<uint8_t>((*ai)[2 * k]);
+    return in;
+}
+
+std::vector<TTolerance> ComputeTolerances(const std::vector<TSub>& subs,
+                                          const std::vector<uint8_t>& magnetsIn, int mediaSeconds,
+                                          int chartWidth) {
+    std::vector<TTolerance> out(subs.size());
+    const int w = chartWidth - 32;
+    for (size_t i = 0; i < subs.size(); ++i) {
+        TTolerance& t = out[i];
+        t.Sit = mediaSeconds > 0 ? static_cast<double>(subs[i].TimeIn / 100) / mediaSeconds : 0.0;
+        t.SitPixel = static_cast<int>(NearestEven(w * t.Sit));
+        t.Toler = ToleranceAt(magnetsIn, subs[i].TimeIn);
+    }
+    return out;
+}
+
+void TimingEngine::ToleranceCreat() {
+    m_timeline.Tolerances =
+        ComputeTolerances(m_doc.Subs, m_magnets.In, m_place.MediaSeconds, m_place.TolerChartWidth);
+    m_views.ToleranceChanged();
+}
+
+bool TimingEngine::SaveAfterBatch() {
+    CreatSelAndInd();
+    const bool ok = m_files.Save();
+    if (!ok) m_doc.SubsDirty = true;
+    ToleranceCreat();
+    return ok;
+}
+
+// Every in-point to just after the start of the strongest speech onset near it; then the
+// subtitles are kept apart by 5 points and at least the minimum length.
+bool TimingEngine::AlignToMagnets(std::vector<uint8_t> magnetsIn) {
+    m_magnets.In = std::move(magnetsIn);
+    if (m_doc.Subs.empty()) return true;
+    const int range = 10 * m_settings.AutoAdjPosition + 10;
+    const Centis m = MinDuration();
+    std::vector<TSub>& subs = m_doc.Subs;
+    for (TSub& s : subs) {
+        const int64_t shift = m_search.AiSeachMax(s.TimeIn, range) - s.TimeIn;
+        s.TimeIn = static_cast<Centis>(s.TimeIn + shift);
+        s.TimeOut = static_cast<Centis>(s.TimeOut + shift);
+    }
+    for (size_t i = 0; i + 1 < subs.size(); ++i)
+        subs[i].TimeOut = std::min(subs[i].TimeOut, subs[i + 1].TimeIn - 5);
+    for (size_t i = 0; i + 1 < subs.size(); ++i) {
+        subs[i].TimeOut = std::max(subs[i].TimeOut, subs[i].TimeIn + m);
+        subs[i + 1].TimeIn = std::max(subs[i + 1].TimeIn, subs[i].TimeOut + 5);
+    }
+    subs.back().TimeOut = std::max(subs.back().TimeOut, subs.back().TimeIn + m);
+    return SaveAfterBatch();
+}
+
+bool TimingEngine::ShiftLater(int64_t seconds) {
+    const int64_t s = seconds * 100;
+    if (s == 0 || m_doc.Subs.empty()) return true;
+    for (TSub& sub : m_doc.Subs) {
+        sub.TimeIn = static_cast<Centis>(sub.TimeIn + s);
+        sub.TimeOut = static_cast<Centis>(sub.TimeOut + s);
+    }
+    return SaveAfterBatch();
+}
+
+bool TimingEngine::ShiftEarlier(int64_t seconds) {
+    if (m_doc.Subs.empty()) return true;
+    // Never before the media's start: the first subtitle stops at 0.
+    const int64_t s = std::min<int64_t>(seconds * 100, m_doc.Subs.front().TimeIn);
+    if (s == 0) return true;
+    for (TSub& sub : m_doc.Subs) {
+        sub.TimeIn = static_cast<Centis>(sub.TimeIn - s);
+        sub.TimeOut = static_cast<Centis>(sub.TimeOut - s);
+    }
+    return SaveAfterBatch();
+}
+
+bool TimingEngine::Scale(double factor) {
+    if (m_doc.Subs.empty()) return true;
+    const double f = std::max(std::min(factor, 2.0), 0.5);
+    for (TSub& sub : m_doc.Subs) {
+        sub.TimeIn = ScaledTime(sub.TimeIn, f);
+        sub.TimeOut = ScaledTime(sub.TimeOut, f);
+    }
+    return SaveAfterBatch();
+}
+
+}  // namespace tle

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/document.h"
+#include "timing/timeline.h"
+
+namespace tle {
+
+// T x FACTOR truncated towards zero, the product formed with a 64-bit mantissa (1000 x 0.7 gives 699).
+Centis ScaledTime(Centis t, double factor);
+
+// The factor EditConvert's text gives when ButtonConvert may be enabled: FILESREADY, a decimal
+// number with 0.5 < f < 1.5 and f != 1. Nothing otherwise.
+std::optional<double> UsableConvertFactor(const std::string& text, bool filesReady);
+
+// The in-magnets the alignment reads afresh: one per point of the .ws (its size div 2) and 500
+// more, entry k being byte 2k of the .ai. Nothing, with the reason in ERROR, when a file cannot be
+// read or the .ai is shorter than the .ws says.
+std::optional<std::vector<uint8_t>> ReadInMagnets(const std::string& wsFileName,
+                                                  const std::string& aiFileName, std::string& error);
+
+// One entry per subtitle: where it lies on a chart of CHARTWIDTH pixels and how far its in-point is
+// from the nearest in-magnet of strength 2 or more. With MEDIASECONDS 0 every subtitle sits at 0.
+std::vector<TTolerance> ComputeTolerances(const std::vector<TSub>& subs,
+                                          const std::vector<uint8_t>& magnetsIn, int mediaSeconds,
+                                          int chartWidth);
+
+}  // namespace tle

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/document.h"
+#include "document/text_utils.h"
+
+namespace tle {
+
+enum class CaptionAlign { kLeft, kCenter, kRight };
+
+// One of the three captions floating above the waveform.
+struct CaptionLabel {
+    bool Visible = false;
+    int Left = -9999;
+    int Width = 0;
+    std::string Caption;
+    RgbColor Color;  // warns of an over-long text
+    CaptionAlign Align = CaptionAlign::kLeft;
+};
+
+struct CaptionLabels {
+    CaptionLabel Prev;  // LabelStrPrev
+    CaptionLabel Cur;   // LabelStr
+    CaptionLabel Next;  // LabelStrNext
+};
+
+// Where the wave view and the play cursor are, for placing the captions.
+struct CaptionView {
+    bool ShowSub = true;
+    int CursorSub = -1;
+    int PanelWavLeft = 0;
+    int PanelWavWidth = 0;
+    int ViewBeginPoint = 0;  // summary points
+    int ClientWidth = 0;
+    int64_t PlayPos = 0;  // ms
+};
+
+CaptionLabels LayOutCaptions(const std::vector<TSub>& subs, const CaptionView& view);
+
+}  // namespace tle

@@ -1,0 +1,142 @@
+#include "timing/magnet_search.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tle {
+namespace {
+
+int Strength(const std::vector<uint8_t>& strengths, int64_t p) {
+    return p >= 0 && p < static_cast<int64_t>(strengths.size()) ? strengths[static_cast<size_t>(p)] : 0;
+}
+
+}  // namespace
+
+int64_t NearestEven(double x) {
+    if (std::fabs(x - std::trunc(x)) == 0.5) return static_cast<int64_t>(2.0 * std::round(x / 2.0));
+    return static_cast<int64_t>(std::round(x));
+}
+
+int64_t NearestDiv(int64_t num, int64_t den) {
+    int64_t q = num / den;
+    int64_t r = num % den;
+    if (r < 0) {
+        --q;
+        r += den;
+    }
+    if (2 * r > den || (2 * r == den && q % 2 != 0)) ++q;
+    return q;
+}
+
+int MagnetSearch::AiSeachBegin(int64_t point, int step) {
+    ++m_magnetCount;
+    if (!m_settings.UseMagnet) return step;
+    const int s = m_settings.KeyStep();
+    if (step > 0) {
+        return StepSearch(m_magnets.In, point, step, point + NearestDiv(step, 2),
+                          point + 2 * static_cast<int64_t>(std::max(step, s)), true);
+    }
+    // The backward reach uses the undivided key step: fine steps still look as far back.
+    const int reach = std::min(step, -(5 * m_settings.KeyStepPosition + 5));
+    return StepSearch(m_magnets.In, point, step, point + NearestDiv(3 * static_cast<int64_t>(step), 5),
+                      point + NearestDiv(17 * static_cast<int64_t>(reach), 10), true);
+}
+
+int MagnetSearch::AiSeachEnd(int64_t point, int step) {
+    ++m_magnetCount;
+    if (!m_settings.UseMagnet) return step;
+    const int s = m_settings.KeyStep();
+    const int64_t minNear = 5 / std::max(m_settings.StepDivisor, 1);
+    const int64_t half = NearestDiv(step, 2);
+    if (step > 0) {
+        return StepSearch(m_magnets.Out, point, step, point + std::max(half, minNear),
+                          point + std::max<int64_t>(s, 2 * static_cast<int64_t>(step)), false);
+    }
+    return StepSearch(m_magnets.Out, point, step, point + std::min(half, -minNear),
+                      point + std::min<int64_t>(-s, 2 * static_cast<int64_t>(step)), false);
+}
+
+// Walks from the far bound towards POINT down to the near bound; PREFERNEAR lets an equal strength
+// nearer to POINT win (in-points), otherwise the farthest of equal strengths stays (out-points).
+int MagnetSearch::StepSearch(const std::vector<uint8_t>& strengths, int64_t point, int step,
+                             int64_t nearBound, int64_t farBound, bool preferNear) {
+    const int64_t last = static_cast<int64_t>(strengths.size()) - 1;
+    const bool forward = step > 0;
+    farBound = forward ? std::min(farBound, last) : std::max<int64_t>(farBound, 0);
+    int64_t candidate = farBound;
+    int best = Strength(strengths, candidate);
+    const int64_t dir = forward ? -1 : 1;  // from the far bound towards POINT
+    for (int64_t p = farBound + dir; forward ? p >= nearBound : p <= nearBound; p += dir) {
+        const int v = Strength(strengths, p);
+        if (preferNear ? v >= best : v > best) {
+            candidate = p;
+            best = v;
+        }
+    }
+    return best > 0 ? static_cast<int>(candidate - point) : step;
+}
+
+int64_t MagnetSearch::AiSeachBeginAt(int64_t point, int range) {
+    ++m_magnetCount;
+    if (!m_settings.UseMagnet) return point;
+    return DirectSearch(m_magnets.In, point, range, true);
+}
+
+int64_t MagnetSearch::AiSeachEndAt(int64_t point, int range) {
+    ++m_magnetCount;
+    if (!m_settings.UseMagnet) return point;
+    return DirectSearch(m_magnets.Out, point, range, false);
+}
+
+bool MagnetSearch::BlockedByOther(int64_t p) const {
+    const int sub = CoveringSub(m_timeline.WavSelect, p);
+    return sub >= 0 && sub != m_document.SubCurr;
+}
+
+// Looks right then left at each distance; LEANEARLIER keeps ties on the earlier point (in-points),
+// otherwise on the later one (out-points).
+int64_t MagnetSearch::DirectSearch(const std::vector<uint8_t>& strengths, int64_t point, int range,
+                                   bool leanEarlier) {
+    const int64_t last = static_cast<int64_t>(strengths.size()) - 1;
+    int64_t best = point;
+    int bestStrength = Strength(strengths, best);
+    for (int64_t d = 1; d <= range; ++d) {
+        const int64_t r = std::min(last, point + d);
+        if (BlockedByOther(r)) break;
+        const int rv = Strength(strengths, r);
+        if (leanEarlier ? rv > bestStrength : rv >= bestStrength) {
+            best = r;
+            bestStrength = rv;
+        }
+        const int64_t l = std::max<int64_t>(0, point - d);
+        if (BlockedByOther(l)) break;
+        const int lv = Strength(strengths, l);
+        if (leanEarlier ? lv >= bestStrength : lv > bestStrength) {
+            best = l;
+            bestStrength = lv;
+        }
+    }
+    return bestStrength > 0 ? best : point;
+}
+
+int64_t MagnetSearch::AiSeachMax(int64_t point, int range) {
+    ++m_magnetCount;
+    const int64_t size = static_cast<int64_t>(m_magnets.In.size());
+    int64_t best = point;
+    int strength = 0;
+    for (int64_t d = range; d >= 0; --d) {
+        for (const int64_t p : {point + d, point - d}) {
+            if (p < 0 || p >= size) continue;
+            const int v = m_magnets.In[static_cast<size_t>(p)];
+            if (v >= strength) {
+                best = p;
+                strength = v;
+            }
+        }
+    }
+    while (best > 0 && Strength(m_magnets.In, best) > 0)
+        --best;
+    return best + 5;
+}
+
+}  // namespace tle

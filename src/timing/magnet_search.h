@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "timing/timeline.h"
+#include "timing/timing_state.h"
+
+namespace tle {
+
+// Nearest integer with halves to the even neighbour (1.5 and 2.5 give 2, -8.5 gives -8).
+int64_t NearestEven(double x);
+// NUM / DEN (DEN > 0) to the nearest integer, halves to even, computed exactly.
+int64_t NearestDiv(int64_t num, int64_t den);
+
+// The five magnet searches. Pure look-ups apart from MagnetCount, which every call raises by one.
+class MagnetSearch {
+public:
+    MagnetSearch(const Magnets& magnets, const Timeline& timeline, const Document& document,
+                 const TimingSettings& settings, int64_t& magnetCount)
+        : m_magnets(magnets),
+          m_timeline(timeline),
+          m_document(document),
+          m_settings(settings),
+          m_magnetCount(magnetCount) {}
+
+    // Steps to the strongest in-magnet in the window STEP proposes from the in-point POINT.
+    int AiSeachBegin(int64_t point, int step);
+    // Steps to the strongest out-magnet in the window STEP proposes from the out-point POINT.
+    int AiSeachEnd(int64_t point, int step);
+    // The strongest in-magnet within RANGE of POINT; the search stops at another subtitle.
+    int64_t AiSeachBeginAt(int64_t point, int range);
+    int64_t AiSeachEndAt(int64_t point, int range);
+    // Just after the start of the strongest in-magnet's run within RANGE of POINT (magnets always on).
+    int64_t AiSeachMax(int64_t point, int range);
+
+private:
+    int StepSearch(const std::vector<uint8_t>& strengths, int64_t point, int step, int64_t nearBound,
+                   int64_t farBound, bool preferNear);
+    int64_t DirectSearch(const std::vector<uint8_t>& strengths, int64_t point, int range, bool leanEarlier);
+    bool BlockedByOther(int64_t p) const;
+
+    const Magnets& m_magnets;
+    const Timeline& m_timeline;
+    const Document& m_document;
+    const TimingSettings& m_settings;
+    int64_t& m_magnetCount;
+};
+
+}  // namespace tle

@@ -1,0 +1,61 @@
+#include "timing/shear_text.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tle {
+namespace {
+
+// 1-based position of the first MARK in TEXT, 0 when absent.
+int Pos(const std::u16string& text, const char16_t* mark) {
+    const size_t at = text.find(mark);
+    return at == std::u16string::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+bool SpaceAt(const std::u16string& text, int pos) {
+    return pos >= 1 && pos <= static_cast<int>(text.size()) && text[static_cast<size_t>(pos) - 1] == u' ';
+}
+
+int MarkPosition(const std::u16string& d) {
+    const int n = static_cast<int>(d.size());
+    int o = GetTheCentre(Pos(d, u"(") - 1, Pos(d, u"\uFF08") - 1, n);  // split before a bracket
+    for (const char16_t* mark :
+         {u",", u"\uFF0C", u".", u"\uFF0E", u"\u3002", u"?", u"\uFF1F", u"!", u"\uFF01", u">"}) {
+        o = GetTheCentre(o, Pos(d, mark), n);  // split after the mark
+    }
+    if (o > 0) return o;
+    const int h = n / 2;
+    for (int dist = 0; dist <= std::max(h - 1, 0); ++dist) {
+        if (SpaceAt(d, h + dist)) return h + dist;
+        if (SpaceAt(d, h - dist)) return h - dist;
+    }
+    return o;
+}
+
+}  // namespace
+
+int GetTheCentre(int a, int b, int len) {
+    const int half = len / 2;
+    return std::abs(a - half) < std::abs(b - half) ? a : b;
+}
+
+std::u16string CleanSplitText(std::u16string text) {
+    while (text.compare(0, 2, u"\\N") == 0)
+        text.erase(0, 2);
+    while (!text.empty() && text[0] == u' ')
+        text.erase(0, 1);
+    while (!text.empty() && text[0] == u'\u3000')
+        text.erase(0, 1);
+    return text;
+}
+
+SplitParts ChooseSplit(const std::u16string& d, bool keepBreak) {
+    const size_t g = d.find(u"\\N");
+    if (g != std::u16string::npos) return {d.substr(0, keepBreak ? g + 2 : g), d.substr(g + 2)};
+    const int n = static_cast<int>(d.size());
+    int o = MarkPosition(d);
+    if (o < 2 || std::abs(o - n) < 2) o = n / 2;
+    return {d.substr(0, static_cast<size_t>(o)), d.substr(static_cast<size_t>(o))};
+}
+
+}  // namespace tle

@@ -1,0 +1,109 @@
+#include "timing/timing_engine.h"
+
+#include <algorithm>
+
+namespace tle {
+
+void TimingEngine::CreatSelAndInd() {
+    FillWavSelect(m_timeline.WavSelect, m_doc.Subs);
+    for (TSub& s : m_doc.Subs)
+        s.Changed = true;
+}
+
+void TimingEngine::Refill(Centis from, Centis to) {
+    RefillWavSelect(m_timeline.WavSelect, m_doc.Subs, from, to);
+}
+
+void TimingEngine::RefillSpans(const std::vector<Span>& spans) {
+    for (const Span& s : spans)
+        Refill(s.in, s.out);
+}
+
+void TimingEngine::InitializeSubCurr(int64_t position) {
+    const int64_t p = position / 10;
+    const int covering = CoveringSub(m_timeline.WavSelect, p);
+    if (covering >= 0) {
+        m_doc.SubCurr = covering;
+        return;
+    }
+    int count = 0;
+    for (const TSub& s : m_doc.Subs) {
+        if (s.TimeIn > p) break;
+        ++count;
+    }
+    m_doc.SubCurr = std::max(count - 1, 0);
+}
+
+void TimingEngine::FindCursorSubInWav() {
+    int& cursor = m_timeline.CursorSub;
+    int64_t p;
+    if (m_place.MouseOverWave) {
+        p = m_place.LastBeginPoint / 2 + m_place.MouseX - m_place.PanelWavLeft;
+        cursor = -1;
+    } else {
+        p = std::min<int64_t>(m_place.PlayPos / 10, m_place.MediaLength);
+    }
+    p = std::max<int64_t>(p, m_place.LastBeginPoint / 2);
+    p = std::min<int64_t>(p, m_place.LastEndPoint / 2);
+    if (IsCovered(m_timeline.WavSelect, p)) cursor = CoveringSub(m_timeline.WavSelect, p);
+    if (cursor >= 0) {
+        cursor = std::min(cursor, Count() - 1);
+        if (cursor >= 0) {
+            const TSub& s = m_doc.Subs[static_cast<size_t>(cursor)];
+            const int64_t viewEnd =
+                static_cast<int64_t>(m_place.ViewBeginPoint) + 2 * int64_t{m_place.PanelWavWidth};
+            if (2 * int64_t{s.TimeIn} > viewEnd || 2 * int64_t{s.TimeOut} < m_place.ViewBeginPoint)
+                cursor = -1;
+        }
+    }
+    if (cursor >= 0 && IsCovered(m_timeline.WavSelect, p)) return;
+    // Nothing under the point: the nearest covered point in view, the later one at equal distance.
+    const int64_t lo = m_place.ViewBeginPoint / 2;
+    const int64_t hi = lo + m_place.PanelWavWidth;
+    for (int64_t d = 0; p - d > lo || p + d < hi; ++d) {
+        for (const int64_t q : {std::min(p + d, hi), std::max(p - d, lo)}) {
+            if (IsCovered(m_timeline.WavSelect, q)) {
+                cursor = CoveringSub(m_timeline.WavSelect, q);
+                return;
+            }
+        }
+    }
+}
+
+CaptionLabels TimingEngine::RefreshSubSit() const {
+    CaptionView view;
+    view.ShowSub = m_settings.ShowSub;
+    view.CursorSub = m_timeline.CursorSub;
+    view.PanelWavLeft = m_place.PanelWavLeft;
+    view.PanelWavWidth = m_place.PanelWavWidth;
+    view.ViewBeginPoint = m_place.ViewBeginPoint;
+    view.ClientWidth = m_place.ClientWidth;
+    view.PlayPos = m_place.PlayPos;
+    return LayOutCaptions(m_doc.Subs, view);
+}
+
+void TimingEngine::RefSubAround(int curSub) {
+    if (!Valid(curSub)) return;
+    const auto c = static_cast<size_t>(curSub);
+    const int64_t begin = curSub == 0 ? 0 : 2 * int64_t{m_doc.Subs[c - 1].TimeOut};
+    const int64_t end =
+        curSub == Count() - 1 ? 2 * int64_t{m_place.MediaLength} : 2 * int64_t{m_doc.Subs[c + 1].TimeIn};
+    m_views.RefreshWav(begin, end, m_place.LastCursorPoint, true);
+}
+
+void TimingEngine::ClampToMediaEnd() {
+    tle::ClampToMediaEnd(m_timeline, m_doc.Subs, m_place.MediaLength);
+}
+
+int TimingEngine::SnapRange() const {
+    const int r = 5 * m_settings.KeyStepPosition + 5;
+    return m_place.MouseY > m_place.VideoWindHeight ? r / 2 : r;
+}
+
+void TimingEngine::AfterRebuild() {
+    m_doc.SubsDirty = true;
+    m_views.RefreshEdge();
+    m_views.Redraw(true);
+}
+
+}  // namespace tle

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/document.h"
+#include "platform/user_dialogs.h"
+#include "timing/caption_labels.h"
+#include "timing/magnet_search.h"
+#include "timing/timeline.h"
+#include "timing/timing_state.h"
+
+namespace tle {
+
+// Every edit a timer makes to the subtitles' times: moves under the conflict rules, cuts, joins,
+// splits, place moves and the batch tools. Keeps WavSelect equal to a fresh CreatSelAndInd, sets
+// SubsDirty and tells the views what to redraw. Operations that cannot act do nothing, silently.
+class TimingEngine {
+public:
+    TimingEngine(Document& document, Timeline& timeline, Magnets& magnets, const TimingSettings& settings,
+                 TimingPlace& place, TimingViews& views, SubtitleFiles& files, UserDialogs& dialogs,
+                 int64_t& magnetCount)
+        : m_doc(document),
+          m_timeline(timeline),
+          m_magnets(magnets),
+          m_settings(settings),
+          m_place(place),
+          m_views(views),
+          m_files(files),
+          m_dialogs(dialogs),
+          m_search(magnets, timeline, document, settings, magnetCount) {}
+
+    MagnetSearch& Search() { return m_search; }
+
+    // The timeline index.
+    void CreatSelAndInd();
+    void InitializeSubCurr(int64_t position);
+    void FindCursorSubInWav();
+    CaptionLabels RefreshSubSit() const;
+    void RefSubAround(int curSub);
+    void ClampToMediaEnd();
+
+    // Stepwise moves of CursorSub: MOVESTYLE 0 moves its out-point, 1 the whole subtitle.
+    void Move(int moveStyle, int step);
+
+    // Cuts at POINT; with FROMWAVEPANEL, POINT is the pointer's x on the wave panel.
+    void CutInAt(int64_t point, bool fromWavePanel = false);
+    void CutOutAt(int64_t point, bool fromWavePanel = false);
+    void DelSub(int index);
+    void Joint(int index);
+    void Shear(int index);
+
+    void MoveBehind(int head, int step);
+    void MoveElastic(int beginSub, int step);
+    void MoveToHere(int64_t here);
+
+    // Batch tools. Each rebuilds the map, writes the file and recomputes the tolerances; false when
+    // the write failed. With nothing to do they change nothing and succeed.
+    bool AlignToMagnets(std::vector<uint8_t> magnetsIn);  // ButtonAutoAdjBeginClick on fresh in-magnets
+    bool ShiftLater(int64_t seconds);                     // ButtonSkipBClick
+    bool ShiftEarlier(int64_t seconds);                   // ButtonSkipRClick
+    bool Scale(double factor);                            // ButtonConvertClick
+    void ToleranceCreat();
+
+private:
+    struct Span {
+        Centis in;
+        Centis out;
+    };
+    int Count() const { return static_cast<int>(m_doc.Subs.size()); }
+    bool Valid(int i) const { return i >= 0 && i < Count(); }
+    Centis MinDuration() const { return m_settings.MinDuration(); }
+    int Law() const;
+    int SnapRange() const;
+    void Refill(Centis from, Centis to);
+    void RefillSpans(const std::vector<Span>& spans);
+    std::vector<Span> SpansAround(int c) const;
+    void AfterRebuild();
+    bool SaveAfterBatch();
+
+    void MoveOutEarlier(int c, int& step);
+    void MoveOutLater(int c, int& step);
+    void MoveLater(int c, int& step);
+    void MoveEarlier(int c, int step);
+    void Settle(TSub& a, TSub& b, bool movingLater);
+    void FinishMove(int c, const std::vector<Span>& before, bool stepApplied, int64_t r1, int64_t r2);
+
+    void Cut(int64_t point, bool fromWavePanel, bool cutIn);
+    void AppendSubtitle(Centis in, Centis out);
+
+    void JointSrt(int c, const std::string& text);
+    void JointLayer(int c);
+    void ShearSrt(int c, const std::string& first, const std::string& second, Centis m);
+    void ShearLayer(int c, const std::string& first, const std::string& second, Centis m);
+    bool SyncLayerLines();
+    bool LayerRewrite();
+    void ReloadAfterRewrite();
+
+    Document& m_doc;
+    Timeline& m_timeline;
+    Magnets& m_magnets;
+    const TimingSettings& m_settings;
+    TimingPlace& m_place;
+    TimingViews& m_views;
+    SubtitleFiles& m_files;
+    UserDialogs& m_dialogs;
+    MagnetSearch m_search;
+};
+
+}  // namespace tle
