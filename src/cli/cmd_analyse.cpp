@@ -1,7 +1,174 @@
+// tarvik-cli analyse: what opening a media does before editing: extraction, analysis, subtitles.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "audio/preparatory_work.h"
 #include "cli/cli.h"
+#include "files/ini_file.h"
+
+#ifdef TLE_CLI_MEDIA
+#include "media/mpv_media_probe.h"
+#include "media/posix_process_runner.h"
+#endif
 
 namespace tle::cli {
+namespace {
 
-int CmdAnalyse(const std::vector<std::string>&) { return UsageError("this command is not available yet"); }
+const std::map<std::string, int> kOptions = {
+    {"--vol", 1}, {"--rhythm", 1}, {"--smooth", 1}, {"--reduce", 1}, {"--settings", 1},
+};
+
+// A progress bar on stderr while it is a terminal; messages first clear the bar's line.
+class TerminalView final : public PreparationView, public UserDialogs {
+public:
+    explicit TerminalView(bool terminal) : m_terminal(terminal) {}
+
+    void ShowProgress(int position) override {
+        m_position = position;
+        m_shown = true;
+        Draw();
+    }
+    void HideProgress() override {
+        m_shown = false;
+        Clear();
+    }
+    void ShowTips(const std::string& text) override {
+        m_tips = text;
+        Draw();
+    }
+    void HideTips() override {
+        m_tips.clear();
+        Draw();
+    }
+    void SetCaption(const std::string&) override {}
+
+    void ShowError(const std::string& text) override {
+        Clear();
+        m_messages.ShowError(text);
+        Draw();
+    }
+    void ShowMessage(const std::string& text) override {
+        Clear();
+        m_messages.ShowMessage(text);
+        Draw();
+    }
+    bool AskYesNo(const std::string& caption, const std::string& text) override {
+        Clear();
+        return m_messages.AskYesNo(caption, text);
+    }
+    int ErrorCount() const { return m_messages.errorCount; }
+
+private:
+    void Draw() {
+        if (!m_terminal || !m_shown) return;
+        const int filled = std::clamp(m_position, 0, 100) * 30 / 100;
+        std::fprintf(stderr, "\r\033[K[%s%s] %3d%% %s", std::string(size_t(filled), '#').c_str(),
+                     std::string(size_t(30 - filled), ' ').c_str(), m_position, m_tips.c_str());
+        std::fflush(stderr);
+    }
+    void Clear() {
+        if (!m_terminal) return;
+        std::fprintf(stderr, "\r\033[K");
+        std::fflush(stderr);
+    }
+
+    bool m_terminal;
+    bool m_shown = false;
+    int m_position = 0;
+    std::string m_tips;
+    StderrDialogs m_messages;
+};
+
+// The media path without the extension of its file name; a "." in a folder name or at the start
+// of the file name is no extension. A WAV media gets a companion WAV of its own.
+MediaFiles MediaFilesOf(const std::string& media) {
+    const size_t slash = media.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = media.rfind('.');
+    MediaFiles f;
+    f.VideoFileName = media;
+    f.BaseName = dot == std::string::npos || dot <= nameStart ? media : media.substr(0, dot);
+    std::string ext = dot == std::string::npos || dot <= nameStart ? "" : media.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    f.WavFileName = f.BaseName + (ext == "wav" ? ".tle.wav" : ".wav");
+    f.WsFileName = f.BaseName + ".ws";
+    f.AiFileName = f.BaseName + ".ai";
+    return f;
+}
+
+std::optional<int> ReadOption(const ParsedArgs& parsed, const std::string& name, int low, int high,
+                              int& value) {
+    if (!parsed.Has(name)) return std::nullopt;
+    const auto v = ParseInteger(parsed.Value(name));
+    if (!v || *v < low || *v > high) {
+        return UsageError(name + " takes " + std::to_string(low) + " to " + std::to_string(high));
+    }
+    value = static_cast<int>(*v);
+    return std::nullopt;
+}
+
+AnalysisSettings SettingsFrom(const IniFile& ini) {
+    AnalysisSettings s;
+    s.TrackBarVol = std::clamp(ini.ReadInteger("Setup", "Volume", 2), 0, 4);
+    s.TraBarRhythm = std::clamp(ini.ReadInteger("Setup", "Rhythm", 2), 0, 4);
+    s.ChkBoxWavSmooth = ini.ReadBool("Setup", "WavSmooth", true);
+    s.CheckBoxReduce = ini.ReadBool("Setup", "MagnetReduce", true);
+    s.TrackBarOutDelay = std::clamp(ini.ReadInteger("Setup", "ReadDelay", 3), 0, 5);
+    return s;
+}
+
+// Reads the command line; returns the exit status of a usage error, or nothing.
+std::optional<int> ParseAnalyse(const std::vector<std::string>& args, std::string& media,
+                                AnalysisSettings& s) {
+    std::string error;
+    auto parsed = ParseArgs(args, kOptions, error);
+    if (!parsed) return UsageError(error);
+    if (parsed->positional.size() != 1 || parsed->positional[0].empty()) {
+        return UsageError("expected exactly one MEDIA path");
+    }
+    media = parsed->positional[0];
+    if (parsed->Has("--settings")) s = SettingsFrom(IniFile(parsed->Value("--settings")));
+    int smooth = s.ChkBoxWavSmooth ? 1 : 0;
+    int reduce = s.CheckBoxReduce ? 1 : 0;
+    if (auto rc = ReadOption(*parsed, "--vol", 0, 4, s.TrackBarVol)) return rc;
+    if (auto rc = ReadOption(*parsed, "--rhythm", 0, 4, s.TraBarRhythm)) return rc;
+    if (auto rc = ReadOption(*parsed, "--smooth", 0, 1, smooth)) return rc;
+    if (auto rc = ReadOption(*parsed, "--reduce", 0, 1, reduce)) return rc;
+    s.ChkBoxWavSmooth = smooth == 1;
+    s.CheckBoxReduce = reduce == 1;
+    return std::nullopt;
+}
+
+}  // namespace
+
+int CmdAnalyse(const std::vector<std::string>& args) {
+    std::string media;
+    AnalysisSettings settings;
+    if (auto rc = ParseAnalyse(args, media, settings)) return *rc;
+#ifdef TLE_CLI_MEDIA
+    const MediaFiles files = MediaFilesOf(media);
+    TerminalView view(::isatty(STDERR_FILENO) == 1);
+    PosixProcessRunner runner;
+    MpvMediaProbe probe;
+    MediaPreparation preparation(view, view, runner, probe);
+    const PreparationResult result = preparation.PreparatoryWork(files, settings, [] { return true; });
+    if (!result.ok || view.ErrorCount() > 0) {
+        if (view.ErrorCount() == 0)
+            std::fprintf(stderr, "tarvik-cli: %s: no such media file\n", media.c_str());
+        return kExitFailed;
+    }
+    std::printf("{\"media\": %s, \"wav\": %s, \"ws\": %s, \"ai\": %s}\n",
+                JsonString(files.VideoFileName).c_str(), JsonString(files.WavFileName).c_str(),
+                JsonString(files.WsFileName).c_str(), JsonString(files.AiFileName).c_str());
+    return kExitOk;
+#else
+    std::fprintf(stderr, "tarvik-cli: analyse needs ffmpeg and libmpv, which this build leaves out\n");
+    return kExitFailed;
+#endif
+}
 
 }  // namespace tle::cli

@@ -1,0 +1,65 @@
+#include "audio/companion_files.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace tle {
+namespace {
+
+std::string PartName(const std::string& path) {
+    return path + ".part";
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    bool ok = fseeko(f, 0, SEEK_END) == 0;
+    const off_t size = ok ? ftello(f) : -1;
+    ok = ok && size >= 0 && fseeko(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    }
+    std::fclose(f);
+    return ok;
+}
+
+bool WritePart(const std::string& path, const void* bytes, size_t size) {
+    const std::string part = PartName(path);
+    std::FILE* f = std::fopen(part.c_str(), "wb");
+    if (!f) return false;
+    bool ok = size == 0 || std::fwrite(bytes, 1, size, f) == size;
+    ok = std::fflush(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) DropPart(path);
+    return ok;
+}
+
+bool CommitPart(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::rename(PartName(path), path, ec);
+    if (ec) DropPart(path);
+    return !ec;
+}
+
+void DropPart(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(PartName(path), ec);
+}
+
+bool RemoveIfPresent(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return !std::filesystem::exists(path, ec);
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+}  // namespace tle

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tle {
+
+// Whole-file reads and crash-safe writes of the companion files.
+
+// Reads all of PATH; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+// Writes BYTES to a working file beside PATH (PATH + ".part"); false when that fails (the
+// working file is then removed).
+bool WritePart(const std::string& path, const void* bytes, size_t size);
+// Moves the working file written by WritePart over PATH.
+bool CommitPart(const std::string& path);
+void DropPart(const std::string& path);
+
+// Removes PATH when it exists; false only when it exists and stays.
+bool RemoveIfPresent(const std::string& path);
+bool FileExists(const std::string& path);
+
+}  // namespace tle

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "audio/analysis_settings.h"
+#include "audio/preparation_view.h"
+#include "audio/sound_analysis.h"
+#include "audio/wave_file.h"
+#include "platform/user_dialogs.h"
+
+namespace tle {
+
+inline constexpr const char* kHomeCaption = "塔维克时间轴 V3.2";
+
+// The three companion files the analysis reads and writes.
+struct AnalysisFiles {
+    std::string WavFileName;
+    std::string WsFileName;
+    std::string AiFileName;
+};
+
+// The WAV header test: empty when CreatWs can work on the file, otherwise the message that
+// follows "　　" + the WAV's path. SHAPE is set as far as the tests got.
+std::string CheckWaveHeader(const WaveLayout& layout, WaveShape& shape);
+
+// What the analysis works out from a whole WAV held in memory; the samples are conditioned in place.
+struct ConditionedSound {
+    std::vector<int8_t> summary;   // the .ws bytes
+    std::vector<uint8_t> magnets;  // the .ai bytes
+};
+ConditionedSound ConditionSound(const SampleData& data, WaveShape shape, const AnalysisSettings& settings,
+                                PreparationView& view);
+
+// Checks the WAV, measures and conditions it, rewrites it and writes the waveform summary and the
+// magnets. Does nothing (and succeeds) when both companion files exist. Every failure is shown
+// through DIALOGS and leaves the WAV as it was and no new companion file behind.
+bool CreatWs(const AnalysisFiles& files, const AnalysisSettings& settings, UserDialogs& dialogs,
+             PreparationView& view, WaveShape& shape);
+
+}  // namespace tle

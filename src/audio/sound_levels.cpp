@@ -1,0 +1,127 @@
+// Measuring the sound and working out the gain per 10 ms ("动态音量补偿").
+#include <algorithm>
+#include <cstring>
+
+#include "audio/sound_analysis.h"
+
+namespace tle {
+namespace {
+
+inline int Sample(const uint8_t* p, uint64_t word) {
+    int16_t v;
+    std::memcpy(&v, p + word * 2, 2);
+    return v;
+}
+
+// Envelope: the loudest of each group of 20 blocks (200 ms), never below the floor F.
+std::vector<int64_t> GroupMaxima(const std::vector<int32_t>& peak, size_t groups, int64_t floor) {
+    std::vector<int64_t> env(groups, floor);
+    for (size_t g = 0; g < groups; ++g) {
+        for (size_t b = 40 * g; b < 40 * g + 40; ++b)
+            env[g] = std::max<int64_t>(env[g], peak[b]);
+    }
+    return env;
+}
+
+int WindowFor(const AnalysisSettings& s) {
+    if (s.CheckBoxReduce) return 16;
+    int w = 24;
+    for (int t = 0; t <= s.TraBarRhythm; ++t)
+        w = (w / 4) * 3;
+    return w;
+}
+
+// Holds each loud passage for W groups after it; runs downwards so every step reads old values.
+void HoldPeaks(std::vector<int64_t>& env, int64_t w, int64_t floor) {
+    for (int64_t g = int64_t(env.size()) - 1; g >= w; --g) {
+        int64_t m = floor;
+        for (int64_t h = g - w; h <= g; ++h)
+            m = std::max(m, env[h]);
+        env[g] = m;
+    }
+}
+
+// The gain fades in over the first groups and out after the sound.
+void FadeEnds(std::vector<int64_t>& env, size_t N) {
+    const int64_t last = int64_t(env.size()) - 1;
+    auto raise = [&](int64_t g, int64_t bound) {
+        if (g >= 0 && g <= last) env[g] = std::max(env[g], bound);
+    };
+    raise(0, 300000);
+    raise(1, 32768);
+    raise(2, 3000);
+    raise(3, 300);
+    const int64_t e = int64_t(N / 20);
+    raise(e - 1, 300);
+    raise(e, 1000);
+    raise(e + 1, 3000);
+    raise(e + 2, 10000);
+    raise(e + 3, 32768);
+    for (int64_t g = e + 4; g <= last; ++g)
+        env[g] = 327680;
+}
+
+// A moving average of 2W + 1 groups, a quarter of it ahead; it only ever raises a group.
+void RaiseToAverage(std::vector<int64_t>& env, int64_t w) {
+    const int64_t last = int64_t(env.size()) - 1;
+    for (int64_t g = last - w; g >= w; --g) {
+        int64_t sum = 0;
+        for (int64_t h = g - w + w / 4; h <= g + w / 4; ++h)
+            sum += env[h];
+        env[g] = std::max(env[g], sum / (w + 1));
+    }
+}
+
+}  // namespace
+
+std::vector<int32_t> MeasurePeaks(const SampleData& data, WaveShape shape, size_t N, size_t A,
+                                  ProgressRatchet& progress) {
+    std::vector<int32_t> peak(2 * A, 0);
+    const uint64_t ch = uint64_t(shape.Channels);
+    const uint64_t wordsPerBlock = uint64_t(shape.SamplesPer10ms) * ch;
+    const uint64_t right = ch > 1 ? 1 : 0;
+    // The last whole block is not read and stays silent.
+    for (size_t i = 0; i + 1 < N; ++i) {
+        const uint64_t base = i * wordsPerBlock;
+        int pl = 0, pr = 0;
+        for (uint64_t f = 0; f < uint64_t(shape.SamplesPer10ms); f += 8) {
+            pl = std::max(pl, Sample(data.bytes, base + f * ch));
+            pr = std::max(pr, Sample(data.bytes, base + f * ch + right));
+        }
+        peak[2 * i] = pl;
+        peak[2 * i + 1] = pr;
+        progress.Advance(66 + int((2 * (uint64_t(i) + 1)) / N));
+    }
+    return peak;
+}
+
+std::vector<float> VolumeDynamics(const std::vector<int32_t>& peak, size_t N,
+                                  const AnalysisSettings& settings) {
+    const size_t A = peak.size() / 2;
+    const int64_t floor = 2048 >> settings.TrackBarVol;
+    std::vector<int64_t> env = GroupMaxima(peak, A / 20, floor);
+    const int64_t w = WindowFor(settings);
+    HoldPeaks(env, w, floor);
+    FadeEnds(env, N);
+    RaiseToAverage(env, 2 * w);
+
+    std::vector<float> gain(A, 0.0f);
+    for (size_t g = 0; g < env.size(); ++g) {
+        const double here = double(env[g]) / 20.0;
+        const double next = double(g + 1 < env.size() ? env[g + 1] : env[g]) / 20.0;
+        for (int s = 0; s < 20; ++s) {
+            gain[20 * g + size_t(s)] = static_cast<float>(32770.0 / (here * (20 - s) + next * s));
+        }
+    }
+    return gain;
+}
+
+std::vector<int32_t> LevelsOf(const std::vector<int32_t>& peak, const std::vector<float>& gain) {
+    std::vector<int32_t> level(peak.size());
+    for (size_t j = 0; j < peak.size(); ++j) {
+        level[j] = static_cast<int32_t>(double(peak[j]) * double(gain[j / 2]));
+    }
+    return level;
+}
+
+}  // namespace tle
