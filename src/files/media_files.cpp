@@ -138,7 +138,7 @@ FileReadiness CheckFileReady(const OpenFiles& files, const std::string& subFileN
 }
 
 std::array<std::string, 6> RefreshHistory(const std::string& addFn, const std::array<std::string, 6>& stored,
-                                          const FileExists& exists) {
+                                          const FileExistsCheck& exists) {
     std::array<std::string, 7> slots;
     slots[0] = addFn;
     std::copy(stored.begin(), stored.end(), slots.begin() + 1);

@@ -79,9 +79,9 @@ FileReadiness CheckFileReady(const OpenFiles& files, const std::string& subFileN
 
 // The recent-files list: ADD_FN (may be empty) on top, then the stored entries; later duplicates
 // (exact text) and entries that are no existing file drop out, the rest move up; six at most.
-using FileExists = std::function<bool(const std::string&)>;
+using FileExistsCheck = std::function<bool(const std::string&)>;
 std::array<std::string, 6> RefreshHistory(const std::string& addFn, const std::array<std::string, 6>& stored,
-                                          const FileExists& exists);
+                                          const FileExistsCheck& exists);
 // Reads "File1".."File6" of section "File", refreshes them as above and stores them when they
 // changed. When storing fails, StoreFailed is set and ini.LastError() holds the message; the list
 // is returned either way.
