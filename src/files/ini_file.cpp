@@ -1,7 +1,6 @@
 #include "files/ini_file.h"
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,9 @@
 #include <random>
 #include <sstream>
 #include <system_error>
+
+#include "document/text_file.h"
+#include "document/text_utils.h"
 
 namespace tle {
 namespace {
@@ -46,56 +48,10 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool IsValidUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        size_t extra = 0;
-        uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= s.size()) return false;
-        for (size_t k = 1; k <= extra; ++k) {
-            const auto t = static_cast<unsigned char>(s[i + k]);
-            if ((t & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (t & 0x3F);
-        }
-        static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 bool HasNonAscii(std::string_view s) {
     for (char c : s)
         if (static_cast<unsigned char>(c) >= 0x80) return true;
     return false;
-}
-
-std::optional<std::string> Convert(std::string_view in, const std::string& to, const std::string& from) {
-    iconv_t cd = iconv_open(to.c_str(), from.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string out(in.size() * 4 + 16, '\0');
-    char* src = const_cast<char*>(in.data());
-    size_t srcLeft = in.size();
-    char* dst = out.data();
-    size_t dstLeft = out.size();
-    const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    iconv_close(cd);
-    if (rc == static_cast<size_t>(-1) || srcLeft != 0) return std::nullopt;
-    out.resize(out.size() - dstLeft);
-    return out;
 }
 
 std::string SystemMessage(int error) {
@@ -200,7 +156,7 @@ std::string QuoteIfNeeded(std::string_view value) {
 bool SwitchToUtf8(IniText& text, const std::string& codePage) {
     for (auto& line : text.lines) {
         if (!HasNonAscii(line)) continue;
-        auto converted = Convert(line, "UTF-8", codePage);
+        auto converted = LegacyToUtf8(line, codePage);
         if (!converted) return false;
         line = std::move(*converted);
     }
@@ -311,7 +267,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
     auto raw = RawValue(*text, section, key);
     if (!raw) return defaultValue;
     if (text->utf8 || !HasNonAscii(*raw)) return *raw;
-    return Convert(*raw, "UTF-8", m_codePage).value_or(defaultValue);
+    return LegacyToUtf8(*raw, m_codePage).value_or(defaultValue);
 }
 
 bool IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
@@ -342,7 +298,7 @@ bool IniFile::WriteStrings(std::string_view section,
             m_lastError = WriteFailure(m_path, "值含有换行符");
             return false;
         }
-        if (!text->utf8 && HasNonAscii(value) && !Convert(value, m_codePage, "UTF-8")) {
+        if (!text->utf8 && HasNonAscii(value) && !Utf8ToLegacy(value, m_codePage)) {
             if (!SwitchToUtf8(*text, m_codePage)) {
                 m_lastError = WriteFailure(m_path, "文字无法以" + m_codePage + "编码保存");
                 return false;
@@ -351,7 +307,7 @@ bool IniFile::WriteStrings(std::string_view section,
     }
     for (const auto& [key, value] : values) {
         std::string disk = QuoteIfNeeded(value);
-        if (!text->utf8 && HasNonAscii(disk)) disk = *Convert(disk, m_codePage, "UTF-8");
+        if (!text->utf8 && HasNonAscii(disk)) disk = *Utf8ToLegacy(disk, m_codePage);
         SetValue(*text, section, key, disk);
     }
     if (auto error = ReplaceFile(target, Serialize(*text))) {
