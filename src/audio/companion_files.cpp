@@ -57,7 +57,7 @@ bool RemoveIfPresent(const std::string& path) {
     return !std::filesystem::exists(path, ec);
 }
 
-bool FileExists(const std::string& path) {
+bool PathExists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
 }

@@ -19,6 +19,6 @@ void DropPart(const std::string& path);
 
 // Removes PATH when it exists; false only when it exists and stays.
 bool RemoveIfPresent(const std::string& path);
-bool FileExists(const std::string& path);
+bool PathExists(const std::string& path);
 
 }  // namespace tle

@@ -1,6 +1,7 @@
 #include "audio/creat_ws.h"
 
 #include "audio/companion_files.h"
+#include "files/media_files.h"
 
 namespace tle {
 namespace {
@@ -102,7 +103,7 @@ bool CreatWs(const AnalysisFiles& files, const AnalysisSettings& settings, UserD
         dialogs.ShowError(kIndent + wav + refusal);
         return false;
     }
-    if (FileExists(files.WsFileName) && FileExists(files.AiFileName)) return true;
+    if (PathExists(files.WsFileName) && PathExists(files.AiFileName)) return true;
 
     std::vector<uint8_t> bytes;
     WaveLayout layout;
@@ -121,7 +122,7 @@ bool CreatWs(const AnalysisFiles& files, const AnalysisSettings& settings, UserD
         dialogs.ShowError(kIndent + wav + kCannotWrite);
         return false;
     }
-    view.SetCaption(kHomeCaption);
+    view.SetCaption(std::string(HomeCaption));
     return true;
 }
 

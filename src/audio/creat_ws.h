@@ -10,8 +10,6 @@
 
 namespace tle {
 
-inline constexpr const char* kHomeCaption = "塔维克时间轴 V3.2";
-
 // The three companion files the analysis reads and writes.
 struct AnalysisFiles {
     std::string WavFileName;

@@ -94,7 +94,7 @@ void MediaPreparation::Fail(const std::string& text) {
     m_view.HideProgress();
 }
 
-PreparationResult MediaPreparation::PreparatoryWork(const MediaFiles& files, const AnalysisSettings& settings,
+PreparationResult MediaPreparation::PreparatoryWork(const OpenFiles& files, const AnalysisSettings& settings,
                                                     const std::function<bool()>& subtitleLoad) {
     PreparationResult result;
     if (!IsRegularFile(files.VideoFileName)) return result;
@@ -104,7 +104,7 @@ PreparationResult MediaPreparation::PreparatoryWork(const MediaFiles& files, con
         Fail(NoWavMessage(files.VideoFileName));
         return result;
     }
-    if (!FileExists(files.WavFileName) && !Extract(files, result)) return result;
+    if (!PathExists(files.WavFileName) && !Extract(files, result)) return result;
 
     const std::optional<uint64_t> size = ReadableSize(files.VideoFileName);
     if (!size || *size / 1024 < 64) {
@@ -118,7 +118,7 @@ PreparationResult MediaPreparation::PreparatoryWork(const MediaFiles& files, con
         RemoveIfPresent(files.WsFileName);
         RemoveIfPresent(files.AiFileName);
     }
-    if (!FileExists(files.WsFileName) || !FileExists(files.AiFileName)) {
+    if (!PathExists(files.WsFileName) || !PathExists(files.AiFileName)) {
         m_view.ShowProgress(66);
         const AnalysisFiles analysisFiles{files.WavFileName, files.WsFileName, files.AiFileName};
         if (!CreatWs(analysisFiles, settings, m_dialogs, m_view, result.shape)) {
@@ -136,7 +136,7 @@ PreparationResult MediaPreparation::PreparatoryWork(const MediaFiles& files, con
     return result;
 }
 
-bool MediaPreparation::Extract(const MediaFiles& files, PreparationResult& result) {
+bool MediaPreparation::Extract(const OpenFiles& files, PreparationResult& result) {
     const std::string& video = files.VideoFileName;
     // Stale analysis files belong to another sound.
     RemoveIfPresent(files.WsFileName);
@@ -176,7 +176,7 @@ bool MediaPreparation::Extract(const MediaFiles& files, PreparationResult& resul
     return true;
 }
 
-bool MediaPreparation::RunFfmpeg(const std::string& ffmpeg, const MediaFiles& files, ExtractionFormat format,
+bool MediaPreparation::RunFfmpeg(const std::string& ffmpeg, const OpenFiles& files, ExtractionFormat format,
                                  int expectedWaits) {
     std::unique_ptr<RunningProcess> process =
         m_runner.Start(ffmpeg, ExtractionArguments(files.VideoFileName, files.WavFileName, format));
@@ -201,11 +201,11 @@ bool MediaPreparation::RunFfmpeg(const std::string& ffmpeg, const MediaFiles& fi
 
 bool MediaPreparation::WaitForWav(RunningProcess& process, const std::string& wav) {
     for (int attempt = 0; attempt < 301; ++attempt) {
-        if (FileExists(wav)) return true;
+        if (PathExists(wav)) return true;
         if (m_view.CancelRequested()) return false;
-        if (const std::optional<int> status = process.WaitFor(100)) return *status == 0 && FileExists(wav);
+        if (const std::optional<int> status = process.WaitFor(100)) return *status == 0 && PathExists(wav);
     }
-    return FileExists(wav);
+    return PathExists(wav);
 }
 
 bool MediaPreparation::WaitForExit(RunningProcess& process, int expectedWaits) {

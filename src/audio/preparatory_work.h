@@ -7,20 +7,12 @@
 #include "audio/analysis_settings.h"
 #include "audio/creat_ws.h"
 #include "audio/preparation_view.h"
+#include "files/media_files.h"
 #include "platform/media_probe.h"
 #include "platform/process_runner.h"
 #include "platform/user_dialogs.h"
 
 namespace tle {
-
-// The media and the companion files made beside it.
-struct MediaFiles {
-    std::string VideoFileName;
-    std::string BaseName;
-    std::string WavFileName;
-    std::string WsFileName;
-    std::string AiFileName;
-};
 
 // The WAV size limit in thousands of bytes (the system counts as version 6.1).
 inline constexpr int kWavSizeLimit = 268000;
@@ -56,12 +48,12 @@ public:
     MediaPreparation(UserDialogs& dialogs, PreparationView& view, ProcessRunner& runner, MediaProbe& probe)
         : m_dialogs(dialogs), m_view(view), m_runner(runner), m_probe(probe) {}
 
-    PreparationResult PreparatoryWork(const MediaFiles& files, const AnalysisSettings& settings,
+    PreparationResult PreparatoryWork(const OpenFiles& files, const AnalysisSettings& settings,
                                       const std::function<bool()>& subtitleLoad);
 
 private:
-    bool Extract(const MediaFiles& files, PreparationResult& result);
-    bool RunFfmpeg(const std::string& ffmpeg, const MediaFiles& files, ExtractionFormat format,
+    bool Extract(const OpenFiles& files, PreparationResult& result);
+    bool RunFfmpeg(const std::string& ffmpeg, const OpenFiles& files, ExtractionFormat format,
                    int expectedWaits);
     bool WaitForWav(RunningProcess& process, const std::string& wav);
     bool WaitForExit(RunningProcess& process, int expectedWaits);

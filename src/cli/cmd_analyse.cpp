@@ -7,7 +7,10 @@
 
 #include "audio/preparatory_work.h"
 #include "cli/cli.h"
+#include "document/subtitle_reader.h"
 #include "files/ini_file.h"
+#include "files/media_files.h"
+#include "files/settings.h"
 
 #ifdef TLE_CLI_MEDIA
 #include "media/mpv_media_probe.h"
@@ -82,24 +85,6 @@ private:
     StderrDialogs m_messages;
 };
 
-// The media path without the extension of its file name; a "." in a folder name or at the start
-// of the file name is no extension. A WAV media gets a companion WAV of its own.
-MediaFiles MediaFilesOf(const std::string& media) {
-    const size_t slash = media.rfind('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = media.rfind('.');
-    MediaFiles f;
-    f.VideoFileName = media;
-    f.BaseName = dot == std::string::npos || dot <= nameStart ? media : media.substr(0, dot);
-    std::string ext = dot == std::string::npos || dot <= nameStart ? "" : media.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    f.WavFileName = f.BaseName + (ext == "wav" ? ".tle.wav" : ".wav");
-    f.WsFileName = f.BaseName + ".ws";
-    f.AiFileName = f.BaseName + ".ai";
-    return f;
-}
-
 std::optional<int> ReadOption(const ParsedArgs& parsed, const std::string& name, int low, int high,
                               int& value) {
     if (!parsed.Has(name)) return std::nullopt;
@@ -111,18 +96,8 @@ std::optional<int> ReadOption(const ParsedArgs& parsed, const std::string& name,
     return std::nullopt;
 }
 
-AnalysisSettings SettingsFrom(const IniFile& ini) {
-    AnalysisSettings s;
-    s.TrackBarVol = std::clamp(ini.ReadInteger("Setup", "Volume", 2), 0, 4);
-    s.TraBarRhythm = std::clamp(ini.ReadInteger("Setup", "Rhythm", 2), 0, 4);
-    s.ChkBoxWavSmooth = ini.ReadBool("Setup", "WavSmooth", true);
-    s.CheckBoxReduce = ini.ReadBool("Setup", "MagnetReduce", true);
-    s.TrackBarOutDelay = std::clamp(ini.ReadInteger("Setup", "ReadDelay", 3), 0, 5);
-    return s;
-}
-
 // Reads the command line; returns the exit status of a usage error, or nothing.
-std::optional<int> ParseAnalyse(const std::vector<std::string>& args, std::string& media,
+std::optional<int> ParseAnalyse(const std::vector<std::string>& args, std::string& media, Settings& all,
                                 AnalysisSettings& s) {
     std::string error;
     auto parsed = ParseArgs(args, kOptions, error);
@@ -131,7 +106,8 @@ std::optional<int> ParseAnalyse(const std::vector<std::string>& args, std::strin
         return UsageError("expected exactly one MEDIA path");
     }
     media = parsed->positional[0];
-    if (parsed->Has("--settings")) s = SettingsFrom(IniFile(parsed->Value("--settings")));
+    if (parsed->Has("--settings")) all = LoadSettings(IniFile(parsed->Value("--settings")));
+    s = AnalysisSettingsOf(all);
     int smooth = s.ChkBoxWavSmooth ? 1 : 0;
     int reduce = s.CheckBoxReduce ? 1 : 0;
     if (auto rc = ReadOption(*parsed, "--vol", 0, 4, s.TrackBarVol)) return rc;
@@ -147,23 +123,36 @@ std::optional<int> ParseAnalyse(const std::vector<std::string>& args, std::strin
 
 int CmdAnalyse(const std::vector<std::string>& args) {
     std::string media;
+    Settings all;
     AnalysisSettings settings;
-    if (auto rc = ParseAnalyse(args, media, settings)) return *rc;
+    if (auto rc = ParseAnalyse(args, media, all, settings)) return *rc;
 #ifdef TLE_CLI_MEDIA
-    const MediaFiles files = MediaFilesOf(media);
+    const OpenFiles files = DeriveCompanionNames(media);
     TerminalView view(::isatty(STDERR_FILENO) == 1);
     PosixProcessRunner runner;
     MpvMediaProbe probe;
     MediaPreparation preparation(view, view, runner, probe);
-    const PreparationResult result = preparation.PreparatoryWork(files, settings, [] { return true; });
+    Document doc;
+    const auto subtitleLoad = [&] {
+        LoadRequest request;
+        request.BaseName = files.BaseName;
+        request.WsFileName = files.WsFileName;
+        request.MinDuration = MinDuration(all.MinTime);
+        request.SavedSubCurr = all.SubCurr;
+        request.CodePage = all.CodePage.empty() ? kDefaultCodePage : all.CodePage;
+        Timeline timeline;
+        return SubtitleLoad(request, doc, timeline, view).ok;
+    };
+    const PreparationResult result = preparation.PreparatoryWork(files, settings, subtitleLoad);
     if (!result.ok || view.ErrorCount() > 0) {
         if (view.ErrorCount() == 0)
             std::fprintf(stderr, "tarvik-cli: %s: no such media file\n", media.c_str());
         return kExitFailed;
     }
-    std::printf("{\"media\": %s, \"wav\": %s, \"ws\": %s, \"ai\": %s}\n",
+    std::printf("{\"media\":%s,\"wav\":%s,\"ws\":%s,\"ai\":%s,\"subtitle\":%s}\n",
                 JsonString(files.VideoFileName).c_str(), JsonString(files.WavFileName).c_str(),
-                JsonString(files.WsFileName).c_str(), JsonString(files.AiFileName).c_str());
+                JsonString(files.WsFileName).c_str(), JsonString(files.AiFileName).c_str(),
+                JsonString(doc.SubFileName).c_str());
     return kExitOk;
 #else
     std::fprintf(stderr, "tarvik-cli: analyse needs ffmpeg and libmpv, which this build leaves out\n");
