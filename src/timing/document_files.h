@@ -21,6 +21,9 @@ public:
           m_dialogs(dialogs),
           m_request(std::move(request)) {}
 
+    // A new media opened: later reloads read its files.
+    void SetRequest(LoadRequest request) { m_request = std::move(request); }
+
     bool Save() override { return m_writer.SubtitleSave(); }
     bool Load(int layer) override;
 
