@@ -1,12 +1,48 @@
 // tarvik, the editor: the only place that picks the concrete adapters.
 #include <QApplication>
+#include <QIcon>
+#include <QStringList>
+#include <QTimer>
 
+#include "app/editor_hooks.h"
+#include "document/document.h"
+#include "files/ini_file.h"
+#include "files/settings_location.h"
+#include "platform/steady_clock.h"
+#include "timing/timeline.h"
+#include "ui/form_look.h"
+#include "ui/help_file.h"
 #include "ui/main_window.h"
+#include "ui/null_media.h"
+#include "ui/qt_user_dialogs.h"
+#include "ui/resources.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("tarvik");
-    tle::TForm1 window;
+    QApplication::setApplicationName(QStringLiteral("tarvik"));
+    tle::InitResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/tarvik.svg")));
+    tle::ApplyDarkLook(app);
+
+    const std::filesystem::path settingsPath = tle::SettingsFilePathFromEnvironment();
+    tle::IniFile ini(settingsPath);
+    tle::QtUserDialogs dialogs;
+    tle::SteadyClock clock;
+    tle::NullVideoPlayer player;
+    tle::NullSoundOutput sound;
+    tle::EditorHooks hooks;
+    tle::Document doc;
+    tle::Timeline timeline;
+    const std::string help = tle::ExtractHelpFile(settingsPath.parent_path().string());
+
+    tle::TForm1 window(doc, timeline, tle::FormPorts{dialogs, clock, ini, player, sound, hooks, help});
+    dialogs.SetParent(&window);
     window.show();
+    // A media given on the command line opens as if it had been dropped.
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1) {
+        const std::string media = args.at(1).toStdString();
+        QTimer::singleShot(0, &window, [&window, media] { window.Core().DropFiles({media}); });
+    }
     return QApplication::exec();
 }

@@ -1,14 +1,159 @@
 #pragma once
 
-#include <QMainWindow>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "app/editor.h"
+#include "assist/tips.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
 
 namespace tle {
 
-// The main window Form1.
-class TForm1 : public QMainWindow {
+class Picture;
+class SetupWindow;
+class ToolsWindow;
+
+// What the main window needs from outside; main.cpp picks the real ones.
+struct FormPorts {
+    UserDialogs& Dialogs;
+    Clock& Time;
+    IniFile& Profile;
+    VideoPlayer& Player;
+    SoundOutput& Sound;
+    EditorHooks& Hooks;
+    std::string HelpFile;  // the help document, opened with the desktop's viewer
+};
+
+// The main window Form1: home screen, toolbar, tips bar, and the editing screen's places.
+class TForm1 : public QWidget, public FormHost {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    TForm1(Document& doc, Timeline& timeline, FormPorts ports);
+    ~TForm1() override;
+
+    Editor& Core() { return *m_editor; }
+    SetupWindow& Setup() { return *m_setup; }
+    ToolsWindow& Tools() { return *m_tools; }
+
+    // FormHost.
+    void ApplyView() override;
+    void FormResize() override;
+    void ProcessMessages() override;
+    void WaitMs(int ms) override;
+    int ScreenWidth() const override;
+
+    // Handlers named after their control and event.
+    void ImageSetupClick();
+    void ImageToolClick();
+    void ButtonReadmeClick();
+    void LabelNewFileClick();
+    void ImageHomeClick(const QPoint& pos);
+    void ImageBackgroundDblClick();
+    void FormShow();
+    void Timer4RemindTimer();
+    // Keys this window answers before the editing keys exist.
+    bool HandleKey(int key);
+
+    // Controls, named as the program names them.
+    Picture* ImageBackground;
+    QWidget* VideoWind;
+    Picture* ImageScrL;
+    Picture* ImageScrR;
+    QLabel* LabelStrPrev;
+    QLabel* LabelStr;
+    QLabel* LabelStrNext;
+    QWidget* PanelWav;
+    QWidget* PaintWav;
+    Picture* ImageWavL;
+    Picture* ImageWavR;
+    QProgressBar* ProgressBar1;
+    QLabel* LabelNewFile;
+    std::array<QLabel*, 6> LabelHistory;
+    QLabel* LabelLoadAudio;
+    QWidget* PanelMainState;
+    QWidget* PanelPlayPost;
+    QWidget* PanelTips;
+    QPushButton* ButtonReadme;
+    QLabel* StaticTextTips;
+    QSpinBox* UpDownTips;
+    Picture* ImageHome;
+    Picture* ImageSetup;
+    Picture* ImageTool;
+    Picture* ImageTimerBG;
+    QLabel* LabelBigTime;
+    QWidget* PaintBoxToler;
+    QLabel* LabelTolerSrt;
+    std::array<Picture*, 8> ImageMouse;
+    Picture* ImagePPLH;
+    Picture* ImagePPRH;
+    Picture* ImagePPR;
+    Picture* ImagePPL;
+    Picture* ImagePPP;
+    Picture* ImageDialog;
+    Picture* ImageDialogOnly;
+    Picture* ImageFish;
+    Picture* ImageHeadTail;
+    Picture* ImageFlat;
+    Picture* ImageLoop;
+    Picture* ImagePitch;
+    Picture* ImageRhythm;
+    Picture* ImageSN;
+    Picture* ImageSNgray;
+    Picture* ImageEye;
+    Picture* ImageGlasses;
+
+signals:
+    void homeShown();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildHome();
+    void BuildMainState();
+    void BuildPlayPost();
+    void BuildWavePanel();
+    void BuildTips();
+    void BuildToggles(int& x);
+    Picture* Toggle(const char* name, const char* hint, int x);
+    void PairToggles(Picture* a, Picture* b);
+    void StoreToolbarSetting(bool sing, bool useMagnet);
+    void ConnectTimers();
+    void LayoutHome();
+    void LayoutEditing();
+    void LayoutBars();
+    void PanelMainStateResize();
+    void PanelPlayPostResize();
+    void PanelTipsResize();
+    void ApplyCaptionFonts();
+    void ApplyTimer(QTimer& timer, const TimerState& state);
+    void ApplyTips();
+    void ShowToggle(Picture* shown, Picture* hidden);
+    void EscapeAtHome();
+    void ToggleFullScreen();
+    void SetBackgroundColour();
+
+    Document& m_doc;
+    FormPorts m_ports;
+    std::unique_ptr<Editor> m_editor;
+    TipsBar m_tipsBar;
+    std::unique_ptr<TipsReminder> m_tips;
+    SetupWindow* m_setup = nullptr;
+    ToolsWindow* m_tools = nullptr;
+    QTimer m_timer2GetMouseXY, m_timer4ShowWav, m_timer4SaveFile, m_timer4VideoSeek, m_timer4Remind;
+    bool m_shownOnce = false;
+    bool m_destroyed = false;
 };
 
 }  // namespace tle

@@ -1,0 +1,33 @@
+#include "app/editing_numbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tle {
+
+int AutosaveIntervalMs(int64_t elapsedSeconds) {
+    const int64_t k = std::clamp<int64_t>(elapsedSeconds - 1, 1, 7);
+    return 50 << k;
+}
+
+int64_t ElapsedSeconds(int64_t startMs, int64_t endMs) {
+    // Whole-second readings, so a load from 58.9 s to 62.1 s counts 4 s like a wall clock would.
+    auto seconds = [](int64_t ms) { return ms >= 0 ? ms / 1000 : (ms - 999) / 1000; };
+    return std::max<int64_t>(seconds(endMs) - seconds(startMs), 0);
+}
+
+int FrameTimeFor(double framesPerSecond) {
+    if (!std::isfinite(framesPerSecond) || framesPerSecond < 0) framesPerSecond = 0;
+    const double rate = std::min(framesPerSecond, 1000.0);
+    return std::clamp(static_cast<int>(1000.0 / (rate + 1.0)), 8, 41);
+}
+
+int MouseTimerInterval(int frameTimeMs) {
+    return std::clamp(frameTimeMs / 2, 10, 49);
+}
+
+bool MediaTooShort(int mediaSeconds, int screenWidth) {
+    return mediaSeconds <= screenWidth / 100;
+}
+
+}  // namespace tle

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+
+namespace tle {
+
+// A picture control: one of our resource pictures drawn at the control's size, with a hint, that
+// reports clicks and double clicks.
+class Picture : public QLabel {
+    Q_OBJECT
+public:
+    Picture(const QString& name, const QString& resource, const QString& hint, QWidget* parent);
+
+    // Draws the picture again at the current size (also done on every resize).
+    void Render();
+    // Whether the picture is light under POS: no colour component below 100.
+    bool IsLightAt(const QPoint& pos) const;
+    const QImage& Image() const { return m_image; }
+
+signals:
+    void clicked(const QPoint& pos);
+    void doubleClicked();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QString m_resource;
+    QImage m_image;
+    bool m_pressed = false;
+};
+
+}  // namespace tle

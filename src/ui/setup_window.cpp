@@ -1,0 +1,220 @@
+#include "ui/setup_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "files/ini_file.h"
+#include "files/settings.h"
+#include "ui/form_look.h"
+
+namespace tle {
+
+namespace {
+
+QSlider* Slider(const char* name, int maximum, QWidget* parent) {
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setObjectName(QString::fromLatin1(name));
+    slider->setRange(0, maximum);
+    slider->setPageStep(1);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setTickInterval(1);
+    return slider;
+}
+
+QCheckBox* Check(const char* name, const char* caption, const char* hint, QWidget* parent) {
+    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    if (hint != nullptr) box->setToolTip(QString::fromUtf8(hint));
+    return box;
+}
+
+QLabel* Caption(const char* name, const char* text, QWidget* parent) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    if (name != nullptr) label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+const char* const kLawItems[] = {" 禁止互相冲突、维持原状；", " 当前轴优先、其它轴避让；",
+                                 " 其它轴优先、当前轴避让；", " 双方相互适应、协同调整；",
+                                 " 轴入点优先、轴出点避让；"};
+
+}  // namespace
+
+SetupWindow::SetupWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("SetupWindow"));
+    setWindowTitle(QStringLiteral("塔维克设置"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setFixedSize(420, 460);
+    PageControlSetup = new QTabWidget(this);
+    PageControlSetup->setObjectName(QStringLiteral("PageControlSetup"));
+    PageControlSetup->setGeometry(42, 40, 420 - 2 * 42, 460 - 40 - 42);
+    PageControlSetup->addTab(BuildCommonTab(), QStringLiteral("　常用选项　"));
+    PageControlSetup->addTab(BuildRulesTab(), QStringLiteral("　约束规则　"));
+    PageControlSetup->addTab(BuildKeysTab(), QStringLiteral("　键盘鼠标　"));
+    PageControlSetup->widget(0)->setObjectName(QStringLiteral("TabSheet11"));
+    PageControlSetup->widget(1)->setObjectName(QStringLiteral("TabSheet12"));
+    PageControlSetup->widget(2)->setObjectName(QStringLiteral("TabSheet13"));
+    RefreshCaptions();
+}
+
+QWidget* SetupWindow::BuildCommonTab() {
+    auto* page = new QWidget;
+    auto* box = new QVBoxLayout(page);
+    box->addWidget(Caption(nullptr, "语速风格：", page));
+    TraBarRhythm = Slider("TraBarRhythm", 4, page);
+    box->addWidget(TraBarRhythm);
+    box->addWidget(Caption(nullptr, "舒缓　     急促", page));
+    box->addWidget(Caption(nullptr, "音量补偿：", page));
+    TrackBarVol = Slider("TrackBarVol", 4, page);
+    box->addWidget(TrackBarVol);
+    box->addWidget(Caption(nullptr, "小     中     大", page));
+    CheckBoxShowSub = Check("CheckBoxShowSub", "显示字幕", nullptr, page);
+    ChkBoxWavSmooth = Check("ChkBoxWavSmooth", "声波平滑", nullptr, page);
+    CheckBoxReduce = Check("CheckBoxReduce", "磁石稀疏", nullptr, page);
+    for (auto* check : {CheckBoxShowSub, ChkBoxWavSmooth, CheckBoxReduce})
+        box->addWidget(check);
+    // Set from the toolbar only; kept here so that they are stored with the rest.
+    CheckBoxSing = Check("CheckBoxSing", "随速变调", nullptr, page);
+    chkBoxUseMagnet = Check("chkBoxUseMagnet", "磁石吸附", "将时轴出入点吸附到声音处", page);
+    CheckBoxSing->hide();
+    chkBoxUseMagnet->hide();
+    box->addWidget(Caption(nullptr, "选择编辑ass字幕层(0～99)：", page));
+    LabeledEditLayer = new QLineEdit(QStringLiteral("0"), page);
+    LabeledEditLayer->setObjectName(QStringLiteral("LabeledEditLayer"));
+    LabeledEditLayer->setToolTip(QStringLiteral("0:对白，1~99:特效"));
+    LabeledEditLayer->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), page));
+    LabeledEditLayer->setMaximumWidth(80);
+    connect(LabeledEditLayer, &QLineEdit::textChanged, this, [this] { emit layerChanged(); });
+    box->addWidget(LabeledEditLayer);
+    box->addStretch();
+    return page;
+}
+
+QWidget* SetupWindow::BuildRulesTab() {
+    auto* page = new QWidget;
+    auto* box = new QVBoxLayout(page);
+    auto* group = new QGroupBox(QStringLiteral(" 时轴冲突仲裁规则："), page);
+    group->setObjectName(QStringLiteral("RadioGroupLaw"));
+    group->setToolTip(QStringLiteral("推荐最后一项"));
+    auto* groupBox = new QVBoxLayout(group);
+    RadioGroupLaw = new QButtonGroup(group);
+    for (int i = 0; i < 5; ++i) {
+        auto* item = new QRadioButton(QString::fromUtf8(kLawItems[i]), group);
+        item->setObjectName(QStringLiteral("RadioGroupLaw%1").arg(i));
+        RadioGroupLaw->addButton(item, i);
+        groupBox->addWidget(item);
+    }
+    box->addWidget(group);
+    LabelLoopTime = Caption("LabelLoopTime", "", page);
+    TrackBarLoopTime = Slider("TrackBarLoopTime", 5, page);
+    LabelOutDelay = Caption("LabelOutDelay", "", page);
+    TrackBarOutDelay = Slider("TrackBarOutDelay", 5, page);
+    LabelMinTime = Caption("LabelMinTime", "", page);
+    TrackBarMinTime = Slider("TrackBarMinTime", 5, page);
+    for (QWidget* w : std::initializer_list<QWidget*>{LabelLoopTime, TrackBarLoopTime, LabelOutDelay,
+                                                      TrackBarOutDelay, LabelMinTime, TrackBarMinTime}) {
+        box->addWidget(w);
+    }
+    for (auto* slider : {TrackBarLoopTime, TrackBarOutDelay, TrackBarMinTime}) {
+        connect(slider, &QSlider::valueChanged, this, &SetupWindow::RefreshCaptions);
+    }
+    box->addStretch();
+    return page;
+}
+
+QWidget* SetupWindow::BuildKeysTab() {
+    auto* page = new QWidget;
+    auto* box = new QVBoxLayout(page);
+    LabelKeyStep = Caption("LabelKeyStep", "", page);
+    TrackBarKeyStep = Slider("TrackBarKeyStep", 9, page);
+    LabelMouseStep = Caption("LabelMouseStep", "", page);
+    TrackBarMouseStep = Slider("TrackBarMouseStep", 9, page);
+    CheckBoxGestureFlat = Check("CheckBoxGestureFlat", "手势柔和", "对手势反应柔和", page);
+    CheckBoxGestureOffset = Check("CheckBoxGestureOffset", "手势偏置", "默认中央为暂停手势", page);
+    CheckBoxClickPlay = Check("CheckBoxClickPlay", "即点即播", "点击打点时立即播放", page);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{LabelKeyStep, TrackBarKeyStep, LabelMouseStep, TrackBarMouseStep,
+                                         CheckBoxGestureFlat, CheckBoxGestureOffset, CheckBoxClickPlay}) {
+        box->addWidget(w);
+    }
+    for (auto* slider : {TrackBarKeyStep, TrackBarMouseStep}) {
+        connect(slider, &QSlider::valueChanged, this, &SetupWindow::RefreshCaptions);
+    }
+    box->addStretch();
+    return page;
+}
+
+void SetupWindow::RefreshCaptions() {
+    LabelLoopTime->setText(QString::fromStdString(LoopTimeCaption(TrackBarLoopTime->value())));
+    LabelOutDelay->setText(QString::fromStdString(OutDelayCaption(TrackBarOutDelay->value())));
+    LabelMinTime->setText(QString::fromStdString(MinTimeCaption(TrackBarMinTime->value())));
+    LabelKeyStep->setText(QString::fromStdString(KeyStepCaption(TrackBarKeyStep->value())));
+    LabelMouseStep->setText(QString::fromStdString(MouseStepCaption(TrackBarMouseStep->value())));
+}
+
+void SetupWindow::IniLoad(const IniFile& ini) {
+    ShowSettings(LoadSettings(ini));
+}
+
+void SetupWindow::ShowSettings(const Settings& s) {
+    m_settings = s;
+    TraBarRhythm->setValue(s.Rhythm);
+    TrackBarVol->setValue(s.Volume);
+    CheckBoxShowSub->setChecked(s.ShowSub);
+    ChkBoxWavSmooth->setChecked(s.WavSmooth);
+    CheckBoxReduce->setChecked(s.MagnetReduce);
+    RadioGroupLaw->button(s.Law)->setChecked(true);
+    TrackBarLoopTime->setValue(s.TimeEdge);
+    TrackBarOutDelay->setValue(s.ReadDelay);
+    TrackBarMinTime->setValue(s.MinTime);
+    CheckBoxSing->setChecked(s.Sing);
+    TrackBarKeyStep->setValue(s.KeyStep);
+    TrackBarMouseStep->setValue(s.MouseStep);
+    CheckBoxGestureFlat->setChecked(s.GestureFlat);
+    CheckBoxGestureOffset->setChecked(s.GestureOffset);
+    CheckBoxClickPlay->setChecked(s.WCWP);
+    chkBoxUseMagnet->setChecked(s.UseMagnet);
+    RefreshCaptions();
+}
+
+Settings SetupWindow::CurrentSettings() const {
+    Settings s = m_settings;
+    s.Rhythm = TraBarRhythm->value();
+    s.Volume = TrackBarVol->value();
+    s.ShowSub = CheckBoxShowSub->isChecked();
+    s.WavSmooth = ChkBoxWavSmooth->isChecked();
+    s.MagnetReduce = CheckBoxReduce->isChecked();
+    s.Law = RadioGroupLaw->checkedId();
+    s.TimeEdge = TrackBarLoopTime->value();
+    s.ReadDelay = TrackBarOutDelay->value();
+    s.MinTime = TrackBarMinTime->value();
+    s.Sing = CheckBoxSing->isChecked();
+    s.KeyStep = TrackBarKeyStep->value();
+    s.MouseStep = TrackBarMouseStep->value();
+    s.GestureFlat = CheckBoxGestureFlat->isChecked();
+    s.GestureOffset = CheckBoxGestureOffset->isChecked();
+    s.WCWP = CheckBoxClickPlay->isChecked();
+    s.UseMagnet = chkBoxUseMagnet->isChecked();
+    return s;
+}
+
+bool SetupWindow::IniSave(IniFile& ini, int subCurr) {
+    m_settings = CurrentSettings();
+    m_settings.SubCurr = subCurr;
+    return SaveSettings(ini, m_settings);
+}
+
+int SetupWindow::EditedLayer() const {
+    return LabeledEditLayer->text().toInt();
+}
+
+}  // namespace tle

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDialog>
+
+#include "files/settings.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSlider;
+class QTabWidget;
+class QButtonGroup;
+
+namespace tle {
+
+class IniFile;
+
+// The settings window "塔维克设置": three tabs holding every stored option.
+class SetupWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit SetupWindow(QWidget* parent);
+
+    // Reads every Setup key into the controls, clamped to their ranges, and rebuilds the captions.
+    void IniLoad(const IniFile& ini);
+    void ShowSettings(const Settings& settings);
+    // The settings as the controls show them (the keys without a control as last loaded).
+    Settings CurrentSettings() const;
+    // Writes every Setup key from the controls, and SUB_CURR, in one replacement of the file;
+    // false when the file cannot be written.
+    bool IniSave(IniFile& ini, int subCurr);
+    int EditedLayer() const;
+
+    QTabWidget* PageControlSetup;
+    QSlider* TraBarRhythm;
+    QSlider* TrackBarVol;
+    QCheckBox* CheckBoxShowSub;
+    QCheckBox* ChkBoxWavSmooth;
+    QCheckBox* CheckBoxReduce;
+    QCheckBox* CheckBoxSing;
+    QCheckBox* chkBoxUseMagnet;
+    QLineEdit* LabeledEditLayer;
+    QButtonGroup* RadioGroupLaw;
+    QSlider* TrackBarLoopTime;
+    QSlider* TrackBarOutDelay;
+    QSlider* TrackBarMinTime;
+    QLabel* LabelLoopTime;
+    QLabel* LabelOutDelay;
+    QLabel* LabelMinTime;
+    QSlider* TrackBarKeyStep;
+    QSlider* TrackBarMouseStep;
+    QLabel* LabelKeyStep;
+    QLabel* LabelMouseStep;
+    QCheckBox* CheckBoxGestureFlat;
+    QCheckBox* CheckBoxGestureOffset;
+    QCheckBox* CheckBoxClickPlay;
+
+signals:
+    // LabeledEditLayerChange: the next load asks for another layer.
+    void layerChanged();
+
+private:
+    QWidget* BuildCommonTab();
+    QWidget* BuildRulesTab();
+    QWidget* BuildKeysTab();
+    void RefreshCaptions();
+
+    Settings m_settings;
+};
+
+}  // namespace tle

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTabWidget;
+
+namespace tle {
+
+// The tool window "塔维克工具": aligning, frame rate, text import and export, dictation. The buttons
+// act once the tools are wired; until then they stay disabled.
+class ToolsWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ToolsWindow(QWidget* parent);
+
+    QTabWidget* PageControlTools;
+    // 对齐
+    QRadioButton* RadioButton1;
+    QRadioButton* RadioButton2;
+    QSlider* TrackBarAutoAdj;
+    QLabel* LabelAutoAdj;
+    QPushButton* ButtonAutoAdjBegin;
+    QLineEdit* InputStep;
+    QLabel* LabelS;
+    QPushButton* ButtonSkipR;
+    QPushButton* ButtonSkipB;
+    // 帧率
+    QLineEdit* EditConvert;
+    QPushButton* ButtonConvert;
+    QLabel* Label2;
+    // 导入导出分割转换
+    QPushButton* ButtonSaveAsTxt;
+    QPushButton* ButtonSave2L;
+    QPushButton* ButtonReLoadTxt;
+    QPushButton* ButtonSaveAs;
+    QLabel* Label24;
+    QPushButton* ButtonCutVideo;
+    // 听写
+    QLabel* LabelSubCurr;
+    QLineEdit* EditSub;
+    QLabel* Label1;
+    QPushButton* ButtonSaveSub;
+    QPushButton* ButtonCloseTool;
+    QPushButton* ButtonPreSub;
+    QPushButton* ButtonNextSub;
+    QCheckBox* CheckBoxEnter1;
+    QCheckBox* CheckBoxEnter2;
+    QCheckBox* CheckBoxEnter3;
+    QCheckBox* CheckBoxEnter4;
+
+    void TrackBarAutoAdjChange();
+    // Shows one face of the "对齐" tab: the magnet alignment, or the shift by whole seconds.
+    void ShowAlignFace(bool magnets);
+
+private:
+    QWidget* BuildAlignTab();
+    QWidget* BuildRateTab();
+    QWidget* BuildTextTab();
+    QWidget* BuildDictationTab();
+};
+
+}  // namespace tle

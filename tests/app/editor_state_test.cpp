@@ -1,0 +1,375 @@
+// The application states: entering, using and leaving editing, and the requests that are refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/caption_fonts.h"
+#include "app/editing_numbers.h"
+#include "editor_fakes.h"
+#include "files/settings.h"
+
+namespace tle::test {
+namespace {
+
+TEST(EditingNumbers, AutosaveIntervalFollowsTheLoadTime) {
+    const std::pair<int64_t, int> cases[] = {{0, 100}, {1, 100},  {2, 100},  {3, 200},
+                                             {5, 800}, {8, 6400}, {9, 6400}, {60, 6400}};
+    for (const auto& [seconds, interval] : cases)
+        EXPECT_EQ(AutosaveIntervalMs(seconds), interval) << seconds;
+}
+
+TEST(EditingNumbers, LoadTimeCountsWholeSecondsAcrossTheMinute) {
+    EXPECT_EQ(ElapsedSeconds(58'900, 62'100), 4);  // 58 s to 2 s on the wall clock
+    EXPECT_EQ(ElapsedSeconds(10'000, 10'999), 0);
+    EXPECT_EQ(ElapsedSeconds(0, 125'000), 125);  // a slow load is not folded into the minute
+}
+
+TEST(EditingNumbers, FrameTimeAndPointerTimer) {
+    struct Case {
+        double fps;
+        int frame;
+        int pointer;
+    };
+    const Case cases[] = {{25, 38, 19},     {0, 41, 20},  {200, 8, 10},
+                          {23.976, 40, 20}, {-5, 41, 20}, {1e9, 8, 10}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FrameTimeFor(c.fps), c.frame) << c.fps;
+        EXPECT_EQ(MouseTimerInterval(FrameTimeFor(c.fps)), c.pointer) << c.fps;
+    }
+}
+
+TEST(EditingNumbers, CaptionFontSizes) {
+    const CaptionFontSizes small = CaptionFontsFor(24, 609);
+    EXPECT_EQ(small.Current, 13);
+    EXPECT_EQ(small.Neighbour, 11);
+    EXPECT_FALSE(small.UseSubFont);
+    const CaptionFontSizes full = CaptionFontsFor(24, 1080);
+    EXPECT_EQ(full.Current, 24);
+    EXPECT_EQ(full.Neighbour, 18);
+    EXPECT_TRUE(full.UseSubFont);
+    EXPECT_EQ(CaptionFontsFor(200, 1080).Current, 48);
+    EXPECT_EQ(CaptionFontsFor(-24, 1080).Current, 10);
+}
+
+TEST(EditorStates, StartsAtHomeAndIgnoresRequestsItDoesNotKnow) {
+    EditorFixture f;
+    EXPECT_EQ(f.editor->AppState(), 0);
+    for (int request : {0, 2, 3, 4, 8, -1, 6, 7}) {
+        f.editor->TransForm1State(request);
+        EXPECT_EQ(f.editor->AppState(), 0) << request;
+    }
+    f.editor->TransForm1State(1);
+    EXPECT_EQ(f.editor->AppState(), 1);
+    EXPECT_TRUE(f.editor->View().PanelTips);
+    EXPECT_TRUE(f.editor->View().PanelMainState);
+    // Without open files the request to edit falls back home.
+    f.editor->TransForm1State(5);
+    EXPECT_EQ(f.editor->AppState(), 1);
+}
+
+TEST(EditorStates, OpeningAMediaEntersEditingWithEverythingBuilt) {
+    EditorFixture f;
+    f.ini.WriteInteger("Setup", "SubCurr", 99);  // beyond the last subtitle
+    f.Open();
+    ASSERT_EQ(f.editor->AppState(), 5) << (f.dialogs.errors.empty() ? "" : f.dialogs.errors.front());
+    EXPECT_TRUE(f.dialogs.errors.empty());
+    EXPECT_TRUE(f.player.isOpen);
+    EXPECT_TRUE(f.player.muted);
+    EXPECT_TRUE(f.sound.isOpen && f.sound.playing);
+    EXPECT_FALSE(f.editor->View().AcceptDrops);
+    EXPECT_FALSE(f.editor->View().PanelTips);
+    EXPECT_TRUE(f.editor->View().PanelPlayPost);
+    EXPECT_EQ(f.editor->Media().MediaSeconds, 600);
+    EXPECT_EQ(f.editor->Media().MediaLength, 60000);
+    EXPECT_EQ(f.editor->Media().FrameTime, 38);
+    const TimerSet& t = f.editor->Timers();
+    EXPECT_TRUE(t.Timer2GetMouseXY.Enabled && t.Timer4ShowWav.Enabled && t.Timer4SaveFile.Enabled &&
+                t.Timer4VideoSeek.Enabled);
+    EXPECT_EQ(t.Timer2GetMouseXY.IntervalMs, 19);
+    EXPECT_EQ(t.Timer4SaveFile.IntervalMs, 100);  // a 2 s load
+    EXPECT_EQ(f.hooks.tolerances, 1);
+    EXPECT_EQ(f.ini.ReadString("File", "File1", ""), f.dir.File("film.mkv"));
+    EXPECT_EQ(f.editor->View().Caption, "film.ass - 塔维克时间轴 V3.2");
+}
+
+TEST(EditorStates, CurrentSubtitleAndPlayPositionAreClampedToTheDocumentAndTheMedia) {
+    EditorFixture f;
+    f.doc.SubCurr = 7;
+    f.hooks.subs[2].TimeIn = 2100;  // starts after the media's end
+    f.player.duration = 20.5;
+    f.Open();
+    ASSERT_EQ(f.editor->AppState(), 5);
+    EXPECT_EQ(f.doc.SubCurr, 2);
+    EXPECT_EQ(f.timeline.SubsInMedia, 2);
+    EXPECT_EQ(f.doc.Subs[1].TimeOut, 1300);
+    EXPECT_EQ(f.editor->PlayPos(), 20500);
+    EXPECT_EQ(f.sound.position, 20500);
+    EXPECT_DOUBLE_EQ(f.player.position, 20.5);
+    EXPECT_EQ(f.editor->View().LabelSubCurr, "第3条");
+    EXPECT_EQ(f.editor->View().EditSubText, "三");
+}
+
+TEST(EditorStates, EmptyDocumentEditsWithDictationOff) {
+    EditorFixture f;
+    f.hooks.subs.clear();
+    f.Open();
+    ASSERT_EQ(f.editor->AppState(), 5);
+    EXPECT_EQ(f.doc.SubCurr, -1);
+    EXPECT_EQ(f.editor->PlayPos(), 0);
+    EXPECT_FALSE(f.editor->View().EditSubEnabled);
+    EXPECT_FALSE(f.editor->View().ButtonNextSub);
+}
+
+TEST(EditorStates, AutosaveIntervalFromTheLoadTime) {
+    const std::pair<int64_t, int> cases[] = {{0, 100}, {5000, 800}, {9000, 6400}};
+    for (const auto& [loadMs, interval] : cases) {
+        EditorFixture f;
+        f.hooks.loadMs = loadMs;
+        f.Open();
+        ASSERT_EQ(f.editor->AppState(), 5);
+        // The duration polls add 99 ms of waiting.
+        EXPECT_EQ(f.editor->Timers().Timer4SaveFile.IntervalMs, interval) << loadMs;
+    }
+}
+
+TEST(EditorStates, FailedEntriesReleaseEverythingAndTellTheUser) {
+    struct Case {
+        const char* what;
+        double duration;
+        int formatTag;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"too short", 19, 1, "　　视频这么短（才19秒）就不必了吧！"},
+        {"unreadable", 0, 1, "无法识别"},
+        {"below three seconds", 2.5, 1, "无法识别"},
+        {"not PCM", 600, 3, "文件格式不认识。\r\r　　只接受PCM格式的WAV文件。"},
+    };
+    for (const auto& c : cases) {
+        EditorFixture f;
+        f.player.duration = c.duration;
+        f.hooks.formatTag = c.formatTag;
+        f.Open();
+        EXPECT_EQ(f.editor->AppState(), 1) << c.what;
+        ASSERT_EQ(f.dialogs.errors.size(), 1u) << c.what;
+        EXPECT_NE(f.dialogs.errors[0].find(c.message), std::string::npos)
+            << c.what << ": " << f.dialogs.errors[0];
+        EXPECT_FALSE(f.player.isOpen) << c.what;
+        EXPECT_EQ(f.hooks.waveOpened, f.hooks.waveClosed) << c.what;
+        EXPECT_EQ(f.hooks.saves, 0) << c.what << ": a failed entry writes nothing";
+        EXPECT_FALSE(f.editor->Timers().Timer4SaveFile.Enabled) << c.what;
+        EXPECT_TRUE(f.editor->View().AcceptDrops) << c.what;
+    }
+}
+
+TEST(EditorStates, TwentySecondsIsLongEnoughOnAWideScreen) {
+    EditorFixture f;
+    f.player.duration = 20;
+    f.Open();
+    EXPECT_EQ(f.editor->AppState(), 5);
+}
+
+TEST(EditorStates, RequestingEditingAgainChangesNothing) {
+    EditorFixture f;
+    f.Open();
+    ASSERT_EQ(f.editor->AppState(), 5);
+    const int opens = f.hooks.waveOpened;
+    f.editor->TransForm1State(5);
+    EXPECT_EQ(f.editor->AppState(), 5);
+    EXPECT_EQ(f.hooks.waveOpened, opens);
+}
+
+TEST(EditorStates, ReturningHomeWaitsForHeldMouseButtonsThenSaves) {
+    EditorFixture f;
+    f.Open();
+    ASSERT_EQ(f.editor->AppState(), 5);
+    f.doc.SubCurr = 1;
+    f.editor->WaveDragging = true;
+    f.editor->TransForm1State(1);
+    EXPECT_EQ(f.editor->AppState(), 5);
+    EXPECT_TRUE(f.player.isOpen);
+    f.editor->WaveDragging = false;
+    f.editor->BackgroundDown = true;
+    f.editor->TransForm1State(1);
+    EXPECT_EQ(f.editor->AppState(), 5);
+    f.editor->BackgroundDown = false;
+    f.editor->TransForm1State(1);
+    EXPECT_EQ(f.editor->AppState(), 1);
+    EXPECT_EQ(f.hooks.saves, 1);
+    EXPECT_TRUE(f.hooks.allChangedAtSave);
+    EXPECT_EQ(f.ini.ReadInteger("Setup", "SubCurr", -5), 1);
+    EXPECT_FALSE(f.player.isOpen);
+    EXPECT_FALSE(f.sound.isOpen);
+    EXPECT_EQ(f.hooks.waveOpened, f.hooks.waveClosed);
+    EXPECT_FALSE(f.editor->Timers().Timer4ShowWav.Enabled);
+    EXPECT_TRUE(f.editor->View().AcceptDrops);
+    EXPECT_TRUE(f.editor->View().PanelTips);
+    EXPECT_FALSE(f.editor->FilesReady());
+    EXPECT_EQ(f.editor->View().EditSubText, "当前字幕不可用");
+    EXPECT_TRUE(f.editor->View().LabelHistoryShown[0]);
+}
+
+TEST(EditorStates, HidingTheBars) {
+    EditorFixture f;
+    f.Open();
+    f.editor->TransForm1State(6);
+    EXPECT_EQ(f.editor->AppState(), 6);
+    EXPECT_FALSE(f.editor->View().PanelMainState);
+    EXPECT_FALSE(f.editor->View().PanelPlayPost);
+    EXPECT_TRUE(f.editor->View().LabelStr);
+    f.editor->TransForm1State(7);
+    EXPECT_EQ(f.editor->AppState(), 7);
+    EXPECT_FALSE(f.editor->View().LabelStr);
+    // Captions switched off stay off in state 6.
+    f.ini.WriteBool("Setup", "ShowSub", false);
+    f.editor->TransForm1State(6);
+    EXPECT_FALSE(f.editor->View().LabelStr);
+}
+
+TEST(EditorStates, ShutdownStoresLifetimeTotalsAndSavesAnOpenFile) {
+    EditorFixture f;
+    f.ini.WriteInteger("Count", "Click", -40);  // stored totals read as absolute values
+    f.ini.WriteInteger("Count", "Keyboard", 7);
+    EditorFixture* g = &f;
+    g->editor = std::make_unique<Editor>(
+        f.doc, f.timeline, EditorPorts{f.host, f.dialogs, f.clock, f.ini, f.player, f.sound, f.hooks});
+    f.Open();
+    ASSERT_EQ(f.editor->AppState(), 5);
+    f.editor->Stats().ClickCount += 3;
+    f.editor->FormDestroy();
+    EXPECT_EQ(f.ini.ReadInteger("Count", "Click", 0), 43);
+    EXPECT_EQ(f.ini.ReadInteger("Count", "Keyboard", 0), 7);
+    EXPECT_EQ(f.hooks.saves, 1);
+    EXPECT_TRUE(f.hooks.allChangedAtSave);
+    EXPECT_FALSE(f.player.isOpen);
+    EXPECT_FALSE(f.sound.isOpen);
+}
+
+TEST(EditorStates, ShutdownAtHomeSavesNothing) {
+    EditorFixture f;
+    f.editor->TransForm1State(1);
+    f.editor->FormDestroy();
+    EXPECT_EQ(f.hooks.saves, 0);
+}
+
+TEST(EditorOpening, DroppedFilesThatCannotOpenExplainWhyAndStayHome) {
+    EditorFixture f;
+    WriteBytes(f.dir.File("notes.DOCX"), "x");
+    WriteBytes(f.dir.File("film.srt"), "x");  // film.ass exists too
+    std::filesystem::create_directory(f.dir.Path() / "folder");
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {f.dir.File("notes.DOCX"),
+         "　　" + f.dir.File("notes.docx") + " 既不是视频、音频文件，也不是字幕文件。"},
+        {f.dir.File("folder"), "　　" + f.dir.File("folder") + " 既不是视频、音频文件，也不是字幕文件。"},
+        {f.dir.File("film.srt"), "　　字幕文件有多个，需要清理。"},
+    };
+    for (const auto& c : cases) {
+        f.dialogs.errors.clear();
+        f.editor->DropFiles({c.path, f.dir.File("film.mkv")});  // only the first of a drop counts
+        ASSERT_EQ(f.dialogs.errors.size(), 1u) << c.path;
+        EXPECT_EQ(f.dialogs.errors[0], c.message);
+        EXPECT_EQ(f.editor->AppState(), 1);
+        EXPECT_TRUE(f.editor->View().AcceptDrops);
+        EXPECT_EQ(f.hooks.prepared, 0);
+    }
+}
+
+TEST(EditorOpening, DroppedSubtitleOpensItsMedia) {
+    EditorFixture f;
+    f.editor->DropFiles({f.dir.File("film.ass")});
+    EXPECT_EQ(f.editor->AppState(), 5);
+    EXPECT_EQ(f.player.opened, f.dir.File("film.mkv"));
+}
+
+TEST(EditorOpening, AFailedPreparationLeavesNothingOpen) {
+    EditorFixture f;
+    f.hooks.prepareSucceeds = false;
+    f.Open();
+    EXPECT_EQ(f.editor->AppState(), 1);
+    EXPECT_TRUE(f.editor->Files().VideoFileName.empty());
+    EXPECT_TRUE(f.editor->View().AcceptDrops);
+    EXPECT_EQ(f.ini.ReadString("File", "File1", ""), "");
+}
+
+TEST(EditorOpening, DropsOnlyCountOnTheHomeScreen) {
+    EditorFixture f;
+    f.Open();
+    ASSERT_EQ(f.editor->AppState(), 5);
+    f.editor->DropFiles({f.dir.File("other.txt")});
+    EXPECT_TRUE(f.dialogs.errors.empty());
+    EXPECT_EQ(f.editor->AppState(), 5);
+}
+
+TEST(EditorOpening, HomeButtonWithShiftDeletesOnlyTheCompanions) {
+    EditorFixture f;
+    f.Open();
+    ASSERT_EQ(f.editor->AppState(), 5);
+    f.editor->ImageHomeClick(/*lightPixel=*/false, /*shiftHeld=*/true);
+    EXPECT_EQ(f.editor->AppState(), 5) << "a click on a dark pixel does nothing";
+    f.editor->WaveDragging = true;
+    f.editor->ImageHomeClick(true, true);
+    EXPECT_TRUE(std::filesystem::exists(f.dir.File("film.ws"))) << "nothing is deleted while still editing";
+    f.editor->WaveDragging = false;
+    f.editor->ImageHomeClick(true, true);
+    EXPECT_EQ(f.editor->AppState(), 1);
+    for (const char* gone : {"film.wav", "film.ws", "film.ai"})
+        EXPECT_FALSE(std::filesystem::exists(f.dir.File(gone)));
+    for (const char* kept : {"film.mkv", "film.ass"})
+        EXPECT_TRUE(std::filesystem::exists(f.dir.File(kept)));
+    EXPECT_EQ(f.ini.ReadString("File", "File1", "x"), "");
+    EXPECT_FALSE(f.editor->View().LabelHistoryShown[0]);
+}
+
+TEST(EditorOpening, HomeButtonWithoutShiftKeepsTheFilesAndTheList) {
+    EditorFixture f;
+    f.Open();
+    f.editor->ImageHomeClick(true, false);
+    EXPECT_EQ(f.editor->AppState(), 1);
+    EXPECT_TRUE(std::filesystem::exists(f.dir.File("film.ws")));
+    EXPECT_EQ(f.ini.ReadString("File", "File1", ""), f.dir.File("film.mkv"));
+}
+
+TEST(EditorOpening, RecentFilesOpenFromTheList) {
+    EditorFixture f;
+    f.ini.WriteString("File", "File2", f.dir.File("film.mkv"));
+    f.ini.WriteString("File", "File1", f.dir.File("gone.mkv"));
+    f.editor->TransForm1State(1);
+    EXPECT_EQ(f.editor->View().LabelHistory[0], f.dir.File("film.mkv")) << "entries of missing files vanish";
+    f.editor->OpenRecent(1);
+    EXPECT_EQ(f.editor->AppState(), 5);
+}
+
+TEST(EditorOptions, ApplyingChangedOptionsComesBackToTheStateLeft) {
+    struct Case {
+        int state;
+        int code;
+        bool rebuilt;
+    };
+    const Case cases[] = {{5, 1, false}, {6, 11, true}, {7, 10, true}};
+    for (const auto& c : cases) {
+        EditorFixture f;
+        f.Open();
+        if (c.state != 5) f.editor->TransForm1State(c.state);
+        const int prepared = f.hooks.prepared;
+        f.editor->ApplyChangedOptions(c.code);
+        EXPECT_EQ(f.editor->AppState(), c.state) << c.code;
+        EXPECT_EQ(f.hooks.prepared - prepared, c.rebuilt ? 1 : 0) << c.code;
+        EXPECT_EQ(f.doc.Subs.size(), 3u);
+        EXPECT_EQ(f.hooks.saves, 1) << "the document was saved on the way out";
+    }
+}
+
+TEST(EditorOptions, ChangingTheLayerEmptiesTheDocumentUntilTheNextLoad) {
+    EditorFixture f;
+    f.Open();
+    f.editor->LabeledEditLayerChange();
+    EXPECT_TRUE(f.doc.Subs.empty());
+    EXPECT_EQ(f.hooks.tolerancesCleared, 1);
+}
+
+}  // namespace
+}  // namespace tle::test
