@@ -122,6 +122,23 @@ int CountSubtitleFiles(const std::string& baseName) {
     return count;
 }
 
+DropOutcome ResolveDroppedFile(const std::string& path) {
+    const DroppedFile drop = ClassifyDroppedFile(path);
+    DropOutcome outcome;
+    if (drop.Kind == DroppedKind::NotMedia) {
+        outcome.ErrorText = drop.ErrorText;
+    } else if (drop.Kind == DroppedKind::Media) {
+        outcome.VideoFileName = drop.VideoFileName;
+    } else if (std::string media = FindMediaForSubtitle(drop.BaseName); !media.empty()) {
+        if (CountSubtitleFiles(drop.BaseName) > 1) {
+            outcome.ErrorText = SeveralSubtitlesMessage();
+        } else {
+            outcome.VideoFileName = std::move(media);
+        }
+    }
+    return outcome;
+}
+
 FileReadiness CheckFileReady(const OpenFiles& files, const std::string& subFileName) {
     FileReadiness result;
     result.FilesReady = IsExistingFile(files.VideoFileName) && IsExistingFile(files.WavFileName) &&

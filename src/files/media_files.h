@@ -69,6 +69,14 @@ std::string FindMediaForSubtitle(const std::string& baseName);
 // How many of BaseName + ".srt", ".ssa", ".ass" exist; more than one is refused for a dropped subtitle.
 int CountSubtitleFiles(const std::string& baseName);
 
+// The whole decision on a dropped path: the media to open, or the message to show, or neither
+// (a subtitle without a media beside it ends quietly on the home screen).
+struct DropOutcome {
+    std::string VideoFileName;
+    std::string ErrorText;
+};
+DropOutcome ResolveDroppedFile(const std::string& path);
+
 // What the readiness check decides; the window applies it.
 struct FileReadiness {
     bool FilesReady = false;

@@ -117,6 +117,35 @@ TEST(MediaFiles, FindsTheMediaOfADroppedSubtitle) {
     EXPECT_EQ(FindMediaForSubtitle(dir.File("missing/film")), "");
 }
 
+TEST(MediaFiles, ResolvesADrop) {
+    struct Case {
+        std::vector<std::string> files;
+        std::string dropped;
+        std::string media;  // file name opened, empty for none
+        std::string error;
+    } cases[] = {
+        {{"film.srt", "film.mkv"}, "film.srt", "film.mkv", ""},
+        {{"film.srt", "film.ass", "film.mkv"}, "film.srt", "", "　　字幕文件有多个，需要清理。"},
+        {{"film.srt", "film.ass", "film.mkv"}, "film.mkv", "film.mkv", ""},  // the reader takes .ass
+        {{"film.txt", "film.srt", "film.ssa", "film.avi"}, "film.txt", "", "　　字幕文件有多个，需要清理。"},
+        {{"film.srt", "film.ass"}, "film.ass", "", ""},  // no media: quietly home
+        {{"FILM.MKV"}, "FILM.MKV", "FILM.mkv", ""},
+        {{"notes.doc"}, "notes.doc", "", "既不是视频、音频文件，也不是字幕文件。"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        for (const auto& name : c.files)
+            WriteBytes(dir.File(name), "x");
+        const DropOutcome outcome = ResolveDroppedFile(dir.File(c.dropped));
+        EXPECT_EQ(outcome.VideoFileName, c.media.empty() ? "" : dir.File(c.media)) << c.dropped;
+        if (c.error.empty()) {
+            EXPECT_EQ(outcome.ErrorText, "") << c.dropped;
+        } else {
+            EXPECT_TRUE(outcome.ErrorText.ends_with(c.error)) << outcome.ErrorText;
+        }
+    }
+}
+
 TEST(MediaFiles, CountsSubtitleFiles) {
     TempDir dir;
     EXPECT_EQ(CountSubtitleFiles(dir.File("film")), 0);
