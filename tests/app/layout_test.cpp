@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 namespace tle {
-namespace {
 
+// Readable failures: GoogleTest finds this beside the type.
 void PrintTo(const LayoutRect& r, std::ostream* os) {
     *os << "{" << r.Left << ", " << r.Top << ", " << r.Width << ", " << r.Height << "}";
 }
+
+namespace {
 
 LayoutInput Editing(int state, int width, int height, int videoW = 1920, int videoH = 1080) {
     LayoutInput in;
@@ -122,7 +124,7 @@ TEST(Layout, FullScreenWavePanelFloatsOverThePicture) {
         {1920, 1080, 12, {120, 730, 1680, 220}},
         {1024, 768, 12, {72, 455, 880, 220}},     // 1024 div 16 = 64 is below 72
         {1920, 1080, 150, {120, 0, 1680, 220}},   // acts as 100: at the very top
-        {1920, 1080, -5, {120, 914, 1680, 220}},  // acts as 0
+        {1920, 1080, -5, {120, 860, 1680, 220}},  // acts as 0
         {1920, 200, 12, {120, 0, 1680, 220}},     // never above the top
     };
     for (const auto& c : cases) {
