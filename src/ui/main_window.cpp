@@ -19,6 +19,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include "app/layout.h"
 #include "files/media_files.h"
 #include "ui/picture.h"
 #include "ui/resources.h"
@@ -408,13 +409,13 @@ void TForm1::EscapeAtHome() {
 }
 
 void TForm1::ToggleFullScreen() {
-    if (!isFullScreen()) {
+    const FullScreenSwitch next = F11FullScreenSwitch(!isFullScreen(), m_editor->AppState());
+    if (next.FullScreen) {
         showFullScreen();
-        if (m_editor->AppState() > 4) m_editor->TransForm1State(7);
     } else {
         showNormal();
-        if (m_editor->AppState() > 4) m_editor->TransForm1State(6);
     }
+    if (next.RequestState > 0) m_editor->TransForm1State(next.RequestState);
     FormResize();
 }
 

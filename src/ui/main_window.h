@@ -130,13 +130,11 @@ private:
     void PairToggles(Picture* a, Picture* b);
     void StoreToolbarSetting(bool sing, bool useMagnet);
     void ConnectTimers();
-    void LayoutHome();
-    void LayoutEditing();
     void LayoutBars();
     void PanelMainStateResize();
     void PanelPlayPostResize();
     void PanelTipsResize();
-    void ApplyCaptionFonts();
+    void ApplyCaptionFonts(const Settings& settings);
     void ApplyTimer(QTimer& timer, const TimerState& state);
     void ApplyTips();
     void ShowToggle(Picture* shown, Picture* hidden);

@@ -1,4 +1,4 @@
-// Placing the main window's controls for the current state and client size.
+// Placing the main window's controls: the rules give the rectangles, this file applies them.
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/caption_fonts.h"
+#include "app/layout.h"
 #include "files/settings.h"
 #include "ui/form_look.h"
 #include "ui/main_window.h"
@@ -21,11 +22,9 @@ namespace {
 constexpr int kTipsHeight = 41;
 constexpr int kMainStateHeight = 72;
 constexpr int kPlayPostHeight = 25;
-constexpr int kWavHeight = 220;
-constexpr int kWavButtonWidth = 150;
 
-int RoundEven(double value) {
-    return static_cast<int>(std::nearbyint(value));
+void Place(QWidget* widget, const LayoutRect& r) {
+    widget->setGeometry(r.Left, r.Top, r.Width, r.Height);
 }
 
 std::vector<std::string> InstalledFamilies() {
@@ -40,22 +39,54 @@ std::vector<std::string> InstalledFamilies() {
 void TForm1::FormResize() {
     if (!m_editor) return;
     const int state = m_editor->AppState();
+    const Settings settings = LoadSettings(m_ports.Profile);
+    if (state >= 4) ApplyCaptionFonts(settings);
+    LayoutInput in;
+    in.AppState = state;
+    in.ClientWidth = width();
+    in.ClientHeight = height();
+    in.WindowWidth = frameGeometry().width();
+    in.LabelStrHeight = LabelStr->height();
+    in.LabelStrPrevHeight = LabelStrPrev->height();
+    in.LabelLoadAudioWidth = LabelLoadAudio->width();
+    in.VideoSourceWidth = m_editor->Media().VideoSourceWidth;
+    in.VideoSourceHeight = m_editor->Media().VideoSourceHeight;
+    in.FullScreenWavMargin = settings.FullScreenWavMargin;
+    const FormLayout out = ComputeFormLayout(in);
+
+    if (!isFullScreen()) setMinimumSize(out.MinimumSize.Width, out.MinimumSize.Height);
     ImageBackground->setGeometry(rect());
     ImageBackground->lower();
-    if (state >= 4) ApplyCaptionFonts();
-    if (state <= 1) {
-        LayoutHome();
-    } else if (state == 4) {
-        LabelLoadAudio->move((width() - LabelLoadAudio->width()) / 2,
-                             PanelWav->y() + PanelWav->height() + 10);
-    } else {
-        LayoutEditing();
+    if (out.HomeLabelsPlaced) {
+        const int labelHeight = std::max(out.LabelHistory[0].Top - out.LabelNewFile.Top - 8, 20);
+        LabelNewFile->setGeometry(out.LabelNewFile.Left, out.LabelNewFile.Top, out.LabelHistory[0].Width,
+                                  labelHeight);
+        for (size_t i = 0; i < 6; ++i) {
+            const LayoutRect& r = out.LabelHistory[i];
+            LabelHistory[i]->setGeometry(r.Left, r.Top, r.Width, labelHeight);
+        }
     }
+    if (out.LabelLoadAudioVisible) LabelLoadAudio->move(out.LabelLoadAudio.Left, out.LabelLoadAudio.Top);
+    Place(VideoWind, out.VideoFillsParent ? LayoutRect{0, 0, width(), height()} : out.VideoWind);
+    if (out.ScrollImagesPlaced) {
+        Place(ImageScrL, out.ImageScrL);
+        Place(ImageScrR, out.ImageScrR);
+    }
+    Place(PanelWav, out.PanelWav);
+    PaintWav->setGeometry(PanelWav->rect());
+    if (out.WaveButtonsPlaced) {
+        Place(ImageWavL, out.ImageWavL);
+        Place(ImageWavR, out.ImageWavR);
+    }
+    LabelStr->move(LabelStr->x(), out.LabelStrTop);
+    LabelStrPrev->move(LabelStrPrev->x(), out.LabelStrPrevTop);
+    LabelStrNext->move(LabelStrNext->x(), out.LabelStrNextTop);
+    VideoWind->lower();
+    ImageBackground->lower();
     LayoutBars();
 }
 
-void TForm1::ApplyCaptionFonts() {
-    const Settings settings = LoadSettings(m_ports.Profile);
+void TForm1::ApplyCaptionFonts(const Settings& settings) {
     const CaptionFontSizes sizes = CaptionFontsFor(settings.SubFontSize, height());
     QFont current = SongFont(sizes.Current);
     QFont neighbour = SongFont(sizes.Neighbour);
@@ -73,6 +104,8 @@ void TForm1::ApplyCaptionFonts() {
     }
 }
 
+// The bars lie along the bottom edge in this order from below: progress, tips or play position,
+// main toolbar.
 void TForm1::LayoutBars() {
     const int w = width();
     int bottom = height();
@@ -96,74 +129,13 @@ void TForm1::LayoutBars() {
         bar->raise();
 }
 
-void TForm1::LayoutHome() {
-    const int w = width(), h = height();
-    const int u = (h - kTipsHeight - kMainStateHeight) / 9;
-    const int left = frameGeometry().width() / 10;
-    LabelNewFile->setGeometry(left, 2 * u, w - 2 * left, std::max(u - 8, 20));
-    int top = 2 * u;
-    for (QLabel* label : LabelHistory) {
-        top += u;
-        label->setGeometry(left, top, w - 2 * left, std::max(u - 8, 20));
-    }
-    // The places the editing screen starts from.
-    const int wavTop = h - kWavHeight - (kMainStateHeight + 3 * kPlayPostHeight);
-    PanelWav->setGeometry(kWavButtonWidth, wavTop, w - 2 * kWavButtonWidth, kWavHeight);
-    PaintWav->setGeometry(PanelWav->rect());
-    LabelStr->move(LabelStr->x(), wavTop - LabelStr->height());
-    const int videoHeight = LabelStr->y() - 4;
-    const int videoWidth = videoHeight * 16 / 9;
-    VideoWind->setGeometry((w - videoWidth) / 2, 0, videoWidth, videoHeight);
-    LabelLoadAudio->hide();
-}
-
-void TForm1::LayoutEditing() {
-    const int state = m_editor->AppState();
-    const int w = width(), h = height();
-    const MediaInfo& media = m_editor->Media();
-    if (state == 7) {
-        const int margin = std::clamp(LoadSettings(m_ports.Profile).FullScreenWavMargin, 0, 100);
-        const int left = std::max(w / 16, 72);
-        PanelWav->setGeometry(left, std::max((100 - margin) * h / 100 - kWavHeight, 0), w - 2 * left,
-                              kWavHeight);
-        VideoWind->setGeometry(rect());
-    } else {
-        setMinimumSize(state == 5 ? 738 : 548, 636);
-        const int bars = state == 5 ? kMainStateHeight + 3 * kPlayPostHeight : 2 * kPlayPostHeight;
-        const int available = h - LabelStr->height() - 4 - kWavHeight - bars;
-        // A media without a picture keeps the home screen's 16:9 area.
-        const double aspect = media.VideoSourceHeight > 0
-                                  ? static_cast<double>(media.VideoSourceWidth) / media.VideoSourceHeight
-                                  : 16.0 / 9.0;
-        const int enlarged = RoundEven(aspect * available * 1.3333);
-        int used = enlarged;
-        if (enlarged <= w) {
-            const int d = RoundEven(available / 6.0);
-            VideoWind->setGeometry((w - enlarged) / 2, -d, enlarged, available + d);
-        } else {
-            used = RoundEven(aspect * available);
-            VideoWind->setGeometry((w - used) / 2, 0, used, available);
-        }
-        const int scr = RoundEven(available / 20.0);
-        ImageScrL->setGeometry((w - used) / 2 - scr, 0, scr, available);
-        ImageScrR->setGeometry((w - used) / 2 + used, 0, scr, available);
-        PanelWav->setGeometry(kWavButtonWidth, h - kWavHeight - bars, w - 2 * kWavButtonWidth, kWavHeight);
-    }
-    PaintWav->setGeometry(PanelWav->rect());
-    LabelStr->move(LabelStr->x(), PanelWav->y() - LabelStr->height());
-    const int neighbourTop = LabelStr->y() + RoundEven(0.8 * (LabelStr->height() - LabelStrPrev->height()));
-    LabelStrPrev->move(LabelStrPrev->x(), neighbourTop);
-    LabelStrNext->move(LabelStrNext->x(), neighbourTop);
-    ImageWavL->move(0, PanelWav->y());
-    ImageWavR->move(w - ImageWavR->width(), PanelWav->y());
-    VideoWind->lower();
-    ImageBackground->lower();
-}
-
 void TForm1::PanelMainStateResize() {
-    const int right = ImageTimerBG->x() + ImageTimerBG->width();
-    PaintBoxToler->setGeometry(right + 8, 8, std::max(PanelMainState->width() - right - 16, 0), 56);
-    LabelTolerSrt->setFixedWidth(std::max(PaintBoxToler->width() / 2, 200));
+    const ToleranceBarLayout bar =
+        tle::PanelMainStateResize(PanelMainState->width(), ImageTimerBG->x(), ImageTimerBG->width());
+    // A small margin keeps the chart off the timer picture and the bar's edge.
+    PaintBoxToler->setGeometry(ImageTimerBG->x() + ImageTimerBG->width() + 8, 8,
+                               std::max(bar.PaintBoxTolerWidth - 16, 0), 56);
+    LabelTolerSrt->setFixedWidth(bar.LabelTolerSrtWidth);
 }
 
 void TForm1::PanelPlayPostResize() {
@@ -172,22 +144,23 @@ void TForm1::PanelPlayPostResize() {
     ImagePPRH->setGeometry(w - 26, 0, 26, kPlayPostHeight);
     const int track = std::max(w - 52, 1);
     ImagePPR->setGeometry(26, 0, track, kPlayPostHeight);
-    const double fraction =
-        m_editor->Media().MediaLength > 0
-            ? std::clamp(static_cast<double>(m_editor->PlayPos()) / 10.0 / m_editor->Media().MediaLength, 0.0,
-                         1.0)
-            : 0.0;
-    const int played = RoundEven(track * fraction);
+    const MediaInfo& media = m_editor->Media();
+    const double fraction = media.MediaLength > 0
+                                ? std::clamp(static_cast<double>(m_editor->PlayPos()) / 10.0 /
+                                                 static_cast<double>(media.MediaLength),
+                                             0.0, 1.0)
+                                : 0.0;
+    const int played = static_cast<int>(std::nearbyint(track * fraction));
     ImagePPL->setGeometry(26, 0, std::max(played, 1), kPlayPostHeight);
     ImagePPL->setVisible(played > 0);
     ImagePPP->setGeometry(26 + played - 7, 0, 14, kPlayPostHeight);
 }
 
 void TForm1::PanelTipsResize() {
-    const int textLeft = ButtonReadme->width() + 16;
-    const int upDownLeft = PanelTips->width() - UpDownTips->width() - 16;
-    UpDownTips->move(upDownLeft, 3);
-    StaticTextTips->setGeometry(textLeft, 0, std::max(upDownLeft - textLeft - 4, 0), kTipsHeight);
+    const TipsBarLayout bar =
+        tle::PanelTipsResize(PanelTips->width(), ButtonReadme->width(), UpDownTips->width());
+    UpDownTips->move(bar.UpDownTipsLeft, 3);
+    StaticTextTips->setGeometry(bar.StaticTextTipsLeft, 0, std::max(bar.StaticTextTipsWidth, 0), kTipsHeight);
 }
 
 }  // namespace tle
