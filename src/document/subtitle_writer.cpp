@@ -78,8 +78,17 @@ void AppendAss(Document& doc, std::vector<std::string>& out) {
     for (const TOriginal& line : doc.FileLines) {
         if (line.Layer != doc.EditedLayer) out.push_back(line.Original);
     }
-    for (const TOriginal& line : doc.LayerLines)
-        out.push_back(line.Original);
+    // The reader puts the later of two lines with the same in-point first; writing each such run in
+    // reverse keeps the lines in their file order, so the next load and save give the same file.
+    const std::vector<TOriginal>& layer = doc.LayerLines;
+    for (size_t i = 0; i < layer.size();) {
+        size_t j = i + 1;
+        while (j < layer.size() && layer[j].TimeIn == layer[i].TimeIn)
+            ++j;
+        for (size_t k = j; k > i; --k)
+            out.push_back(layer[k - 1].Original);
+        i = j;
+    }
     for (const std::string& line : doc.LinesAfterDialogue)
         out.push_back(line);
 }

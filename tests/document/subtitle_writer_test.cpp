@@ -114,7 +114,24 @@ TEST_F(Writer, MergedSubtitleWithAZeroLoadedSpanTakesItsNewSpan) {
     ASSERT_TRUE(writer.SubtitleSave());
     const Lines written = FileLinesOf(base + ".ass");
     EXPECT_EQ(Lines(written.end() - 2, written.end()),
-              (Lines{Dlg(2, "0:00:02.00", "0:00:03.00", "b"), Dlg(2, "0:00:02.00", "0:00:03.00", "a")}));
+              (Lines{Dlg(2, "0:00:02.00", "0:00:03.00", "a"), Dlg(2, "0:00:02.00", "0:00:03.00", "b")}));
+}
+
+TEST_F(Writer, LinesWithTheSameInPointKeepTheirFileOrderSoSavesAreStable) {
+    const Lines events = {Dlg(1, "0:00:01.00", "0:00:02.00", "first"),
+                          Dlg(1, "0:00:01.00", "0:00:03.00", "second"),
+                          Dlg(1, "0:00:00.50", "0:00:01.00", "before")};
+    WriteLines(".ass", Ass(events));
+    request.Layer = 1;
+    ASSERT_TRUE(Load().ok);
+    EXPECT_EQ(doc.Subs[0].Dialogue, "before\\Nsecond\\Nfirst");
+    ASSERT_TRUE(writer.SubtitleSave());
+    const Lines written = FileLinesOf(base + ".ass");
+    EXPECT_EQ(Lines(written.end() - 3, written.end()), (Lines{events[2], events[0], events[1]}));
+    ASSERT_TRUE(Load().ok);
+    EXPECT_EQ(doc.Subs[0].Dialogue, "before\\Nsecond\\Nfirst");
+    ASSERT_TRUE(writer.SubtitleSave());
+    EXPECT_EQ(FileLinesOf(base + ".ass"), written);
 }
 
 TEST_F(Writer, WithSubsEmptiedTheFileIsReproduced) {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_paths.h"
+
+namespace tle::test {
+
+struct ProcessOutput {
+    int status = -1;  // exit status, -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs PROGRAM with ARGS (no shell) and collects what it prints.
+inline ProcessOutput RunProgram(const std::string& program, const std::vector<std::string>& args) {
+    TempDir capture;
+    const std::string outFile = capture.File("out");
+    const std::string errFile = capture.File("err");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int null = ::open("/dev/null", O_RDONLY);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::dup2(null, 0);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ProcessOutput r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadBytes(outFile);
+    r.err = ReadBytes(errFile);
+    return r;
+}
+
+inline ProcessOutput RunCli(const std::vector<std::string>& args) {
+    return RunProgram((BinDir() / "tarvik-cli").string(), args);
+}
+
+}  // namespace tle::test
