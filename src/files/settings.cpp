@@ -37,10 +37,12 @@ Settings LoadSettings(const IniFile& ini) {
         if (key.Clamped) value = std::clamp(value, key.Min, key.Max);
         settings.*key.Integer = value;
     }
-    settings.SubFontName = ini.ReadString(kSetupSection, "SubFontName", settings.SubFontName);
-    if (settings.SubFontName.empty()) settings.SubFontName = Settings{}.SubFontName;
     settings.CodePage = ini.ReadString(kSetupSection, "CodePage", settings.CodePage);
     if (settings.CodePage.empty()) settings.CodePage = Settings{}.CodePage;
+    // The font name is text in the file's code page, which the file itself may name.
+    const IniFile inPage(ini.Path(), settings.CodePage);
+    settings.SubFontName = inPage.ReadString(kSetupSection, "SubFontName", settings.SubFontName);
+    if (settings.SubFontName.empty()) settings.SubFontName = Settings{}.SubFontName;
     return settings;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "files/ini_file.h"
@@ -55,6 +56,26 @@ TEST(Settings, StoredValuesAreClampedToTheirRange) {
     EXPECT_FALSE(s.ShowSub);
     EXPECT_TRUE(s.GestureOffset);
     EXPECT_EQ(s.SubFontName, "Noto Serif CJK SC");
+}
+
+TEST(Settings, FontNameIsReadInTheCodePageTheFileNames) {
+    TempDir dir;
+    WriteBytes(dir.File("big5.ini"), "[Setup]\nCodePage=BIG5\nSubFontName=\xBC\xD0\xB7\xA2\xC5\xE9\n");
+    const Settings s = LoadSettings(IniFile(dir.File("big5.ini")));
+    EXPECT_EQ(s.CodePage, "BIG5");
+    EXPECT_EQ(s.SubFontName, "標楷體");
+}
+
+TEST(Settings, EnvironmentChoosesTheSettingsFolder) {
+    const char* old = std::getenv("TARVIK_CONFIG_DIR");
+    const std::string saved = old ? old : "";
+    ::setenv("TARVIK_CONFIG_DIR", "/tmp/tarvik cfg", 1);
+    EXPECT_EQ(SettingsFilePathFromEnvironment(), fs::path("/tmp/tarvik cfg/TarvikTLE.ini"));
+    if (old) {
+        ::setenv("TARVIK_CONFIG_DIR", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TARVIK_CONFIG_DIR");
+    }
 }
 
 TEST(Settings, SaveWritesEverySettingAndReadsBack) {
