@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -62,17 +63,22 @@ std::string WriteFailure(const fs::path& path, const std::string& reason) {
     return "　　" + path.string() + " 无法写入（" + reason + "）。";
 }
 
-// Missing file: an empty text. Unreadable file: nothing.
+// A settings file is a few hundred bytes of text; anything far larger, or with NUL bytes, is some
+// other file named by mistake, and is neither read as settings nor rewritten.
+constexpr std::uintmax_t kMaxSettingsBytes = 1 << 20;
+
+// Missing file: an empty text. Unreadable file or no settings file at all: nothing.
 std::optional<IniText> LoadText(const fs::path& path) {
     std::error_code ec;
     if (!fs::exists(path, ec)) return IniText{};
     if (fs::is_directory(path, ec)) return std::nullopt;
+    if (const auto size = fs::file_size(path, ec); ec || size > kMaxSettingsBytes) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream buffer;
     buffer << in.rdbuf();
     std::string bytes = buffer.str();
-    if (in.bad()) return std::nullopt;
+    if (in.bad() || bytes.find('\0') != std::string::npos) return std::nullopt;
 
     IniText text;
     if (bytes.starts_with(kUtf8Bom)) {
@@ -290,7 +296,7 @@ bool IniFile::WriteStrings(std::string_view section,
     const fs::path target = fs::is_symlink(m_path, ec) ? fs::weakly_canonical(m_path, ec) : m_path;
     auto text = LoadText(target);
     if (!text) {
-        m_lastError = WriteFailure(m_path, "无法读取原文件");
+        m_lastError = WriteFailure(m_path, "原文件无法读取或不是设置文件");
         return false;
     }
     for (const auto& [key, value] : values) {

@@ -186,7 +186,10 @@ TEST(IniFile, RefusedWriteReportsAndDamagesNothing) {
     WriteBytes(dir.File("rodir/TarvikTLE.ini"), "[Setup]\nRhythm=1\n");
     fs::permissions(dir.File("rodir"), fs::perms::owner_read | fs::perms::owner_exec);
 
-    std::vector<std::string> paths = {dir.File("plain/TarvikTLE.ini"), readOnlyFile};
+    // A media file named as the settings file by mistake is neither read nor rewritten.
+    WriteBytes(dir.File("film.mkv"), std::string("\x1A\x45\xDF\xA3\0\0[Setup]\nRhythm=1\n", 20));
+
+    std::vector<std::string> paths = {dir.File("plain/TarvikTLE.ini"), readOnlyFile, dir.File("film.mkv")};
     if (::geteuid() != 0) paths.push_back(dir.File("rodir/TarvikTLE.ini"));  // root ignores folder modes
     for (const auto& path : paths) {
         const std::string before = fs::exists(path) ? ReadBytes(path) : "";
