@@ -113,6 +113,8 @@ void Editor::ShowDictationFor(int sub) {
 }
 
 void Editor::StoreSubCurr() {
+    // Nothing was loaded in this run: keep the place stored by the last one.
+    if (m_doc.SubCurr < 0 && !m_files.FilesReady) return;
     m_ports.Profile.WriteInteger("Setup", "SubCurr", m_doc.SubCurr);
 }
 

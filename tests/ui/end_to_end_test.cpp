@@ -1,0 +1,242 @@
+// tarvik itself under Xvfb: the home screen with the recent files, F8 for the settings window, and
+// a clean quit that stores the statistics. Set TLE_SCREENSHOT=FILE to keep a picture of the home
+// screen.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include "files/ini_file.h"
+#include "support/test_paths.h"
+
+namespace tle::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        const size_t end = dirs.find(':', start);
+        const std::string dir =
+            dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Starts ARGS with the extra environment ENV; output goes to /dev/null.
+pid_t Start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    for (const auto& [key, value] : env)
+        setenv(key.c_str(), value.c_str(), 1);
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+// Runs a command of ours (fixed words and numbers only) and returns what it printed.
+std::string Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(50ms);
+    }
+    return std::nullopt;
+}
+
+void Stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    if (!WaitExit(pid, 3s)) {
+        kill(pid, SIGKILL);
+        WaitExit(pid, 3s);
+    }
+}
+
+// Asks a window to close as a window manager would (WM_DELETE_WINDOW), through Xlib from Python.
+const char* kCloseWindow = R"PY(
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class Msg(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("xclient", Msg), ("pad", ctypes.c_long * 24)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+e = Event()
+e.xclient.type = 33
+e.xclient.window = int(sys.argv[1])
+e.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+e.xclient.format = 32
+e.xclient.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(d, int(sys.argv[1]), 0, 0, ctypes.byref(e))
+x.XFlush(d)
+x.XCloseDisplay(d)
+)PY";
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "import", "python3"}) {
+            if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+        }
+        if (!std::filesystem::exists(BinDir() / "tarvik")) GTEST_SKIP() << "tarvik is not built";
+        std::random_device rd;
+        for (int attempt = 0; attempt < 20 && m_display.empty(); ++attempt) {
+            const std::string number = std::to_string(200 + rd() % 700);
+            if (std::filesystem::exists("/tmp/.X11-unix/X" + number) ||
+                std::filesystem::exists("/tmp/.X" + number + "-lock"))
+                continue;
+            m_xvfb = Start({"Xvfb", ":" + number, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {});
+            for (int i = 0; i < 100 && !std::filesystem::exists("/tmp/.X11-unix/X" + number); ++i)
+                std::this_thread::sleep_for(50ms);
+            if (std::filesystem::exists("/tmp/.X11-unix/X" + number)) m_display = ":" + number;
+        }
+        if (m_display.empty()) GTEST_SKIP() << "no X display could be started";
+    }
+
+    void TearDown() override {
+        Stop(m_tarvik);
+        Stop(m_xvfb);
+    }
+
+    std::string X(const std::string& command) {
+        return Output("DISPLAY=" + m_display + " " + command + " 2>/dev/null");
+    }
+
+    std::string FindWindow(const std::string& name, std::chrono::milliseconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            const std::string found = X("xdotool search --onlyvisible --name '" + name + "'");
+            if (!found.empty()) return found.substr(0, found.find('\n'));
+            std::this_thread::sleep_for(100ms);
+        }
+        return {};
+    }
+
+    std::string m_display;
+    pid_t m_xvfb = -1;
+    pid_t m_tarvik = -1;
+};
+
+int Light(const QImage& shot, const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(shot.pixel(x, y)) > 150) ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(EndToEnd, HomeScreenSettingsWindowAndCleanQuit) {
+    TempDir config;
+    const std::string media = config.File("电影.mkv");
+    WriteBytes(media, "not really a film");
+    {
+        IniFile ini(config.Path() / "TarvikTLE.ini");
+        ASSERT_TRUE(ini.WriteString("File", "File1", media));
+    }
+    m_tarvik = Start(
+        {(BinDir() / "tarvik").string()},
+        {{"DISPLAY", m_display}, {"TARVIK_CONFIG_DIR", config.Path().string()}, {"QT_QPA_PLATFORM", "xcb"}});
+    const std::string main = FindWindow("塔维克时间轴", 20s);
+    ASSERT_FALSE(main.empty()) << "the main window never appeared";
+    std::this_thread::sleep_for(1500ms);  // the first paint and the first tip
+
+    const std::string shotPath = config.File("home.png");
+    X("import -window root " + shotPath);
+    QImage shot(QString::fromStdString(shotPath));
+    ASSERT_FALSE(shot.isNull());
+    if (const char* keep = std::getenv("TLE_SCREENSHOT"))
+        std::filesystem::copy_file(shotPath, keep, std::filesystem::copy_options::overwrite_existing);
+
+    // Where the window sits, and where its home labels are.
+    std::map<std::string, int> geometry;
+    const std::string shell = X("xdotool getwindowgeometry --shell " + main);
+    for (const char* key : {"X", "Y", "WIDTH", "HEIGHT"}) {
+        const auto at = shell.find(std::string(key) + "=");
+        ASSERT_NE(at, std::string::npos) << shell;
+        geometry[key] = std::atoi(shell.c_str() + at + std::strlen(key) + 1);
+    }
+    const int u = (geometry["HEIGHT"] - 41 - 72) / 9;
+    const int left = geometry["X"] + geometry["WIDTH"] / 10;
+    const QRect newFile(left, geometry["Y"] + 2 * u, geometry["WIDTH"] - 2 * geometry["WIDTH"] / 10, u - 10);
+    const QRect history1 = newFile.translated(0, u);
+    const QRect history2 = newFile.translated(0, 2 * u);
+    EXPECT_EQ(QColor(shot.pixel(newFile.left() + 2, newFile.top() + 2)), QColor(39, 46, 65));
+    EXPECT_GT(Light(shot, newFile), 50) << "the text 打开新文件 is drawn";
+    EXPECT_EQ(QColor(shot.pixel(history1.left() + 2, history1.top() + 2)), QColor(39, 46, 64));
+    EXPECT_GT(Light(shot, history1), 50) << "the recent file is listed";
+    EXPECT_NE(QColor(shot.pixel(history2.left() + 2, history2.top() + 2)), QColor(40, 45, 64))
+        << "no second entry";
+
+    // F8 opens the settings window; Esc closes it.
+    X("xdotool windowfocus --sync " + main);
+    X("xdotool key --clearmodifiers F8");
+    const std::string setup = FindWindow("塔维克设置", 10s);
+    ASSERT_FALSE(setup.empty()) << "F8 did not open the settings window";
+    X("xdotool windowfocus --sync " + setup);
+    X("xdotool key Escape");
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!X("xdotool search --onlyvisible --name '塔维克设置'").empty() &&
+           std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(X("xdotool search --onlyvisible --name '塔维克设置'").empty())
+        << "the settings window stayed open";
+
+    // Closing the main window ends the program normally, after storing the statistics.
+    X("python3 -c '" + std::string(kCloseWindow) + "' " + main);
+    const std::optional<int> status = WaitExit(m_tarvik, 15s);
+    ASSERT_TRUE(status.has_value()) << "tarvik did not quit";
+    m_tarvik = -1;
+    EXPECT_EQ(*status, 0);
+    IniFile ini(config.Path() / "TarvikTLE.ini");
+    EXPECT_EQ(ini.ReadInteger("Count", "Keyboard", -1), 0) << "the statistics were stored on the way out";
+    EXPECT_EQ(ini.ReadString("File", "File1", ""), media);
+}
+
+}  // namespace
+}  // namespace tle::test
