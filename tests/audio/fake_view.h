@@ -18,14 +18,17 @@ public:
     void ShowTips(const std::string& text) override { tips.push_back(text); }
     void HideTips() override { tipsHidden = true; }
     void SetCaption(const std::string& text) override { caption = text; }
-    bool CancelRequested() const override { return cancel; }
+    bool CancelRequested() const override { return cancelAfter >= 0 && ++m_cancelPolls > cancelAfter; }
 
     std::vector<int> progress;
     std::vector<std::string> tips;
     std::string caption;
     bool visible = false;
     bool tipsHidden = false;
-    bool cancel = false;
+    int cancelAfter = -1;  // polls answered No before the first Yes; -1: never
+
+private:
+    mutable int m_cancelPolls = 0;
 };
 
 }  // namespace tle::test
