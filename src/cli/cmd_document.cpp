@@ -9,6 +9,9 @@
 #include "document/subtitle_reader.h"
 #include "document/subtitle_writer.h"
 #include "files/ini_file.h"
+#include "files/media_files.h"
+#include "files/settings.h"
+#include "files/settings_location.h"
 #include "platform/steady_clock.h"
 
 namespace tle::cli {
@@ -24,16 +27,6 @@ struct DocumentRun {
     std::string layerText = "0";  // the layer field as given
 };
 
-// The media path without the extension of its file name; a "." in a folder name or at the start
-// of the file name is no extension.
-std::string BaseNameOf(const std::string& media) {
-    const size_t slash = media.rfind('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = media.rfind('.');
-    if (dot == std::string::npos || dot <= nameStart) return media;
-    return media.substr(0, dot);
-}
-
 bool IsDigits(const std::string& text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -48,16 +41,17 @@ std::optional<int> Prepare(const std::vector<std::string>& args, DocumentRun& ru
     if (media.empty()) return UsageError("MEDIA must not be empty");
 
     LoadRequest& req = run.request;
-    req.BaseName = BaseNameOf(media);
-    req.WsFileName = req.BaseName + ".ws";
-    int minTime = 0;
-    if (parsed->Has("--settings")) {
-        const IniFile ini(parsed->Value("--settings"));
-        minTime = std::clamp(ini.ReadInteger("Setup", "MinTime", 0), 0, 5);
-        req.SavedSubCurr = ini.ReadInteger("Setup", "SubCurr", 0);
-        req.CodePage = ini.ReadString("Setup", "CodePage", kDefaultCodePage);
-        if (req.CodePage.empty()) req.CodePage = kDefaultCodePage;
-    }
+    const OpenFiles files = DeriveCompanionNames(media);
+    req.BaseName = files.BaseName;
+    req.WsFileName = files.WsFileName;
+    // The editor reads these from the user's settings file; --settings names another one.
+    const std::filesystem::path iniPath = parsed->Has("--settings")
+                                              ? std::filesystem::path(parsed->Value("--settings"))
+                                              : SettingsFilePathFromEnvironment();
+    const Settings settings = LoadSettings(IniFile(iniPath));
+    int minTime = settings.MinTime;
+    req.SavedSubCurr = settings.SubCurr;
+    req.CodePage = settings.CodePage;
     if (parsed->Has("--layer")) {
         run.layerText = parsed->Value("--layer");
         if (!IsDigits(run.layerText) || run.layerText.size() > 2) return UsageError("--layer takes 0 to 99");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +18,10 @@ struct ProcessOutput {
     std::string err;
 };
 
-// Runs PROGRAM with ARGS (no shell) and collects what it prints.
-inline ProcessOutput RunProgram(const std::string& program, const std::vector<std::string>& args) {
+// Runs PROGRAM with ARGS (no shell) and collects what it prints. The settings folder is CONFIG_DIR,
+// by default an empty one.
+inline ProcessOutput RunProgram(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& configDir = "") {
     TempDir capture;
     const std::string outFile = capture.File("out");
     const std::string errFile = capture.File("err");
@@ -27,6 +30,8 @@ inline ProcessOutput RunProgram(const std::string& program, const std::vector<st
         const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int null = ::open("/dev/null", O_RDONLY);
+        // Never the user's own settings: a folder without a settings file gives the defaults.
+        ::setenv("TARVIK_CONFIG_DIR", configDir.empty() ? capture.Path().c_str() : configDir.c_str(), 1);
         ::dup2(out, 1);
         ::dup2(err, 2);
         ::dup2(null, 0);
@@ -47,8 +52,8 @@ inline ProcessOutput RunProgram(const std::string& program, const std::vector<st
     return r;
 }
 
-inline ProcessOutput RunCli(const std::vector<std::string>& args) {
-    return RunProgram((BinDir() / "tarvik-cli").string(), args);
+inline ProcessOutput RunCli(const std::vector<std::string>& args, const std::string& configDir = "") {
+    return RunProgram((BinDir() / "tarvik-cli").string(), args, configDir);
 }
 
 }  // namespace tle::test

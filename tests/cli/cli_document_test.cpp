@@ -75,6 +75,20 @@ TEST(CliDocument, SettingsFileGivesMinTimeSubCurrAndCodePage) {
     EXPECT_NE(r.out.find("\"timeIn\":100,\"timeOut\":180,\"dialogue\":\"при\""), std::string::npos) << r.out;
 }
 
+TEST(CliDocument, WithoutSettingsOptionTheUsersSettingsFileIsRead) {
+    test::TempDir config;
+    test::TempDir dir;
+    test::WriteBytes(config.File("TarvikTLE.ini"), "[setup]\nsubcurr=1\n");
+    test::WriteBytes(dir.File("film.srt"),
+                     "1\n00:00:01,000 --> 00:00:02,000\nx\n\n2\n00:00:03,000 --> 00:00:04,000\ny\n");
+    EXPECT_NE(RunCli({"load", dir.File("film.mkv")}, config.Path().string()).out.find("\"subCurr\":1,"),
+              std::string::npos);
+    // The option wins over the file.
+    EXPECT_NE(RunCli({"load", dir.File("film.mkv"), "--subcurr", "0"}, config.Path().string())
+                  .out.find("\"subCurr\":0,"),
+              std::string::npos);
+}
+
 TEST(CliDocument, NewFileUsesThePlayResolution) {
     test::TempDir dir;
     const auto r = RunCli({"load", dir.File("film.mkv"), "--play-res", "1920", "800"});
