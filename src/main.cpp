@@ -4,12 +4,14 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "app/editor_hooks.h"
 #include "document/document.h"
 #include "files/ini_file.h"
 #include "files/settings_location.h"
+#include "media/mpv_media_probe.h"
+#include "media/posix_process_runner.h"
 #include "platform/steady_clock.h"
 #include "timing/timeline.h"
+#include "ui/editor_services.h"
 #include "ui/form_look.h"
 #include "ui/help_file.h"
 #include "ui/main_window.h"
@@ -28,15 +30,19 @@ int main(int argc, char** argv) {
     tle::IniFile ini(settingsPath);
     tle::QtUserDialogs dialogs;
     tle::SteadyClock clock;
+    tle::PosixProcessRunner runner;
+    tle::MpvMediaProbe probe;
+    // The picture and the sound come with their libmpv and SDL2 adapters.
     tle::NullVideoPlayer player;
     tle::NullSoundOutput sound;
-    tle::EditorHooks hooks;
     tle::Document doc;
     tle::Timeline timeline;
+    tle::EditorServices services(doc, timeline, ini, dialogs, clock, runner, probe);
     const std::string help = tle::ExtractHelpFile(settingsPath.parent_path().string());
 
-    tle::TForm1 window(doc, timeline, tle::FormPorts{dialogs, clock, ini, player, sound, hooks, help});
+    tle::TForm1 window(doc, timeline, tle::FormPorts{dialogs, clock, ini, player, sound, services, help});
     dialogs.SetParent(&window);
+    services.SetWindow(&window);
     window.show();
     // A media given on the command line opens as if it had been dropped.
     const QStringList args = QApplication::arguments();

@@ -50,7 +50,7 @@ void Editor::EnterEditing() {
     // 8.
     const auto format = m_ports.Hooks.OpenWaveReader(m_files.WavFileName);
     m_waveOpen = format.has_value();
-    if (!format || format->FormatTag != 1) {
+    if (!format || format->wFormatTag != 1) {
         m_ports.Dialogs.ShowError("　　" + m_files.WavFileName +
                                   " 文件格式不认识。\r\r　　只接受PCM格式的WAV文件。");
         FailEntering();
@@ -68,8 +68,8 @@ void Editor::EnterEditing() {
     m_media.VideoSourceHeight = m_ports.Player.SourceHeight();
     m_ports.Host.ProcessMessages();
     // 14.
-    m_media.SamplesPer10ms = format->SampleRate / 100;
-    m_media.Channels = format->Channels;
+    m_media.SamplesPer10ms = static_cast<int>(format->nSamplesPerSec / 100);
+    m_media.Channels = format->nChannels;
     m_soundOpen = m_ports.Sound.Open(m_ports.Hooks.ReadWholeSound());
     m_ports.Sound.SetVolume(m_ports.Hooks.PlaybackVolume());
     m_ports.Sound.Start();

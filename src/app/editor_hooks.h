@@ -1,19 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "audio/wave_file.h"
 #include "files/media_files.h"
 #include "platform/sound_output.h"
 
 namespace tle {
-
-// The WAV header the editing set-up checks before it plays anything.
-struct WaveFormat {
-    int FormatTag = 0;
-    int Channels = 0;
-    int SampleRate = 0;
-};
 
 // The work of other parts of the editor that entering, using and leaving editing calls. Each
 // default does nothing and succeeds, so the states can run before those parts exist.
@@ -26,7 +21,13 @@ public:
     // Reads the waveform summary and magnets of the open media.
     virtual void ReadAnalysis(const OpenFiles&) {}
     // Opens the WAV for reading; nothing when it cannot be opened at all.
-    virtual std::optional<WaveFormat> OpenWaveReader(const std::string&) { return WaveFormat{1, 2, 48000}; }
+    virtual std::optional<WaveFormat> OpenWaveReader(const std::string&) {
+        WaveFormat pcm;
+        pcm.wFormatTag = 1;
+        pcm.nChannels = 2;
+        pcm.nSamplesPerSec = 48000;
+        return pcm;
+    }
     virtual void CloseWaveReader() {}
     // The whole sound of the open WAV for the sound buffer.
     virtual PcmSound ReadWholeSound() { return {}; }
@@ -40,6 +41,8 @@ public:
     virtual void CheckEdge(int64_t /*playPosMs*/) {}
     virtual void InitializeSubCurr(int) {}
     virtual bool DialogOnly() { return false; }
+    // Asks long work under way (the media preparation) to stop soon: the window is closing.
+    virtual void CancelWork() {}
 };
 
 }  // namespace tle

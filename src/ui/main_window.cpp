@@ -225,6 +225,13 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (m_busy) {
+        // Stop the preparation first; the window closes as soon as it has let go.
+        m_closeWhenIdle = true;
+        m_ports.Hooks.CancelWork();
+        event->ignore();
+        return;
+    }
     if (!m_destroyed) {
         m_destroyed = true;
         m_timer4Remind.stop();
@@ -272,6 +279,7 @@ void TForm1::ButtonReadmeClick() {
 }
 
 void TForm1::LabelNewFileClick() {
+    if (m_busy) return;
     m_editor->PrepareOpenDialog();
     QFileDialog dialog(this, QStringLiteral("所选文件应确保没有被其它程序占用"));
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -287,9 +295,42 @@ void TForm1::ImageHomeClick(const QPoint& pos) {
 }
 
 void TForm1::ImageBackgroundDblClick() {
+    if (m_busy) return;
     const bool open = m_editor->AppState() == 1;
     m_editor->ImageBackgroundDblClick();
     if (open) LabelNewFileClick();
+}
+
+void TForm1::ShowProgress(int position) {
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(position);
+    m_editor->View().ProgressBar1 = true;
+    ApplyView();
+    ProgressBar1->raise();
+}
+
+void TForm1::HideProgress() {
+    m_editor->View().ProgressBar1 = false;
+    ApplyView();
+}
+
+void TForm1::ShowTipsText(const QString& text) {
+    StaticTextTips->setText(text);
+}
+
+void TForm1::SetBusy(bool busy) {
+    m_busy = busy;
+    if (!busy && m_closeWhenIdle) QTimer::singleShot(0, this, &QWidget::close);
+}
+
+int TForm1::EditedLayer() const {
+    return m_setup->EditedLayer();
+}
+
+void TForm1::ShowEditedLayer(int layer) {
+    // The reader's answer is no change of the user's wish: the document stays.
+    const QSignalBlocker quiet(m_setup->LabeledEditLayer);
+    m_setup->LabeledEditLayer->setText(QString::number(layer));
 }
 
 void TForm1::Timer4RemindTimer() {
@@ -312,7 +353,8 @@ void TForm1::ApplyTips() {
         const QSignalBlocker quiet(UpDownTips);
         UpDownTips->setValue(m_tipsBar.Position);
     }
-    StaticTextTips->setText(QString::fromStdString(m_tipsBar.Text));
+    // While the analysis reports in the tips line, its messages stay.
+    if (!m_editor->View().ProgressBar1) StaticTextTips->setText(QString::fromStdString(m_tipsBar.Text));
     if (m_timer4Remind.interval() != m_tipsBar.IntervalMs) m_timer4Remind.setInterval(m_tipsBar.IntervalMs);
     if (m_tipsBar.TimerEnabled != m_timer4Remind.isActive()) {
         if (m_tipsBar.TimerEnabled)
@@ -353,7 +395,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             }
             for (int i = 0; i < 6; ++i) {
                 if (watched == LabelHistory[static_cast<size_t>(i)]) {
-                    QTimer::singleShot(0, this, [this, i] { m_editor->OpenRecent(i + 1); });
+                    QTimer::singleShot(0, this, [this, i] {
+                        if (!m_busy) m_editor->OpenRecent(i + 1);
+                    });
                     return true;
                 }
             }
@@ -369,6 +413,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TForm1::HandleKey(int key) {
+    if (m_busy) return key != Qt::Key_F1;
     switch (key) {
         case Qt::Key_F1:
             ButtonReadmeClick();

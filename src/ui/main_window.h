@@ -57,6 +57,17 @@ public:
     void ImageBackgroundDblClick();
     void FormShow();
     void Timer4RemindTimer();
+    // What the media preparation shows while it runs.
+    void ShowProgress(int position);
+    void HideProgress();
+    void ShowTipsText(const QString& text);
+    // The layer the next load asks for, and the layer the reader settled on.
+    int EditedLayer() const;
+    // While the media is prepared the window answers no request that would start another open.
+    void SetBusy(bool busy);
+    bool Busy() const { return m_busy; }
+    void ShowEditedLayer(int layer);
+
     // Keys this window answers before the editing keys exist.
     bool HandleKey(int key);
 
@@ -151,6 +162,8 @@ private:
     ToolsWindow* m_tools = nullptr;
     QTimer m_timer2GetMouseXY, m_timer4ShowWav, m_timer4SaveFile, m_timer4VideoSeek, m_timer4Remind;
     bool m_shownOnce = false;
+    bool m_busy = false;
+    bool m_closeWhenIdle = false;
     bool m_destroyed = false;
 };
 

@@ -84,7 +84,11 @@ public:
     std::optional<WaveFormat> OpenWaveReader(const std::string&) override {
         ++waveOpened;
         clock->Advance(loadMs);
-        return WaveFormat{formatTag, 2, 48000};
+        WaveFormat format;
+        format.wFormatTag = static_cast<uint16_t>(formatTag);
+        format.nChannels = 2;
+        format.nSamplesPerSec = 48000;
+        return format;
     }
     void CloseWaveReader() override { ++waveClosed; }
     void SubtitleSave() override {
