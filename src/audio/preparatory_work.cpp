@@ -106,7 +106,8 @@ PreparationResult MediaPreparation::PreparatoryWork(const OpenFiles& files, cons
     }
     if (!PathExists(files.WavFileName) && !Extract(files, result)) return result;
 
-    const std::optional<uint64_t> size = ReadableSize(files.VideoFileName);
+    // The extracted sound is what must be there: a small media (a short compressed sound) is fine.
+    const std::optional<uint64_t> size = ReadableSize(files.WavFileName);
     if (!size || *size / 1024 < 64) {
         result.FilesReadyCleared = true;
         Fail(TooSmallMessage(files.VideoFileName));

@@ -80,7 +80,7 @@ public:
 struct Preparation {
     test::TempDir dir;
     OpenFiles files = DeriveCompanionNames(dir.File("my film.mkv"));
-    std::string media = std::string(70 * 1024, 'm');
+    std::string media = std::string(1000, 'm');  // a small media is fine: its WAV is what counts
     test::FakeDialogs dialogs;
     test::FakeView view;
     FakeRunner runner;
@@ -90,7 +90,7 @@ struct Preparation {
 
     Preparation() {
         WriteBytes(files.VideoFileName, media);
-        runner.wav = MakeWav(test::WavSpec{1, 8000}, test::Tone(8000, 1, 3, 4000));
+        runner.wav = MakeWav(test::WavSpec{1, 8000}, test::Tone(8000, 1, 5, 4000));
     }
     PreparationResult Run() {
         MediaPreparation prep(dialogs, view, runner, probe);
@@ -138,8 +138,8 @@ TEST(PreparatoryWork, ExtractsAnalysesAndReadsTheSubtitles) {
     EXPECT_EQ(r.MediaSeconds, 5400);
     EXPECT_EQ(p.runner.program, "/opt/ffmpeg/ffmpeg");
     EXPECT_EQ(p.runner.args, ExtractionArguments(p.files.VideoFileName, p.files.WavFileName, {1, 24000}));
-    EXPECT_EQ(ReadBytes(p.files.WsFileName).size(), 600u) << "the stale summary was replaced";
-    EXPECT_EQ(ReadBytes(p.files.AiFileName).size(), 600u);
+    EXPECT_EQ(ReadBytes(p.files.WsFileName).size(), 1000u) << "the stale summary was replaced";
+    EXPECT_EQ(ReadBytes(p.files.AiFileName).size(), 1000u);
     EXPECT_EQ(p.subtitleLoads, 1);
     EXPECT_EQ(ReadBytes(p.files.VideoFileName), p.media);
     ASSERT_GE(p.view.progress.size(), 3u);
@@ -199,11 +199,9 @@ TEST(PreparatoryWork, EachFailureGivesItsMessageAndKeepsTheMedia) {
         {"ffmpeg makes no WAV", [](Preparation& p) { p.runner.wav.reset(), p.runner.status = 1; }, noWav,
          true},
         {"ffmpeg fails half-way", [](Preparation& p) { p.runner.status = 1; }, noWav, true},
-        {"media below 64 KiB",
+        {"WAV below 64 KiB",
          [](Preparation& p) {
-             p.media.resize(63 * 1024);
-             WriteBytes(p.files.VideoFileName, p.media);
-             WriteBytes(p.files.WavFileName, *p.runner.wav);
+             WriteBytes(p.files.WavFileName, MakeWav(test::WavSpec{1, 8000}, test::Tone(8000, 1, 2, 4000)));
          },
          [](const Preparation& p) {
              return "　　" + p.files.VideoFileName + " 无法抠出声音WAV文件，请手工转换。!";

@@ -1,0 +1,72 @@
+// The whole preparation with the real ffmpeg and libmpv.
+#include <gtest/gtest.h>
+
+#include "audio/preparatory_work.h"
+#include "audio/wave_file.h"
+#include "media/media_fixtures.h"
+#include "media/mpv_media_probe.h"
+#include "support/fake_dialogs.h"
+#include "support/test_paths.h"
+
+namespace tle {
+namespace {
+
+class QuietView final : public PreparationView {
+public:
+    void ShowProgress(int position) override { last = position; }
+    void HideProgress() override {}
+    void ShowTips(const std::string&) override {}
+    void HideTips() override {}
+    void SetCaption(const std::string&) override {}
+    int last = 0;
+};
+
+struct RealPreparation {
+    test::FakeDialogs dialogs;
+    QuietView view;
+    PosixProcessRunner runner;
+    MpvMediaProbe probe;
+
+    PreparationResult Run(const OpenFiles& files) {
+        MediaPreparation prep(dialogs, view, runner, probe);
+        return prep.PreparatoryWork(files, AnalysisSettings{}, [] { return true; });
+    }
+};
+
+TEST(AudioExtraction, FfmpegTakesAnyPathAndLeavesA16BitWave) {
+    test::TempDir dir;
+    const OpenFiles files = DeriveCompanionNames(dir.File("-a \"quoted\" $HOME it's: film.mkv"));
+    ASSERT_TRUE(test::MakeFilm(files.VideoFileName, 4));
+    const std::string media = test::ReadBytes(files.VideoFileName);
+
+    RealPreparation prep;
+    const PreparationResult r = prep.Run(files);
+    ASSERT_TRUE(r.ok) << (prep.dialogs.errors.empty() ? "" : prep.dialogs.errors[0]);
+    EXPECT_EQ(r.MediaSeconds, 4);
+    TReadWaveFile wav;
+    ASSERT_TRUE(wav.Open(files.WavFileName));
+    EXPECT_EQ(wav.FFormat().nChannels, 2);
+    EXPECT_EQ(wav.FFormat().nSamplesPerSec, 48000u);
+    EXPECT_EQ(wav.FFormat().wBitsPerSample, 16);
+    const size_t N = wav.FSize() / 1920;
+    EXPECT_EQ(test::ReadBytes(files.WsFileName).size(), 2 * N);
+    EXPECT_EQ(test::ReadBytes(files.AiFileName).size(), 2 * N);
+    EXPECT_EQ(test::ReadBytes(files.VideoFileName), media);
+}
+
+TEST(AudioExtraction, AWaveMediaGetsACompanionOfItsOwn) {
+    test::TempDir dir;
+    const OpenFiles files = DeriveCompanionNames(dir.File("song.wav"));
+    ASSERT_NE(files.WavFileName, files.VideoFileName);
+    ASSERT_TRUE(test::Ffmpeg({"-f", "lavfi", "-i", "sine=frequency=500:duration=3", "-ac", "2", "-ar",
+                              "44100", "file:" + files.VideoFileName}));
+    const std::string song = test::ReadBytes(files.VideoFileName);
+
+    RealPreparation prep;
+    ASSERT_TRUE(prep.Run(files).ok);
+    EXPECT_EQ(test::ReadBytes(files.VideoFileName), song) << "the user's own WAV is never conditioned";
+    EXPECT_NE(test::ReadBytes(files.WavFileName), song);
+}
+
+}  // namespace
+}  // namespace tle
