@@ -44,8 +44,9 @@ void TimingEngine::FinishMove(int c, const std::vector<Span>& before, bool stepA
         if (before[k].in != after[k].in || before[k].out != after[k].out) changed = true;
     }
     if (changed) {
-        RefillSpans(before);
-        RefillSpans(after);
+        std::vector<Span> spans = before;
+        spans.insert(spans.end(), after.begin(), after.end());
+        RefillSpans(std::move(spans));
     }
     if (!stepApplied && !changed) return;
     m_views.RefreshWav(2 * r1, 2 * r2, m_place.LastCursorPoint, true);

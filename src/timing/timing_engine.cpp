@@ -14,9 +14,18 @@ void TimingEngine::Refill(Centis from, Centis to) {
     RefillWavSelect(m_timeline.WavSelect, m_doc.Subs, from, to);
 }
 
-void TimingEngine::RefillSpans(const std::vector<Span>& spans) {
-    for (const Span& s : spans)
-        Refill(s.in, s.out);
+// Spans near each other are refilled as one stretch: every refill walks the subtitle list once.
+void TimingEngine::RefillSpans(std::vector<Span> spans) {
+    constexpr Centis kJoinGap = 4096;
+    std::erase_if(spans, [](const Span& s) { return s.out < s.in; });
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.in < b.in; });
+    for (size_t k = 0; k < spans.size();) {
+        Span run = spans[k];
+        for (++k; k < spans.size() && int64_t{spans[k].in} - run.out <= kJoinGap; ++k) {
+            run.out = std::max(run.out, spans[k].out);
+        }
+        Refill(run.in, run.out);
+    }
 }
 
 void TimingEngine::InitializeSubCurr(int64_t position) {

@@ -74,7 +74,7 @@ private:
     int Law() const;
     int SnapRange() const;
     void Refill(Centis from, Centis to);
-    void RefillSpans(const std::vector<Span>& spans);
+    void RefillSpans(std::vector<Span> spans);
     std::vector<Span> SpansAround(int c) const;
     void AfterRebuild();
     bool SaveAfterBatch();
