@@ -251,6 +251,12 @@ std::optional<std::string> ReplaceFileAtomically(const std::string& target, cons
         done += static_cast<size_t>(n);
     }
     if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) return fail(errno);
+    // Keep the owner where we may (only root may give a file away); where we may not, the file
+    // simply becomes ours, as any newly saved file would.
+    if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+        const int ignored = ::fchown(fd, st.st_uid, st.st_gid);
+        (void)ignored;
+    }
     if (::fsync(fd) != 0) return fail(errno);
     if (::close(fd) != 0) {
         const int err = errno;

@@ -111,6 +111,17 @@ TEST_F(AtomicReplace, ReplacesTheTargetAndKeepsItsMode) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+TEST_F(AtomicReplace, KeepsTheOwnerWhereAllowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    test::WriteBytes(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(ReplaceFileAtomically(target, work, "new"), std::nullopt);
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+}
+
 TEST_F(AtomicReplace, CreatesAMissingTarget) {
     EXPECT_EQ(ReplaceFileAtomically(target, work, "x"), std::nullopt);
     EXPECT_EQ(test::ReadBytes(target), "x");
