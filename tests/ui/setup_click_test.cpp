@@ -1,0 +1,83 @@
+// Closing the settings window while a film is open: the question, and applying the change.
+#include <gtest/gtest.h>
+
+#include <QSlider>
+#include <QTimer>
+
+#include "app/editor_fakes.h"
+#include "ui/setup_window.h"
+#include "ui_fixture.h"
+
+namespace tle::test {
+namespace {
+
+struct EditingWindow {
+    EditingWindow() {
+        App();
+        for (const char* name : {"film.mkv", "film.wav", "film.ws", "film.ai", "film.ass"})
+            WriteBytes(dir.File(name), "x");
+        hooks.doc = &doc;
+        hooks.clock = &clock;
+        hooks.subs = {{1, 1, 500, 800, "一", false}};
+        window = std::make_unique<TForm1>(
+            doc, timeline, FormPorts{dialogs, clock, ini, player, sound, hooks, std::string()});
+        window->Core().DropFiles({dir.File("film.mkv")});
+    }
+    // Opens the settings window, lets CHANGE move its controls, and closes it.
+    template <typename Change>
+    void ChangeSettings(Change change) {
+        QTimer::singleShot(0, [this, change] {
+            change(window->Setup());
+            window->Setup().reject();
+        });
+        window->ImageSetupClick();
+    }
+
+    TempDir dir;
+    IniFile ini{dir.Path() / "TarvikTLE.ini"};
+    Document doc;
+    Timeline timeline;
+    FakeClock clock;
+    FakeDialogs dialogs;
+    FakePlayer player;
+    FakeSound sound;
+    FakeHooks hooks;
+    std::unique_ptr<TForm1> window;
+};
+
+TEST(SetupClick, ChangedOutDelayAskedAndAppliedWithoutNewAnalysis) {
+    EditingWindow w;
+    ASSERT_EQ(w.window->Core().AppState(), 5);
+    const int prepared = w.hooks.prepared;
+    w.ChangeSettings([](SetupWindow& s) { s.TrackBarOutDelay->setValue(0); });
+    ASSERT_EQ(w.dialogs.questions.size(), 1u);
+    EXPECT_EQ(w.dialogs.questions[0], "选项有改变|　　某些选项已被改变，点“是”立即应用，点“否”也没事。");
+    EXPECT_EQ(w.ini.ReadInteger("Setup", "ReadDelay", -1), 0);
+    EXPECT_EQ(w.window->Core().AppState(), 5);
+    EXPECT_EQ(w.hooks.prepared, prepared) << "only the out-point delay changed";
+    EXPECT_EQ(w.hooks.saves, 1) << "leaving editing saved the document";
+    EXPECT_EQ(w.window->Core().Timers().Timer4ShowWav.IntervalMs, 10);
+}
+
+TEST(SetupClick, ChangedRhythmRebuildsOnYesAndNothingOnNo) {
+    for (const bool yes : {true, false}) {
+        EditingWindow w;
+        w.dialogs.answer = yes;
+        const int prepared = w.hooks.prepared;
+        w.ChangeSettings([](SetupWindow& s) { s.TraBarRhythm->setValue(4); });
+        EXPECT_EQ(w.dialogs.questions.size(), 1u);
+        EXPECT_EQ(w.ini.ReadInteger("Setup", "Rhythm", -1), 4) << "stored either way";
+        EXPECT_EQ(w.window->Core().AppState(), 5);
+        EXPECT_EQ(w.hooks.prepared - prepared, yes ? 1 : 0);
+    }
+}
+
+TEST(SetupClick, UnchangedAnalysisOptionsAskNothing) {
+    EditingWindow w;
+    w.ChangeSettings([](SetupWindow& s) { s.TrackBarKeyStep->setValue(7); });
+    EXPECT_TRUE(w.dialogs.questions.empty());
+    EXPECT_EQ(w.ini.ReadInteger("Setup", "KeyStep", -1), 7);
+}
+
+}  // namespace
+}  // namespace tle::test
