@@ -77,7 +77,10 @@ void TimingEngine::Shear(int /*index*/) {
     const bool layered = m_doc.SubFormat != kSrt;
     if (layered && cur.IndexBegin != cur.IndexEnd) {
         // A subtitle merged from several lines is not split; the file is written and read again.
-        if (SyncLayerLines() && LayerRewrite()) ReloadAfterRewrite();
+        if (SyncLayerLines() && LayerRewrite()) {
+            ReloadAfterRewrite();
+            ClampToMediaEnd();
+        }
         return;
     }
     const std::u16string cleaned = CleanSplitText(Utf8ToUtf16(cur.Dialogue));
