@@ -38,6 +38,13 @@ std::string FileReadError(const std::string& path, const std::string& reason) {
     return kIndent + path + " 无法读取（" + reason + "），请检查。";
 }
 
+std::string TextReadError(const std::string& path, const TextRead& r, const std::string& codePage) {
+    if (!r.codePageProblem) return FileReadError(path, r.error);
+    return kIndent + path + " 无法读取（" + r.error + "），文件没有改动。\r\r" + kIndent +
+           "若它是 UTF-8 或别的编码，请在设置文件的 [Setup] 一节用 CodePage= 写明（现在是“" + codePage +
+           "”）。";
+}
+
 std::string TimeFieldError(const std::string& path, size_t lineIndex) {
     return kIndent + path + " 第" + std::to_string(lineIndex + 1) + "行的时间不是有效的数字，请检查。";
 }
@@ -86,7 +93,7 @@ std::optional<LoadError> MakeNewFile(const LoadRequest& req, Document& doc) {
     const std::string txtName = req.BaseName + ".txt";
     if (FileExists(txtName)) {
         TextRead txt = ReadTextLines(txtName, req.CodePage);
-        if (!txt.ok) return LoadError{FileReadError(txtName, txt.error)};
+        if (!txt.ok) return LoadError{TextReadError(txtName, txt, req.CodePage)};
         doc.SubFileUtf8 = txt.encoding == TextEncoding::kUtf8Bom;
         for (std::string& l : TxtDialogueLines(txt.lines))
             lines.push_back(std::move(l));
@@ -326,7 +333,7 @@ AssOutcome ReadFile(const LoadRequest& req, Document& doc, LoadResult& result) {
         return {LoadError{kIndent + doc.SubFileName + " 看起来字节数不对，请检查。"}};
     }
     TextRead text = ReadTextLines(doc.SubFileName, req.CodePage);
-    if (!text.ok) return {LoadError{FileReadError(doc.SubFileName, text.error)}};
+    if (!text.ok) return {LoadError{TextReadError(doc.SubFileName, text, req.CodePage)}};
     doc.SubFileUtf8 = text.encoding == TextEncoding::kUtf8Bom;
     if (doc.SubFormat != kSrt) return ReadAss(text.lines, req, doc, result);
     if (auto error = ReadSrt(text.lines, doc)) return {error};

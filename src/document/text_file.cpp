@@ -172,15 +172,19 @@ TextRead DecodeTextLines(std::string_view bytes, const std::string& codePage) {
     } else {
         r.encoding = TextEncoding::kLegacy;
         if (!IsUtf8Name(codePage) && !CodePageKnown(codePage)) {
-            return Failed("无法按代码页“" + codePage + "”读取（系统不认识这个代码页）");
+            TextRead failed = Failed("系统不认识代码页“" + codePage + "”");
+            failed.codePageProblem = true;
+            return failed;
         }
         size_t bad = 0;
         text = IsUtf8Name(codePage) ? LegacyToUtf8(bytes, codePage)
                                     : Convert(bytes, "UTF-8", codePage.c_str(), &bad);
         if (!text) {
             if (IsUtf8Name(codePage)) bad = FirstInvalidUtf8(bytes).value_or(0);
-            return Failed("第" + std::to_string(LineOfOffset(bytes, bad)) + "行含有代码页“" + codePage +
-                          "”中无效的字节");
+            TextRead failed = Failed("第" + std::to_string(LineOfOffset(bytes, bad)) + "行含有代码页“" +
+                                     codePage + "”中无效的字节");
+            failed.codePageProblem = true;
+            return failed;
         }
     }
     r.lines = SplitLines(*text);

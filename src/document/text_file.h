@@ -20,6 +20,7 @@ struct TextRead {
     std::vector<std::string> lines;  // UTF-8, without line ends
     TextEncoding encoding = TextEncoding::kLegacy;
     std::string error;
+    bool codePageProblem = false;  // failed only because of the legacy code page setting
 };
 
 // Codecs for the legacy code page (an iconv name such as "GBK", "CP1251" or "UTF-8"). Nothing when

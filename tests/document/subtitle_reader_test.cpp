@@ -327,6 +327,22 @@ TEST_F(Reader, FailuresAreShownAndTouchNothing) {
     }
 }
 
+TEST_F(Reader, ATxtThatCannotBeReadMakesNoNewFile) {
+    const std::string txt = "第一行\n第二行\n";  // UTF-8 without the mark, read as GBK
+    test::WriteBytes(base + ".txt", txt);
+    EXPECT_FALSE(Load().ok);
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(dialogs.errors[0].rfind("　　" + base + ".txt 无法读取（第", 0), 0u) << dialogs.errors[0];
+    // The second paragraph tells how to read it in the right code page.
+    EXPECT_NE(dialogs.errors[0].find("\r\r　　若它是 UTF-8 或别的编码"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(base + ".ass"));
+    EXPECT_EQ(test::ReadBytes(base + ".txt"), txt);
+    request.CodePage = "UTF-8";
+    ASSERT_TRUE(Load().ok);
+    EXPECT_EQ(doc.Subs.size(), 2u);
+    EXPECT_EQ(doc.Subs[1].Dialogue, "第二行");
+}
+
 TEST_F(Reader, SrtWithoutAnyTextLoadsEmpty) {
     test::WriteBytes(base + ".srt", "\r\n\r\n   \r\n");
     ASSERT_TRUE(Load().ok);
