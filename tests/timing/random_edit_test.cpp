@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 
 #include "document/subtitle_reader.h"
@@ -17,6 +18,13 @@ namespace tle::test {
 namespace {
 
 constexpr int kMedia = 30000;  // five minutes
+
+// A few seconds in the normal run; TLE_RANDOM_EDIT_STEPS asks for a longer one and
+// TLE_RANDOM_EDIT_SEED for other seeds.
+int Steps() {
+    const char* steps = std::getenv("TLE_RANDOM_EDIT_STEPS");
+    return steps != nullptr && std::atoi(steps) > 0 ? std::atoi(steps) : 1200;
+}
 
 const char* const kTexts[] = {
     "Hello, world",    "{\\i1}slanted{\\i0} words", "你好。今天天气很好", "one (two) three",    "short",
@@ -186,6 +194,8 @@ struct EditRig {
     }
 
     void Run(int steps, unsigned seed) {
+        if (const char* extra = std::getenv("TLE_RANDOM_EDIT_SEED"))
+            seed += static_cast<unsigned>(std::atoi(extra));
         rng.seed(seed);
         int joins = 0, splits = 0;
         for (int step = 0; step < steps; ++step) {
@@ -224,20 +234,20 @@ struct EditRig {
 TEST(RandomEditing, SrtDocument) {
     EditRig rig(".srt", SrtDocument(60), 0);
     ASSERT_TRUE(rig.loaded);
-    rig.Run(1200, 11);
+    rig.Run(Steps(), 11);
 }
 
 TEST(RandomEditing, AssLayerZero) {
     EditRig rig(".ass", AssDocument(60), 0);
     ASSERT_TRUE(rig.loaded);
-    rig.Run(1200, 12);
+    rig.Run(Steps(), 12);
 }
 
 TEST(RandomEditing, AssLayerWithMergedLines) {
     EditRig rig(".ass", AssDocument(60), 1);
     ASSERT_TRUE(rig.loaded);
     ASSERT_EQ(rig.doc.EditedLayer, 1);
-    rig.Run(1200, 13);
+    rig.Run(Steps(), 13);
 }
 
 }  // namespace
