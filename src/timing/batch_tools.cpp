@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -69,6 +70,12 @@ int8_t ToleranceAt(const std::vector<uint8_t>& magnetsIn, Centis timeIn) {
 }
 
 }  // namespace
+
+Centis ScaledTime(Centis t, double factor) {
+    // Formed with a 64-bit mantissa before truncating, so 1000 x 0.7 gives 699.
+    const long double v = std::trunc(static_cast<long double>(t) * static_cast<long double>(factor));
+    return static_cast<Centis>(std::clamp<long double>(v, INT32_MIN, INT32_MAX));
+}
 
 std::optional<double> UsableConvertFactor(const std::string& text, bool filesReady) {
     if (!filesReady || !IsDecimalText(text)) return std::nullopt;

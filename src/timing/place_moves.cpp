@@ -13,20 +13,10 @@ const char* const kNewLineFields = "Default,,0000,0000,0000,,";
 
 // Points a text takes when spoken at the chosen speech rate.
 Centis LengthEstimate(const std::string& text, int rhythmPosition) {
-    return static_cast<Centis>(static_cast<int64_t>(text.size()) * 20 / (rhythmPosition + 1));
-}
-
-Centis TimesFactor(Centis t, double f) {
-    // Formed with a 64-bit mantissa before truncating, so 1000 x 0.7 gives 699.
-    const long double v = std::trunc(static_cast<long double>(t) * static_cast<long double>(f));
-    return static_cast<Centis>(std::clamp<long double>(v, INT32_MIN, INT32_MAX));
+    return static_cast<Centis>(static_cast<int64_t>(text.size()) * 20 / (std::max(rhythmPosition, 0) + 1));
 }
 
 }  // namespace
-
-Centis ScaledTime(Centis t, double factor) {
-    return TimesFactor(t, factor);
-}
 
 void TimingEngine::MoveBehind(int head, int step) {
     if (head < 0 || m_timeline.CursorSub >= Count()) return;
@@ -47,8 +37,8 @@ void TimingEngine::MoveElastic(int beginSub, int step) {
     const double f = std::clamp((static_cast<double>(t0) + step) / t0, 0.5, 2.0);
     for (int i = beginSub; i < Count(); ++i) {
         TSub& s = m_doc.Subs[static_cast<size_t>(i)];
-        s.TimeIn = TimesFactor(s.TimeIn, f);
-        s.TimeOut = TimesFactor(s.TimeOut, f);
+        s.TimeIn = ScaledTime(s.TimeIn, f);
+        s.TimeOut = ScaledTime(s.TimeOut, f);
         s.Changed = true;
     }
     CreatSelAndInd();
