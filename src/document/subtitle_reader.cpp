@@ -15,6 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kIndent = "　　";
+// The timeline reaches at most 100 hours (where the time texts wrap); a larger waveform summary
+// file is not ours and must not size the map beyond memory.
+constexpr Centis kLatestTime = 36'000'000;
 constexpr const char* kSampleLine =
     "Dialogue: 0,0:00:03.00,0:00:05.00,Default,,0000,0000,0000,,□□“V”插入新字幕、中键插入新字幕";
 
@@ -49,6 +52,11 @@ std::string TimeFieldError(const std::string& path, size_t lineIndex) {
     return kIndent + path + " 第" + std::to_string(lineIndex + 1) + "行的时间不是有效的数字，请检查。";
 }
 
+// ParkingTime + OFFSET, held below the largest time for any length of TXT.
+Centis TimeAt(int64_t offset) {
+    return static_cast<Centis>(std::min<int64_t>(ParkingTime + offset, kLatestTime));
+}
+
 // The dialogue lines of a new ASS file made from a TXT file: paragraphs when more than a quarter of
 // the lines are empty, otherwise one subtitle per line.
 std::vector<std::string> TxtDialogueLines(const std::vector<std::string>& txt) {
@@ -64,8 +72,8 @@ std::vector<std::string> TxtDialogueLines(const std::vector<std::string>& txt) {
         bool open = false;
         const auto close = [&] {
             if (!open) return;
-            const Centis n = static_cast<Centis>(out.size()) + 1;
-            out.push_back(line(ParkingTime + 500 * n, ParkingTime + 500 * n + 300, paragraph));
+            const Centis at = TimeAt(500 * (static_cast<int64_t>(out.size()) + 1));
+            out.push_back(line(at, at + 300, paragraph));
             paragraph.clear();
             open = false;
         };
@@ -80,7 +88,7 @@ std::vector<std::string> TxtDialogueLines(const std::vector<std::string>& txt) {
         close();
     } else {
         for (size_t c = 0; c < txt.size(); ++c) {
-            const Centis at = ParkingTime + 300 * static_cast<Centis>(c);
+            const Centis at = TimeAt(300 * static_cast<int64_t>(c));
             out.push_back(line(at, at + 250, txt[c]));
         }
     }
@@ -382,7 +390,8 @@ LoadResult SubtitleLoad(const LoadRequest& request, Document& doc, Timeline& tim
 
     doc.SubCurr =
         doc.Subs.empty() ? -1 : std::clamp(req.SavedSubCurr, 0, static_cast<int>(doc.Subs.size()) - 1);
-    timeline.WavSelect.assign(static_cast<size_t>(FileSizeOrZero(req.WsFileName) / 2 + 1000), TWavSelect{});
+    const uintmax_t points = std::min<uintmax_t>(FileSizeOrZero(req.WsFileName) / 2, kLatestTime) + 1000;
+    timeline.WavSelect.assign(static_cast<size_t>(points), TWavSelect{});
     FillWavSelect(timeline.WavSelect, doc.Subs);
     // A file made just now needs no copy of itself.
     if (!req.Reload) doc.BackupPending = !madeNew;

@@ -14,6 +14,9 @@
 namespace tle {
 namespace {
 
+// Subtitle and text files are a few megabytes at most; anything far larger is not one.
+constexpr off_t kMaxTextFileBytes = 256 * 1024 * 1024;
+
 bool IsUtf8Name(const std::string& codePage) {
     std::string n;
     for (char c : codePage) {
@@ -195,6 +198,11 @@ TextRead DecodeTextLines(std::string_view bytes, const std::string& codePage) {
 TextRead ReadTextLines(const std::string& path, const std::string& codePage) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return Failed(std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kMaxTextFileBytes) {
+        ::close(fd);
+        return Failed("文件太大，不像是字幕或文本文件");
+    }
     std::string bytes;
     char buf[65536];
     for (;;) {

@@ -92,6 +92,20 @@ TEST(TextFile, EncodesWithCrLfAndRefusesWhatTheCodePageCannotHold) {
     EXPECT_EQ(Utf8ToLegacy(*LegacyToUtf8(gbk, "GBK"), "GBK"), gbk);
 }
 
+TEST(TextFile, ReadReportsMissingFoldersAndFarTooLargeFiles) {
+    test::TempDir dir;
+    TextRead r = ReadTextLines(dir.File("missing.srt"), "GBK");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "No such file or directory");
+    EXPECT_FALSE(ReadTextLines(dir.Path().string(), "GBK").ok);
+    const std::string huge = dir.File("huge.srt");
+    test::WriteBytes(huge, "1");
+    std::filesystem::resize_file(huge, 300u << 20);  // sparse: costs no disk
+    r = ReadTextLines(huge, "GBK");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("文件太大"), std::string::npos);
+}
+
 class AtomicReplace : public ::testing::Test {
 protected:
     test::TempDir dir;
