@@ -64,6 +64,7 @@ TForm1::TForm1(Document& doc, Timeline& timeline, FormPorts ports)
     setMinimumSize(738, 636);
     setMouseTracking(true);
 
+    m_cursors = std::make_unique<Form1Cursors>();
     m_setup = new SetupWindow(this);
     m_tools = new ToolsWindow(this);
     BuildHome();
@@ -427,6 +428,10 @@ bool TForm1::HandleKey(int key) {
         case Qt::Key_F11:
             ToggleFullScreen();
             return true;
+        case Qt::Key_QuoteLeft:
+            if (m_editor->AppState() > 1) return false;
+            FitWindow();
+            return true;
         case Qt::Key_Tab:
             if (m_editor->AppState() > 1) return false;
             m_editor->View().PanelMainState = !m_editor->View().PanelMainState;
@@ -451,6 +456,17 @@ void TForm1::EscapeAtHome() {
     m_editor->View().PanelTips = true;
     setMinimumSize(738, 488);
     ApplyView();
+}
+
+void TForm1::FitWindow() {
+    // Back to the size the window starts with, centred on its screen.
+    showNormal();
+    const QRect screen =
+        (this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    resize(std::min(screen.width() - 16, 982), std::min(screen.height() - 128, 673));
+    move(screen.x() + (screen.width() - frameGeometry().width()) / 2,
+         screen.y() + (screen.height() - frameGeometry().height()) / 2);
+    FormResize();
 }
 
 void TForm1::ToggleFullScreen() {

@@ -7,6 +7,7 @@
 
 #include "app/editor.h"
 #include "assist/tips.h"
+#include "ui/cursors.h"
 
 class QLabel;
 class QProgressBar;
@@ -39,6 +40,7 @@ public:
 
     Editor& Core() { return *m_editor; }
     SetupWindow& Setup() { return *m_setup; }
+    const Form1Cursors& Cursors() const { return *m_cursors; }
     ToolsWindow& Tools() { return *m_tools; }
 
     // FormHost.
@@ -151,11 +153,13 @@ private:
     void ShowToggle(Picture* shown, Picture* hidden);
     void EscapeAtHome();
     void ToggleFullScreen();
+    void FitWindow();
     void SetBackgroundColour();
 
     Document& m_doc;
     FormPorts m_ports;
     std::unique_ptr<Editor> m_editor;
+    std::unique_ptr<Form1Cursors> m_cursors;
     TipsBar m_tipsBar;
     std::unique_ptr<TipsReminder> m_tips;
     SetupWindow* m_setup = nullptr;

@@ -78,6 +78,23 @@ TEST(MainWindow, ToolbarPicturesHintsAndTogglePairs) {
     EXPECT_EQ(f.ini->ReadInteger("Setup", "UseMagnet", -1), 1);
 }
 
+TEST(MainWindow, FifteenCursorsFromTheResources) {
+    WindowFixture f;
+    TForm1& w = f.Window();
+    for (int n = 1; n <= 15; ++n) {
+        const QCursor& cursor = w.Cursors().Cursor(n);
+        EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << n;
+        const QImage image = cursor.pixmap().toImage();
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                drawn += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        }
+        EXPECT_GT(drawn, 30) << "cursor " << n << " was drawn from its picture";
+    }
+    EXPECT_EQ(w.Cursors().Cursor(16).shape(), Qt::ArrowCursor);
+}
+
 TEST(MainWindow, HomeButtonCountsOnlyItsLightPart) {
     WindowFixture f;
     TForm1& w = f.Window();
