@@ -132,11 +132,9 @@ void BM_Move(benchmark::State& state) {
     for (auto _ : state) {
         const int c = Pick(i);
         film.timeline.CursorSub = c;
-        const TSub before = film.doc.Subs[static_cast<size_t>(c)];
         TimedEdit(state, film, c, [&] {
             film.engine.Move(i % 4 < 2 ? 1 : 0, (i % 2 == 0 ? 1 : -1) * 3 * film.settings.KeyStep());
         });
-        (void)before;
         changed += film.doc.SubsDirty;
         film.doc.SubsDirty = false;
         ++i;

@@ -16,6 +16,8 @@ namespace tle {
 // Every edit a timer makes to the subtitles' times: moves under the conflict rules, cuts, joins,
 // splits, place moves and the batch tools. Keeps WavSelect equal to a fresh CreatSelAndInd, sets
 // SubsDirty and tells the views what to redraw. Operations that cannot act do nothing, silently.
+// The editor owns the structs it is given and keeps TimingPlace current; FILES is normally a
+// DocumentFiles, and the writer's after-save hook calls ToleranceCreat.
 class TimingEngine {
 public:
     TimingEngine(Document& document, Timeline& timeline, Magnets& magnets, const TimingSettings& settings,

@@ -43,9 +43,9 @@ struct TimingPlace {
     int VideoWindHeight = 0;  // the picture's height: a pointer below it halves the snapping reach
     bool ShiftHeld = false;   // cuts do not snap, joins add no line break and ignore the gap
     int PanelWavLeft = 0;     // wave panel in the client area
-    int PanelWavWidth = 0;
-    int ClientWidth = 0;     // the window's client width
-    int ViewBeginPoint = 0;  // summary points (two per point) of the wave view
+    int PanelWavWidth = 0;    // also PaintWav's width: one pixel per point
+    int ClientWidth = 0;      // the window's client width
+    int ViewBeginPoint = 0;   // summary points (two per point) of the wave view
     int LastBeginPoint = 0;
     int LastEndPoint = 0;
     int LastCursorPoint = 0;
