@@ -31,6 +31,40 @@ bool IsDigits(const std::string& text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// The options that override the settings; the exit status of a usage error, or nothing.
+std::optional<int> ApplyOptions(const ParsedArgs& parsed, DocumentRun& run, int& minTime) {
+    LoadRequest& req = run.request;
+    if (parsed.Has("--layer")) {
+        run.layerText = parsed.Value("--layer");
+        if (!IsDigits(run.layerText) || run.layerText.size() > 2) return UsageError("--layer takes 0 to 99");
+    }
+    req.Layer = std::stoi(run.layerText);
+    if (parsed.Has("--min-time")) {
+        auto v = ParseInteger(parsed.Value("--min-time"));
+        if (!v || *v < 0 || *v > 5) return UsageError("--min-time takes a slider position 0 to 5");
+        minTime = static_cast<int>(*v);
+    }
+    if (parsed.Has("--subcurr")) {
+        auto v = ParseInteger(parsed.Value("--subcurr"));
+        if (!v || *v < -1'000'000'000 || *v > 1'000'000'000) return UsageError("--subcurr takes an integer");
+        req.SavedSubCurr = static_cast<int>(*v);
+    }
+    if (parsed.Has("--play-res")) {
+        auto w = ParseInteger(parsed.Value("--play-res", 0));
+        auto h = ParseInteger(parsed.Value("--play-res", 1));
+        if (!w || !h || *w < 1 || *h < 1 || *w > 100000 || *h > 100000) {
+            return UsageError("--play-res takes a width and a height in pixels");
+        }
+        req.PlayResX = static_cast<int>(*w);
+        req.PlayResY = static_cast<int>(*h);
+    }
+    if (parsed.Has("--code-page")) {
+        req.CodePage = parsed.Value("--code-page");
+        if (req.CodePage.empty()) return UsageError("--code-page needs a name such as GBK or UTF-8");
+    }
+    return std::nullopt;
+}
+
 // Reads the command line and the settings; returns the exit status of a usage error, or nothing.
 std::optional<int> Prepare(const std::vector<std::string>& args, DocumentRun& run) {
     std::string error;
@@ -52,35 +86,8 @@ std::optional<int> Prepare(const std::vector<std::string>& args, DocumentRun& ru
     int minTime = settings.MinTime;
     req.SavedSubCurr = settings.SubCurr;
     req.CodePage = settings.CodePage;
-    if (parsed->Has("--layer")) {
-        run.layerText = parsed->Value("--layer");
-        if (!IsDigits(run.layerText) || run.layerText.size() > 2) return UsageError("--layer takes 0 to 99");
-    }
-    req.Layer = std::stoi(run.layerText);
-    if (parsed->Has("--min-time")) {
-        auto v = ParseInteger(parsed->Value("--min-time"));
-        if (!v || *v < 0 || *v > 5) return UsageError("--min-time takes a slider position 0 to 5");
-        minTime = static_cast<int>(*v);
-    }
+    if (auto status = ApplyOptions(*parsed, run, minTime)) return status;
     req.MinDuration = MinDuration(minTime);
-    if (parsed->Has("--subcurr")) {
-        auto v = ParseInteger(parsed->Value("--subcurr"));
-        if (!v || *v < -1'000'000'000 || *v > 1'000'000'000) return UsageError("--subcurr takes an integer");
-        req.SavedSubCurr = static_cast<int>(*v);
-    }
-    if (parsed->Has("--play-res")) {
-        auto w = ParseInteger(parsed->Value("--play-res", 0));
-        auto h = ParseInteger(parsed->Value("--play-res", 1));
-        if (!w || !h || *w < 1 || *h < 1 || *w > 100000 || *h > 100000) {
-            return UsageError("--play-res takes a width and a height in pixels");
-        }
-        req.PlayResX = static_cast<int>(*w);
-        req.PlayResY = static_cast<int>(*h);
-    }
-    if (parsed->Has("--code-page")) {
-        req.CodePage = parsed->Value("--code-page");
-        if (req.CodePage.empty()) return UsageError("--code-page needs a name such as GBK or UTF-8");
-    }
     return std::nullopt;
 }
 
