@@ -95,6 +95,16 @@ void Editor::HideBars(int state) {
     m_ports.Host.FormResize();
 }
 
+void Editor::ShowBars() {
+    if (m_appState < 5) return;
+    m_view.PanelMainState = m_view.PanelPlayPost = true;
+    m_view.LabelStr = m_view.LabelStrPrev = m_view.LabelStrNext =
+        m_ports.Profile.ReadBool("Setup", "ShowSub", true);
+    m_appState = 5;
+    Apply();
+    m_ports.Host.FormResize();
+}
+
 void Editor::ShowDictationFor(int sub) {
     if (sub < 0 || sub >= static_cast<int>(m_doc.Subs.size())) {
         m_view.LabelSubCurr.clear();

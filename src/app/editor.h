@@ -48,6 +48,8 @@ public:
     // Requests state 1 (home), 5 (editing), 6 (bars hidden) or 7 (full screen); others do nothing.
     void TransForm1State(int state);
     void FormDestroy();
+    // Escape or Tab while the bars are hidden: editing with all bars shown again.
+    void ShowBars();
 
     // Opening media.
     void DropFiles(const std::vector<std::string>& paths);

@@ -433,19 +433,35 @@ bool TForm1::HandleKey(int key) {
             FitWindow();
             return true;
         case Qt::Key_Tab:
-            if (m_editor->AppState() > 1) return false;
-            m_editor->View().PanelMainState = !m_editor->View().PanelMainState;
-            ApplyView();
+            if (m_editor->AppState() == 4) return true;
+            if (m_editor->AppState() <= 1) {
+                m_editor->View().PanelMainState = !m_editor->View().PanelMainState;
+                ApplyView();
+            } else if (PanelMainState->isVisible()) {
+                m_editor->TransForm1State(isFullScreen() ? 7 : 6);
+            } else {
+                m_editor->ShowBars();
+            }
             return true;
         case Qt::Key_Escape:
-            if (m_editor->AppState() <= 1) {
-                EscapeAtHome();
-                return true;
-            }
-            if (PanelMainState->isVisible() && !isFullScreen()) m_editor->TransForm1State(1);
+            EscapePressed();
             return true;
         default:
             return false;
+    }
+}
+
+void TForm1::EscapePressed() {
+    const int state = m_editor->AppState();
+    if (state <= 1) {
+        EscapeAtHome();
+    } else if (state >= 5 && PanelMainState->isVisible() && !isFullScreen()) {
+        m_editor->TransForm1State(1);
+    } else if (state >= 5) {
+        // Out of full screen, or the bars back: editing goes on in a normal window.
+        if (isFullScreen()) showNormal();
+        setMinimumSize(738, 488);
+        m_editor->ShowBars();
     }
 }
 

@@ -152,6 +152,7 @@ private:
     void ApplyTips();
     void ShowToggle(Picture* shown, Picture* hidden);
     void EscapeAtHome();
+    void EscapePressed();
     void ToggleFullScreen();
     void FitWindow();
     void SetBackgroundColour();

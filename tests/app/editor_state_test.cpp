@@ -224,14 +224,23 @@ TEST(EditorStates, HidingTheBars) {
     f.ini.WriteBool("Setup", "ShowSub", false);
     f.editor->TransForm1State(6);
     EXPECT_FALSE(f.editor->View().LabelStr);
+    f.editor->ShowBars();
+    EXPECT_EQ(f.editor->AppState(), 5);
+    EXPECT_TRUE(f.editor->View().PanelMainState && f.editor->View().PanelPlayPost);
+    // Leaving from a hidden-bar state still saves and releases everything.
+    f.editor->TransForm1State(7);
+    f.editor->TransForm1State(1);
+    EXPECT_EQ(f.editor->AppState(), 1);
+    EXPECT_EQ(f.hooks.saves, 1);
+    EXPECT_FALSE(f.player.isOpen);
+    EXPECT_TRUE(f.editor->View().PanelMainState && f.editor->View().PanelTips);
 }
 
 TEST(EditorStates, ShutdownStoresLifetimeTotalsAndSavesAnOpenFile) {
     EditorFixture f;
     f.ini.WriteInteger("Count", "Click", -40);  // stored totals read as absolute values
     f.ini.WriteInteger("Count", "Keyboard", 7);
-    EditorFixture* g = &f;
-    g->editor = std::make_unique<Editor>(
+    f.editor = std::make_unique<Editor>(
         f.doc, f.timeline, EditorPorts{f.host, f.dialogs, f.clock, f.ini, f.player, f.sound, f.hooks});
     f.Open();
     ASSERT_EQ(f.editor->AppState(), 5);
