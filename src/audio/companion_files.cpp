@@ -51,6 +51,23 @@ void DropPart(const std::string& path) {
     std::filesystem::remove(PartName(path), ec);
 }
 
+std::string BusyMarkerOf(const std::string& wav) {
+    return wav + ".busy";
+}
+
+bool MarkBusy(const std::string& wav) {
+    std::FILE* f = std::fopen(BusyMarkerOf(wav).c_str(), "wb");
+    return f && std::fclose(f) == 0;
+}
+
+void ClearBusy(const std::string& wav) {
+    RemoveIfPresent(BusyMarkerOf(wav));
+}
+
+bool IsBusy(const std::string& wav) {
+    return PathExists(BusyMarkerOf(wav));
+}
+
 bool RemoveIfPresent(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);

@@ -17,6 +17,13 @@ bool WritePart(const std::string& path, const void* bytes, size_t size);
 bool CommitPart(const std::string& path);
 void DropPart(const std::string& path);
 
+// A WAV being written (by ffmpeg or rewritten in place) has a marker beside it until it is complete;
+// a WAV found with its marker was interrupted and is made again.
+std::string BusyMarkerOf(const std::string& wav);
+bool MarkBusy(const std::string& wav);
+void ClearBusy(const std::string& wav);
+bool IsBusy(const std::string& wav);
+
 // Removes PATH when it exists; false only when it exists and stays.
 bool RemoveIfPresent(const std::string& path);
 bool PathExists(const std::string& path);

@@ -1,37 +1,12 @@
 // Clipping prevention and applying the gain to the samples.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 #include "audio/sound_analysis.h"
 
 namespace tle {
 namespace {
-
-inline int LoadSample(const uint8_t* p, int64_t word) {
-    int16_t v;
-    std::memcpy(&v, p + word * 2, 2);
-    return v;
-}
-inline void StoreSample(uint8_t* p, int64_t word, int v) {
-    const int16_t s = static_cast<int16_t>(v);
-    std::memcpy(p + word * 2, &s, 2);
-}
-
-struct BlockSpan {
-    int64_t L;         // last block worked on
-    int64_t perBlock;  // words per block
-    int64_t endLimit;  // no block reaches past this word
-};
-
-BlockSpan SpanOf(const SampleData& data, WaveShape shape) {
-    const int64_t words = int64_t(data.size / 2);
-    BlockSpan span;
-    span.L = ((words - 8) / shape.SamplesPer10ms / shape.Channels) - 10;
-    span.perBlock = int64_t(shape.SamplesPer10ms) * shape.Channels;
-    span.endLimit = words - 1 - 16;
-    return span;
-}
 
 float Scaled(float g, int k) {
     return static_cast<float>(double(g) * k / 100.0);
@@ -53,47 +28,92 @@ void DipAround(std::vector<float>& gain, int64_t l, int64_t e) {
     }
 }
 
-// Only a sample whose scaled value reaches 32700 matters; a block whose loudest sample stays
-// below that is passed over without testing each sample.
-bool BlockMayClip(const uint8_t* p, int64_t start, int64_t end, float g) {
+// The words of block L relative to its first: [0, count) are tested, [0, count] scaled.
+int64_t TestedWords(int64_t l, const ConditionSpan& span) {
+    const int64_t start = l * span.perBlock;
+    return std::min(start + span.perBlock - 1, span.endLimit) - start;
+}
+
+inline int Magnitude(int16_t s) {
+    return s < 0 ? -int(s) : int(s);
+}
+
+int LoudestOf(const int16_t* samples, int count) {
     int loudest = 0;
-    for (int64_t w = start; w < end; ++w)
-        loudest = std::max(loudest, std::abs(LoadSample(p, w)));
-    return double(loudest) * double(g) >= 32700.0;
+    for (int w = 0; w < count; ++w)
+        loudest = std::max(loudest, Magnitude(samples[w]));
+    return loudest;
+}
+
+// The smallest sample magnitude that GAIN takes to 32700 or more (then q = |v| div 100 >= 327);
+// above 32768 when none does.
+int ClipThreshold(float gain) {
+    const double g = gain;
+    if (!(g > 0)) return 32769;
+    int t = int(std::min(std::ceil(32700.0 / g), 32769.0));
+    while (t > 0 && double(t - 1) * g >= 32700.0)
+        --t;
+    while (t <= 32768 && double(t) * g < 32700.0)
+        ++t;
+    return t;
 }
 
 }  // namespace
 
+ConditionSpan ConditionSpanOf(uint64_t dataBytes, WaveShape shape) {
+    const int64_t words = int64_t(dataBytes / 2);
+    ConditionSpan span;
+    span.L = ((words - 8) / shape.SamplesPer10ms / shape.Channels) - 10;
+    span.perBlock = int64_t(shape.SamplesPer10ms) * shape.Channels;
+    span.endLimit = words - 1 - 16;
+    return span;
+}
+
+void PreventClippingInBlock(const int16_t* block, int64_t l, const ConditionSpan& span,
+                            std::vector<float>& gain) {
+    const int count = int(TestedWords(l, span));
+    // Only a sample whose magnitude reaches the threshold of the block's current gain can clip, and
+    // the gain only ever falls: most blocks are passed over after one scan for their loudest sample.
+    int threshold = ClipThreshold(gain[l]);
+    if (LoudestOf(block, count) < threshold) return;
+    for (int w = 0; w < count;) {
+        // Runs of 16 quiet samples are skipped a run at a time.
+        while (w + 16 <= count && LoudestOf(block + w, 16) < threshold)
+            w += 16;
+        for (const int end = std::min(w + 16, count); w < end; ++w) {
+            if (Magnitude(block[w]) < threshold) continue;
+            const int64_t v = static_cast<int64_t>(block[w] * double(gain[l]));
+            const int64_t q = std::abs(v) / 100;
+            DipAround(gain, l, (q - 327) * 100 / q);
+            threshold = ClipThreshold(gain[l]);
+        }
+    }
+}
+
+void ApplyGainToBlock(int16_t* block, int64_t l, const ConditionSpan& span, float gain) {
+    const int count = int(TestedWords(l, span) + 1);
+    const double g = gain;
+    for (int w = 0; w < count; ++w) {
+        const double v = block[w] * g;
+        block[w] = static_cast<int16_t>(static_cast<int>(std::clamp(v, -32767.0, 32767.0)));
+    }
+}
+
 void PreventClipping(const SampleData& data, WaveShape shape, std::vector<float>& gain,
                      ProgressRatchet& progress) {
-    const BlockSpan span = SpanOf(data, shape);
+    const ConditionSpan span = ConditionSpanOf(data.size, shape);
     for (int64_t l = 0; l <= span.L; ++l) {
-        const int64_t start = l * span.perBlock;
-        const int64_t end = std::min(start + span.perBlock - 1, span.endLimit);
-        if (BlockMayClip(data.bytes, start, end, gain[l])) {
-            // Later samples of the block are tested against the gain as lowered so far.
-            for (int64_t w = start; w < end; ++w) {
-                const int64_t v = static_cast<int64_t>(LoadSample(data.bytes, w) * double(gain[l]));
-                const int64_t q = std::abs(v) / 100;
-                if (q >= 327) DipAround(gain, l, (q - 327) * 100 / q);
-            }
-        }
+        PreventClippingInBlock(data.samples + l * span.perBlock, l, span, gain);
         if (span.L > 0) progress.Advance(71 + int((15 * l) / span.L));
     }
 }
 
 void ApplyGain(const SampleData& data, WaveShape shape, const std::vector<float>& gain,
                ProgressRatchet& progress) {
-    const BlockSpan span = SpanOf(data, shape);
+    const ConditionSpan span = ConditionSpanOf(data.size, shape);
     const int64_t lastGain = int64_t(gain.size()) - 1;
     for (int64_t l = 0; l <= span.L; ++l) {
-        const int64_t start = l * span.perBlock;
-        const int64_t end = std::min(start + span.perBlock - 1, span.endLimit);
-        const double g = gain[l];
-        for (int64_t w = start; w <= end; ++w) {
-            const int64_t v = static_cast<int64_t>(LoadSample(data.bytes, w) * g);
-            StoreSample(data.bytes, w, int(std::clamp<int64_t>(v, -32767, 32767)));
-        }
+        ApplyGainToBlock(data.samples + l * span.perBlock, l, span, gain[l]);
         if (lastGain > 0) progress.Advance(86 + int((13 * l) / lastGain));
     }
 }

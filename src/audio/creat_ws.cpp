@@ -1,5 +1,11 @@
 #include "audio/creat_ws.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
 #include "audio/companion_files.h"
 #include "files/media_files.h"
 
@@ -14,40 +20,126 @@ constexpr const char* kNot16Bit = " 请转换成16位的格式。";
 constexpr const char* kBadRate = " 的采样率不能被100整除。";
 constexpr const char* kCannotWrite = " 无法写入，请检查文件夹是否可写、磁盘空间是否足够。";
 
-WaveLayout ReadLayout(const std::string& path) {
-    std::vector<uint8_t> head;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return {};
-    fseeko(f, 0, SEEK_END);
-    const off_t size = ftello(f);
-    const WaveLayout layout = ParseWaveLayout(
-        [f](uint64_t offset, void* dest, size_t count) -> size_t {
-            if (fseeko(f, static_cast<off_t>(offset), SEEK_SET) != 0) return 0;
-            return std::fread(dest, 1, count, f);
-        },
-        size < 0 ? 0 : uint64_t(size));
-    std::fclose(f);
-    return layout;
-}
-
-bool WriteAll(const AnalysisFiles& files, const ConditionedSound& sound, const std::vector<uint8_t>& wav) {
-    if (!WritePart(files.WsFileName, sound.summary.data(), sound.summary.size()) ||
-        !WritePart(files.AiFileName, sound.magnets.data(), sound.magnets.size()) ||
-        !WritePart(files.WavFileName, wav.data(), wav.size())) {
-        return false;
+// A file opened with POSIX calls, closed when it goes.
+class Fd {
+public:
+    Fd(const std::string& path, int flags) : m_fd(::open(path.c_str(), flags | O_CLOEXEC, 0644)) {}
+    ~Fd() {
+        if (m_fd >= 0) ::close(m_fd);
     }
-    // The WAV comes last: should it fail, the companion files go again and the WAV is untouched.
-    if (CommitPart(files.WsFileName) && CommitPart(files.AiFileName) && CommitPart(files.WavFileName))
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    bool Ok() const { return m_fd >= 0; }
+    uint64_t Size() const {
+        struct stat st {};
+        return ::fstat(m_fd, &st) == 0 ? uint64_t(st.st_size) : 0;
+    }
+    size_t ReadAt(uint64_t offset, void* dest, size_t count) const {
+        size_t done = 0;
+        while (done < count) {
+            const ssize_t n =
+                ::pread(m_fd, static_cast<uint8_t*>(dest) + done, count - done, off_t(offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        return done;
+    }
+    bool WriteAt(uint64_t offset, const void* bytes, size_t count) {
+        size_t done = 0;
+        while (done < count) {
+            const ssize_t n =
+                ::pwrite(m_fd, static_cast<const uint8_t*>(bytes) + done, count - done, off_t(offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += size_t(n);
+        }
         return true;
-    RemoveIfPresent(files.WsFileName);
-    RemoveIfPresent(files.AiFileName);
-    return false;
+    }
+    bool Close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+WaveLayout ReadLayout(const Fd& file) {
+    return ParseWaveLayout(
+        [&file](uint64_t offset, void* dest, size_t count) { return file.ReadAt(offset, dest, count); },
+        file.Size());
 }
 
-void DropParts(const AnalysisFiles& files) {
-    DropPart(files.WsFileName);
-    DropPart(files.AiFileName);
-    DropPart(files.WavFileName);
+// The sound is worked on a chunk of blocks at a time, so that a film of any length needs little
+// memory. A chunk holds at least 128 blocks: more than the 99 blocks by which the clipping
+// prevention reaches back, so a chunk's gains are final once the next chunk has been tested.
+class WaveChunks {
+public:
+    WaveChunks(uint64_t blockBytes, size_t N)
+        : m_blocks(std::min<size_t>(std::max<size_t>(128, size_t((8u << 20) / blockBytes)),
+                                    std::max<size_t>(N, 1))),
+          m_a(std::make_unique_for_overwrite<int16_t[]>(m_blocks * blockBytes / 2)),
+          m_b(std::make_unique_for_overwrite<int16_t[]>(m_blocks * blockBytes / 2)) {}
+    size_t Blocks() const { return m_blocks; }
+    int16_t* Current() { return m_a.get(); }
+    int16_t* Previous() { return m_b.get(); }
+    void Swap() { std::swap(m_a, m_b); }
+
+private:
+    size_t m_blocks;
+    std::unique_ptr<int16_t[]> m_a, m_b;
+};
+
+struct Sound {
+    WaveLayout layout;
+    WaveShape shape;
+    size_t N = 0;
+    uint64_t blockBytes = 0;
+
+    uint64_t OffsetOf(size_t block) const { return layout.dataOffset + block * blockBytes; }
+    size_t BytesOf(size_t blocks) const { return size_t(blocks * blockBytes); }
+};
+
+bool Measure(const Fd& wav, const Sound& s, WaveChunks& chunks, std::vector<int32_t>& peak,
+             ProgressRatchet& progress) {
+    for (size_t b0 = 0; b0 < s.N; b0 += chunks.Blocks()) {
+        const size_t count = std::min(chunks.Blocks(), s.N - b0);
+        if (wav.ReadAt(s.OffsetOf(b0), chunks.Current(), s.BytesOf(count)) != s.BytesOf(count)) return false;
+        MeasureBlocks(chunks.Current(), b0, count, s.shape, s.N, peak, progress);
+    }
+    return true;
+}
+
+// Rewrites the WAV in place: each block is tested for clipping and, once the gains around it are
+// final, scaled. The header and everything after the blocks stay as they are.
+bool RewriteConditioned(Fd& wav, const Sound& s, std::vector<float>& gain, WaveChunks& chunks,
+                        PreparationView& view, ProgressRatchet& progress) {
+    const ConditionSpan span = ConditionSpanOf(s.layout.dataAvailable, s.shape);
+    const int64_t wordsPerBlock = int64_t(s.blockBytes / 2);
+    auto applyAndWrite = [&](int16_t* samples, size_t b0, size_t count) {
+        for (size_t l = b0; l < b0 + count && int64_t(l) <= span.L; ++l) {
+            ApplyGainToBlock(samples + int64_t(l - b0) * wordsPerBlock, int64_t(l), span, gain[l]);
+        }
+        return wav.WriteAt(s.OffsetOf(b0), samples, s.BytesOf(count));
+    };
+    size_t previous = 0, previousCount = 0;
+    for (size_t b0 = 0; b0 < s.N; b0 += chunks.Blocks()) {
+        const size_t count = std::min(chunks.Blocks(), s.N - b0);
+        int16_t* samples = chunks.Current();
+        if (wav.ReadAt(s.OffsetOf(b0), samples, s.BytesOf(count)) != s.BytesOf(count)) return false;
+        for (size_t l = b0; l < b0 + count && int64_t(l) <= span.L; ++l) {
+            PreventClippingInBlock(samples + int64_t(l - b0) * wordsPerBlock, int64_t(l), span, gain);
+            if (span.L > 0) progress.Advance(71 + int((28 * int64_t(l)) / span.L));
+        }
+        if (previousCount > 0 && !applyAndWrite(chunks.Previous(), previous, previousCount)) return false;
+        if (previousCount == 0) view.ShowTips("调整WAV音量。WAV文件较大，存盘时不要强制关闭程序。");
+        chunks.Swap();
+        previous = b0;
+        previousCount = count;
+    }
+    return previousCount == 0 || applyAndWrite(chunks.Previous(), previous, previousCount);
 }
 
 }  // namespace
@@ -68,61 +160,67 @@ std::string CheckWaveHeader(const WaveLayout& layout, WaveShape& shape) {
     return {};
 }
 
-ConditionedSound ConditionSound(const SampleData& data, WaveShape shape, const AnalysisSettings& settings,
-                                PreparationView& view) {
-    ProgressRatchet progress(view);
-    const size_t N = WholeBlocks(data.size, shape);
-    const size_t A = CapacityFor(N);
-    ConditionedSound out;
-
-    view.ShowTips("由WAV生成WS。WAV文件较大，存盘时短暂失去响应属正常现象。");
-    progress.Start(66);
-    const std::vector<int32_t> peak = MeasurePeaks(data, shape, N, A, progress);
-
-    view.ShowTips("测算音量动态……");
-    std::vector<float> gain = VolumeDynamics(peak, N, settings);
-    const std::vector<int32_t> level = LevelsOf(peak, gain);
-    out.summary = MakeWaveSummary(level, N, settings);
-    progress.Start(69);
-
-    view.ShowTips("预防爆音……");
-    PreventClipping(data, shape, gain, progress);
-    view.ShowTips("调整WAV音量。WAV文件较大，存盘时不要强制关闭程序。");
-    ApplyGain(data, shape, gain, progress);
-
-    view.ShowTips("生成磁石……");
-    out.magnets = FindMagnets(level, N, settings, progress);
-    return out;
-}
-
 bool CreatWs(const AnalysisFiles& files, const AnalysisSettings& settings, UserDialogs& dialogs,
              PreparationView& view, WaveShape& shape) {
-    const std::string wav = files.WavFileName;
-    const std::string refusal = CheckWaveHeader(ReadLayout(wav), shape);
+    const std::string& wavName = files.WavFileName;
+    Fd wav(wavName, O_RDONLY);
+    Sound s;
+    if (wav.Ok()) s.layout = ReadLayout(wav);
+    const std::string refusal = CheckWaveHeader(s.layout, shape);
     if (!refusal.empty()) {
-        dialogs.ShowError(kIndent + wav + refusal);
+        dialogs.ShowError(kIndent + wavName + refusal);
         return false;
     }
     if (PathExists(files.WsFileName) && PathExists(files.AiFileName)) return true;
 
-    std::vector<uint8_t> bytes;
-    WaveLayout layout;
-    const bool read = ReadWholeFile(wav, bytes);
-    if (read) layout = ParseWaveLayout(bytes.data(), bytes.size());
-    if (!read || !CheckWaveHeader(layout, shape).empty()) {
-        dialogs.ShowError(kIndent + wav + kNotWave);
-        return false;
-    }
-    const SampleData data{bytes.data() + layout.dataOffset, layout.dataAvailable};
-    const ConditionedSound sound = ConditionSound(data, shape, settings, view);
+    s.shape = shape;
+    s.N = WholeBlocks(s.layout.dataAvailable, shape);
+    s.blockBytes = uint64_t(shape.SamplesPer10ms) * uint64_t(shape.Channels) * 2;
+    WaveChunks chunks(s.blockBytes, s.N);
+    ProgressRatchet progress(view);
 
-    view.ShowTips("WAV文件存盘。若强制关闭程序，请删除WAV文件重新开始。");
-    if (!WriteAll(files, sound, bytes)) {
-        DropParts(files);
-        dialogs.ShowError(kIndent + wav + kCannotWrite);
+    view.ShowTips("由WAV生成WS。WAV文件较大，存盘时短暂失去响应属正常现象。");
+    progress.Start(66);
+    std::vector<int32_t> peak(2 * CapacityFor(s.N), 0);
+    if (!Measure(wav, s, chunks, peak, progress)) {
+        dialogs.ShowError(kIndent + wavName + kNotWave);
         return false;
     }
+    view.ShowTips("测算音量动态……");
+    std::vector<float> gain = VolumeDynamics(peak, s.N, settings);
+    const std::vector<int32_t> level = LevelsOf(peak, gain);
+    const std::vector<int8_t> summary = MakeWaveSummary(level, s.N, settings);
+    progress.Start(69);
+    view.ShowTips("生成磁石……");
+    const std::vector<uint8_t> magnets = FindMagnets(level, s.N, settings, progress);
+
+    // Nothing has changed yet when the companion files or the WAV cannot be written.
+    Fd rewrite(wavName, O_RDWR);
+    if (!rewrite.Ok() || !WritePart(files.WsFileName, summary.data(), summary.size()) ||
+        !WritePart(files.AiFileName, magnets.data(), magnets.size()) || !MarkBusy(wavName)) {
+        DropPart(files.WsFileName);
+        DropPart(files.AiFileName);
+        dialogs.ShowError(kIndent + wavName + kCannotWrite);
+        return false;
+    }
+    view.ShowTips("预防爆音……");
+    progress.Start(71);
+    const bool rewritten = RewriteConditioned(rewrite, s, gain, chunks, view, progress) && rewrite.Close();
+    view.ShowTips("WAV文件存盘。若强制关闭程序，请删除WAV文件重新开始。");
+    if (!rewritten || !CommitPart(files.WsFileName) || !CommitPart(files.AiFileName)) {
+        // A WAV rewritten only in part is of no use: it is extracted again at the next open.
+        DropPart(files.WsFileName);
+        DropPart(files.AiFileName);
+        RemoveIfPresent(files.WsFileName);
+        RemoveIfPresent(files.AiFileName);
+        RemoveIfPresent(wavName);
+        ClearBusy(wavName);
+        dialogs.ShowError(kIndent + wavName + kCannotWrite);
+        return false;
+    }
+    ClearBusy(wavName);
     view.SetCaption(std::string(HomeCaption));
+    view.ShowProgress(100);
     return true;
 }
 

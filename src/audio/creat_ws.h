@@ -21,14 +21,6 @@ struct AnalysisFiles {
 // follows "　　" + the WAV's path. SHAPE is set as far as the tests got.
 std::string CheckWaveHeader(const WaveLayout& layout, WaveShape& shape);
 
-// What the analysis works out from a whole WAV held in memory; the samples are conditioned in place.
-struct ConditionedSound {
-    std::vector<int8_t> summary;   // the .ws bytes
-    std::vector<uint8_t> magnets;  // the .ai bytes
-};
-ConditionedSound ConditionSound(const SampleData& data, WaveShape shape, const AnalysisSettings& settings,
-                                PreparationView& view);
-
 // Checks the WAV, measures and conditions it, rewrites it and writes the waveform summary and the
 // magnets. Does nothing (and succeeds) when both companion files exist. Every failure is shown
 // through DIALOGS and leaves the WAV as it was and no new companion file behind.

@@ -104,6 +104,11 @@ PreparationResult MediaPreparation::PreparatoryWork(const OpenFiles& files, cons
         Fail(NoWavMessage(files.VideoFileName));
         return result;
     }
+    // A WAV left behind by an interrupted extraction or rewrite is made again.
+    if (IsBusy(files.WavFileName)) {
+        RemoveIfPresent(files.WavFileName);
+        ClearBusy(files.WavFileName);
+    }
     if (!PathExists(files.WavFileName) && !Extract(files, result)) return result;
 
     // The extracted sound is what must be there: a small media (a short compressed sound) is fine.
@@ -179,6 +184,7 @@ bool MediaPreparation::Extract(const OpenFiles& files, PreparationResult& result
 
 bool MediaPreparation::RunFfmpeg(const std::string& ffmpeg, const OpenFiles& files, ExtractionFormat format,
                                  int expectedWaits) {
+    MarkBusy(files.WavFileName);
     std::unique_ptr<RunningProcess> process =
         m_runner.Start(ffmpeg, ExtractionArguments(files.VideoFileName, files.WavFileName, format));
     m_view.ShowTips("等待WAV生成……");
@@ -188,10 +194,14 @@ bool MediaPreparation::RunFfmpeg(const std::string& ffmpeg, const OpenFiles& fil
         m_view.ShowProgress(4);
         done = WaitForExit(*process, expectedWaits);
     }
-    if (done) return true;
+    if (done) {
+        ClearBusy(files.WavFileName);
+        return true;
+    }
     // A WAV that ffmpeg did not finish would be taken unchanged at the next open: it goes.
     if (process) process->Kill();
     RemoveIfPresent(files.WavFileName);
+    ClearBusy(files.WavFileName);
     if (!m_view.CancelRequested()) {
         Fail(NoWavMessage(files.VideoFileName));
     } else {

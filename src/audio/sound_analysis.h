@@ -15,9 +15,9 @@ struct WaveShape {
     int SamplesPer10ms = 0;
 };
 
-// The samples of a WAV's data chunk: signed 16-bit, little-endian, channels interleaved.
+// The samples of a WAV's data chunk: signed 16-bit, little-endian, channels interleaved; SIZE in bytes.
 struct SampleData {
-    uint8_t* bytes = nullptr;
+    int16_t* samples = nullptr;
     uint64_t size = 0;
 };
 
@@ -32,11 +32,27 @@ inline size_t CapacityFor(size_t N) {
 // Peak (left, right) per block of A from every eighth frame of blocks 0..N-2; the rest stay 0.
 std::vector<int32_t> MeasurePeaks(const SampleData& data, WaveShape shape, size_t N, size_t A,
                                   ProgressRatchet& progress);
+// The same for COUNT blocks from block FIRST, whose samples begin at SAMPLES, into PEAK.
+void MeasureBlocks(const int16_t* samples, size_t first, size_t count, WaveShape shape, size_t N,
+                   std::vector<int32_t>& peak, ProgressRatchet& progress);
 // The gain per block that evens out loud and quiet passages (A gains).
 std::vector<float> VolumeDynamics(const std::vector<int32_t>& peak, size_t N,
                                   const AnalysisSettings& settings);
 // Level (left, right) per block: the peak times the block's gain, truncated.
 std::vector<int32_t> LevelsOf(const std::vector<int32_t>& peak, const std::vector<float>& gain);
+// The blocks 0..L the conditioning works on, and where each ends.
+struct ConditionSpan {
+    int64_t L;         // the last block worked on
+    int64_t perBlock;  // words (samples) per block
+    int64_t endLimit;  // no block reaches past this word
+};
+ConditionSpan ConditionSpanOf(uint64_t dataBytes, WaveShape shape);
+// Tests block L, whose samples begin at BLOCK, against its gain as lowered so far.
+void PreventClippingInBlock(const int16_t* block, int64_t l, const ConditionSpan& span,
+                            std::vector<float>& gain);
+// Applies GAIN to block L, whose samples begin at BLOCK.
+void ApplyGainToBlock(int16_t* block, int64_t l, const ConditionSpan& span, float gain);
+
 // Lowers the gains around every block where a sample would reach 32700.
 void PreventClipping(const SampleData& data, WaveShape shape, std::vector<float>& gain,
                      ProgressRatchet& progress);

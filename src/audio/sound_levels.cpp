@@ -1,17 +1,10 @@
 // Measuring the sound and working out the gain per 10 ms ("动态音量补偿").
 #include <algorithm>
-#include <cstring>
 
 #include "audio/sound_analysis.h"
 
 namespace tle {
 namespace {
-
-inline int Sample(const uint8_t* p, uint64_t word) {
-    int16_t v;
-    std::memcpy(&v, p + word * 2, 2);
-    return v;
-}
 
 // Envelope: the loudest of each group of 20 blocks (200 ms), never below the floor F.
 std::vector<int64_t> GroupMaxima(const std::vector<int32_t>& peak, size_t groups, int64_t floor) {
@@ -74,24 +67,29 @@ void RaiseToAverage(std::vector<int64_t>& env, int64_t w) {
 
 }  // namespace
 
-std::vector<int32_t> MeasurePeaks(const SampleData& data, WaveShape shape, size_t N, size_t A,
-                                  ProgressRatchet& progress) {
-    std::vector<int32_t> peak(2 * A, 0);
+void MeasureBlocks(const int16_t* samples, size_t first, size_t count, WaveShape shape, size_t N,
+                   std::vector<int32_t>& peak, ProgressRatchet& progress) {
     const uint64_t ch = uint64_t(shape.Channels);
     const uint64_t wordsPerBlock = uint64_t(shape.SamplesPer10ms) * ch;
     const uint64_t right = ch > 1 ? 1 : 0;
     // The last whole block is not read and stays silent.
-    for (size_t i = 0; i + 1 < N; ++i) {
-        const uint64_t base = i * wordsPerBlock;
+    for (size_t i = first; i < first + count && i + 1 < N; ++i) {
+        const uint64_t base = (i - first) * wordsPerBlock;
         int pl = 0, pr = 0;
         for (uint64_t f = 0; f < uint64_t(shape.SamplesPer10ms); f += 8) {
-            pl = std::max(pl, Sample(data.bytes, base + f * ch));
-            pr = std::max(pr, Sample(data.bytes, base + f * ch + right));
+            pl = std::max(pl, int(samples[base + f * ch]));
+            pr = std::max(pr, int(samples[base + f * ch + right]));
         }
         peak[2 * i] = pl;
         peak[2 * i + 1] = pr;
         progress.Advance(66 + int((2 * (uint64_t(i) + 1)) / N));
     }
+}
+
+std::vector<int32_t> MeasurePeaks(const SampleData& data, WaveShape shape, size_t N, size_t A,
+                                  ProgressRatchet& progress) {
+    std::vector<int32_t> peak(2 * A, 0);
+    MeasureBlocks(data.samples, 0, N, shape, N, peak, progress);
     return peak;
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "audio/companion_files.h"
 #include "audio/fake_view.h"
 #include "audio/wav_builder.h"
 #include "support/fake_dialogs.h"
@@ -170,6 +171,17 @@ TEST(PreparatoryWork, ExistingWaveIsUsedWithoutFfmpeg) {
     EXPECT_TRUE(p.dialogs.errors.empty());
 }
 
+TEST(PreparatoryWork, InterruptedWaveIsExtractedAgain) {
+    Preparation p;
+    WriteBytes(p.files.WavFileName, "half a WAV");
+    WriteBytes(p.files.WsFileName, "stale");
+    MarkBusy(p.files.WavFileName);
+    EXPECT_TRUE(p.Run().ok);
+    EXPECT_FALSE(p.runner.args.empty()) << "ffmpeg ran again";
+    EXPECT_EQ(ReadBytes(p.files.WsFileName).size(), 1000u);
+    EXPECT_FALSE(IsBusy(p.files.WavFileName));
+}
+
 TEST(PreparatoryWork, EachFailureGivesItsMessageAndKeepsTheMedia) {
     struct Case {
         const char* name;
@@ -228,6 +240,7 @@ TEST(PreparatoryWork, EachFailureGivesItsMessageAndKeepsTheMedia) {
             EXPECT_FALSE(p.Exists(p.files.WavFileName)) << c.name << ": no half-made WAV stays";
         }
         EXPECT_FALSE(p.view.visible) << c.name;
+        EXPECT_FALSE(IsBusy(p.files.WavFileName)) << c.name;
     }
 }
 

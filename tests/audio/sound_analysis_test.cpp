@@ -42,7 +42,7 @@ TEST(PreventClipping, LowersTheGainInAVAroundTheLoudBlock) {
     const WaveShape shape{1, 100};
     std::vector<int16_t> samples(100 * 300, 1000);
     samples[100 * 100 + 50] = 20000;
-    const SampleData data{reinterpret_cast<uint8_t*>(samples.data()), samples.size() * 2};
+    const SampleData data{samples.data(), samples.size() * 2};
     std::vector<float> gain(CapacityFor(300), 2.0f);
     test::FakeView view;
     ProgressRatchet progress(view);
@@ -71,7 +71,7 @@ TEST(ApplyGain, ScalesBlocksUpToLAndLimitsTheSamples) {
         samples[w] = int16_t(w % 2 ? -20000 : 301);
     const std::vector<int16_t> before = samples;
     std::vector<float> gain(CapacityFor(blocks), 2.5f);
-    const SampleData data{reinterpret_cast<uint8_t*>(samples.data()), samples.size() * 2};
+    const SampleData data{samples.data(), samples.size() * 2};
     test::FakeView view;
     ProgressRatchet progress(view);
     ApplyGain(data, shape, gain, progress);
