@@ -159,7 +159,6 @@ void BM_FfmpegVolume(benchmark::State& state) {
             state.SkipWithError("ffmpeg failed");
         }
     }
-    state.counters["child_peak_rss_MiB"] = PeakRssMiB(RUSAGE_CHILDREN);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(wav)));
     std::filesystem::remove_all(Folder());
 }
@@ -175,9 +174,9 @@ void BM_CatFloor(benchmark::State& state) {
     std::filesystem::remove_all(Folder());
 }
 
-BENCHMARK(BM_CreatWs)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FfmpegVolume)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CatFloor)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CreatWs)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_FfmpegVolume)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CatFloor)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace tle
