@@ -243,6 +243,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::ImageSetupClick() {
+    if (m_busy) return;
     const Settings before = m_setup->CurrentSettings();
     TimerState& wav = m_editor->Timers().Timer4ShowWav;
     wav.IntervalMs += 500;  // the waveform rests while the window is open
@@ -264,6 +265,7 @@ void TForm1::ImageSetupClick() {
 }
 
 void TForm1::ImageToolClick() {
+    if (m_busy) return;
     const bool editing = m_editor->AppState() >= 5;
     for (QPushButton* b :
          {m_tools->ButtonSaveAs, m_tools->ButtonSave2L, m_tools->ButtonReLoadTxt, m_tools->ButtonCutVideo}) {
@@ -291,6 +293,7 @@ void TForm1::LabelNewFileClick() {
 }
 
 void TForm1::ImageHomeClick(const QPoint& pos) {
+    if (m_busy) return;
     const bool shift = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
     m_editor->ImageHomeClick(ImageHome->IsLightAt(pos), shift);
 }
@@ -437,7 +440,7 @@ bool TForm1::HandleKey(int key) {
             if (m_editor->AppState() <= 1) {
                 m_editor->View().PanelMainState = !m_editor->View().PanelMainState;
                 ApplyView();
-            } else if (PanelMainState->isVisible()) {
+            } else if (m_editor->View().PanelMainState) {
                 m_editor->TransForm1State(isFullScreen() ? 7 : 6);
             } else {
                 m_editor->ShowBars();
@@ -455,7 +458,7 @@ void TForm1::EscapePressed() {
     const int state = m_editor->AppState();
     if (state <= 1) {
         EscapeAtHome();
-    } else if (state >= 5 && PanelMainState->isVisible() && !isFullScreen()) {
+    } else if (state >= 5 && m_editor->View().PanelMainState && !isFullScreen()) {
         m_editor->TransForm1State(1);
     } else if (state >= 5) {
         // Out of full screen, or the bars back: editing goes on in a normal window.

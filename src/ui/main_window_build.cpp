@@ -124,13 +124,13 @@ void TForm1::BuildToggles(int& x) {
     PairToggles(ImageFlat, ImageLoop);
     PairToggles(ImageEye, ImageGlasses);
     connect(ImagePitch, &Picture::clicked, this,
-            [this] { StoreToolbarSetting(false, ImageSN->isVisible()); });
+            [this] { StoreToolbarSetting(false, m_setup->chkBoxUseMagnet->isChecked()); });
     connect(ImageRhythm, &Picture::clicked, this,
-            [this] { StoreToolbarSetting(true, ImageSN->isVisible()); });
+            [this] { StoreToolbarSetting(true, m_setup->chkBoxUseMagnet->isChecked()); });
     connect(ImageSN, &Picture::clicked, this,
-            [this] { StoreToolbarSetting(!ImageRhythm->isVisible(), false); });
+            [this] { StoreToolbarSetting(m_setup->CheckBoxSing->isChecked(), false); });
     connect(ImageSNgray, &Picture::clicked, this,
-            [this] { StoreToolbarSetting(!ImageRhythm->isVisible(), true); });
+            [this] { StoreToolbarSetting(m_setup->CheckBoxSing->isChecked(), true); });
 }
 
 void TForm1::StoreToolbarSetting(bool sing, bool useMagnet) {

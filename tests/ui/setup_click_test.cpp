@@ -81,3 +81,29 @@ TEST(SetupClick, UnchangedAnalysisOptionsAskNothing) {
 
 }  // namespace
 }  // namespace tle::test
+
+namespace tle::test {
+namespace {
+
+TEST(EditingKeys, TabHidesTheBarsAndEscapeBringsThemBackThenCloses) {
+    EditingWindow w;
+    ASSERT_EQ(w.window->Core().AppState(), 5);
+    w.window->HandleKey(Qt::Key_Tab);
+    EXPECT_EQ(w.window->Core().AppState(), 6);
+    EXPECT_FALSE(w.window->PanelMainState->isVisibleTo(w.window.get()));
+    w.window->HandleKey(Qt::Key_Escape);
+    EXPECT_EQ(w.window->Core().AppState(), 5);
+    EXPECT_TRUE(w.window->PanelMainState->isVisibleTo(w.window.get()));
+    w.window->HandleKey(Qt::Key_Escape);
+    EXPECT_EQ(w.window->Core().AppState(), 1);
+    EXPECT_EQ(w.hooks.saves, 1);
+    // At home Escape only brings back what Tab hid.
+    w.window->HandleKey(Qt::Key_Tab);
+    EXPECT_FALSE(w.window->PanelMainState->isVisibleTo(w.window.get()));
+    w.window->HandleKey(Qt::Key_Escape);
+    EXPECT_EQ(w.window->Core().AppState(), 1);
+    EXPECT_TRUE(w.window->PanelMainState->isVisibleTo(w.window.get()));
+}
+
+}  // namespace
+}  // namespace tle::test
