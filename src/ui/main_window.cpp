@@ -150,7 +150,7 @@ void TForm1::ApplyView() {
         LabelHistory[i]->setVisible(v.LabelHistoryShown[i]);
     }
     ImageBackground->setToolTip(v.ImageBackgroundHint ? QStringLiteral("字幕、视频拖放到窗体") : QString());
-    PaintBoxToler->setToolTip(v.PaintBoxTolerHint ? QStringLiteral("点击跳到该时轴") : QString());
+    PaintBoxToler->setToolTip(v.PaintBoxTolerHint ? QStringLiteral("点击跳转") : QString());
     LabelBigTime->setText(Q(v.LabelBigTime));
     m_tools->LabelSubCurr->setText(Q(v.LabelSubCurr));
     m_tools->EditSub->setText(Q(v.EditSubText));

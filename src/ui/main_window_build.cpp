@@ -185,9 +185,14 @@ void TForm1::BuildMainState() {
     SetForeground(LabelBigTime, QColor(64, 64, 64));
     PaintBoxToler = new QWidget(PanelMainState);
     PaintBoxToler->setObjectName(QStringLiteral("PaintBoxToler"));
-    SetBackground(PaintBoxToler, QColor(30, 30, 33));
-    LabelTolerSrt = Text("LabelTolerSrt", QString(), PaintBoxToler);
-    LabelTolerSrt->setGeometry(0, 0, 200, 16);
+    SetBackground(PaintBoxToler, Qt::black);
+    LabelTolerSrt = Text("LabelTolerSrt", QStringLiteral(" ... ..."), PanelMainState);
+    QFont song = SongFont(9);
+    song.setPixelSize(12);
+    LabelTolerSrt->setFont(song);
+    LabelTolerSrt->setAlignment(Qt::AlignCenter);
+    SetForeground(LabelTolerSrt, QColor(150, 150, 150));
+    LabelTolerSrt->hide();
 }
 
 void TForm1::BuildPlayPost() {

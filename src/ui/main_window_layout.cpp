@@ -132,10 +132,11 @@ void TForm1::LayoutBars() {
 void TForm1::PanelMainStateResize() {
     const ToleranceBarLayout bar =
         tle::PanelMainStateResize(PanelMainState->width(), ImageTimerBG->x(), ImageTimerBG->width());
-    // A small margin keeps the chart off the timer picture and the bar's edge.
-    PaintBoxToler->setGeometry(ImageTimerBG->x() + ImageTimerBG->width() + 8, 8,
-                               std::max(bar.PaintBoxTolerWidth - 16, 0), 56);
-    LabelTolerSrt->setFixedWidth(bar.LabelTolerSrtWidth);
+    const int left = ImageTimerBG->x() + ImageTimerBG->width();
+    PaintBoxToler->setGeometry(left, 0, std::max(bar.PaintBoxTolerWidth, 0), kMainStateHeight);
+    LabelTolerSrt->setGeometry(left + (PaintBoxToler->width() - bar.LabelTolerSrtWidth) / 2, 2,
+                               bar.LabelTolerSrtWidth, 16);
+    LabelTolerSrt->raise();
 }
 
 void TForm1::PanelPlayPostResize() {
