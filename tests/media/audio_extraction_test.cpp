@@ -1,6 +1,7 @@
 // The whole preparation with the real ffmpeg and libmpv.
 #include <gtest/gtest.h>
 
+#include "audio/cut_video.h"
 #include "audio/preparatory_work.h"
 #include "audio/wave_file.h"
 #include "media/media_fixtures.h"
@@ -66,6 +67,21 @@ TEST(AudioExtraction, AWaveMediaGetsACompanionOfItsOwn) {
     ASSERT_TRUE(prep.Run(files).ok);
     EXPECT_EQ(test::ReadBytes(files.VideoFileName), song) << "the user's own WAV is never conditioned";
     EXPECT_NE(test::ReadBytes(files.WavFileName), song);
+}
+
+TEST(AudioExtraction, CutVideoCopiesTheSpanOfASubtitle) {
+    test::TempDir dir;
+    const OpenFiles files = DeriveCompanionNames(dir.File("a $film.mkv"));
+    ASSERT_TRUE(test::MakeFilm(files.VideoFileName, 6));
+    PosixProcessRunner runner;
+    test::FakeDialogs dialogs;
+    auto cut = ButtonCutVideoClick(runner, dialogs, files.VideoFileName, files.BaseName, 1, 100, 350);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->WaitFor(30000), 0);
+    MpvMediaProbe probe;
+    const auto length = probe.Duration(dir.File("a $film-2.mkv"));
+    ASSERT_TRUE(length);
+    EXPECT_NEAR(*length, 2.5, 0.3);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ inline bool Ffmpeg(const std::vector<std::string>& args) {
 inline bool MakeFilm(const std::string& path, double seconds) {
     const std::string d = std::to_string(seconds);
     return Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=10:duration=" + d, "-f", "lavfi", "-i",
-                   "sine=frequency=300:duration=" + d, "-shortest", "-c:v", "mpeg4", "-c:a", "aac",
+                   "sine=frequency=300:duration=" + d, "-shortest", "-c:v", "mpeg4", "-g", "1", "-c:a", "aac",
                    "file:" + path});
 }
 
