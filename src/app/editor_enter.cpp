@@ -120,8 +120,9 @@ bool Editor::StartPlayer() {
         m_ports.Dialogs.ShowError("　　视频这么短（才" + std::to_string(m_media.MediaSeconds) +
                                   "秒）就不必了吧！");
     } else {
-        m_ports.Dialogs.ShowError("　　媒体播放组件无法识别 " + m_files.VideoFileName +
-                                  " 的格式，请确认已安装 FFmpeg 与 libmpv 所需的解码器。");
+        m_ports.Dialogs.ShowError(
+            "　　libmpv 无法识别 " + m_files.VideoFileName +
+            " 的格式，请安装完整的 FFmpeg 解码器（Debian 软件包 ffmpeg 与 libavcodec-extra）。");
     }
     FailEntering();
     return false;
