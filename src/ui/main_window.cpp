@@ -272,6 +272,8 @@ void TForm1::ImageToolClick() {
         b->setEnabled(false);  // the text tools come with their own work
     }
     if (!editing) m_tools->ButtonSaveAsTxt->setEnabled(false);
+    m_tools->ButtonSaveAs->setText(m_doc.SubFormat == kSrt ? QStringLiteral("转为ASS格式")
+                                                           : QStringLiteral("转为SRT格式"));
     m_tools->move(geometry().center() - m_tools->rect().center());
     m_tools->exec();
 }
