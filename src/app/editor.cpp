@@ -129,7 +129,7 @@ void Editor::StoreSubCurr() {
 }
 
 void Editor::Timer4SaveFileTimer() {
-    if (m_appState >= 5 && m_doc.SubsDirty) m_ports.Hooks.SubtitleSave();
+    if (m_appState >= 5) m_ports.Hooks.AutosaveTick();
 }
 
 void Editor::FormDestroy() {

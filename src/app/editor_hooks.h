@@ -34,6 +34,8 @@ public:
     // Playback volume from the settings, in hundredths of a decibel.
     virtual int PlaybackVolume() { return 0; }
     virtual void SubtitleSave() {}
+    // The autosave tick: writes the document when it changed.
+    virtual void AutosaveTick() {}
     virtual void ToleranceCreat() {}
     // Empties the tolerance chart's bars and repaints it.
     virtual void ClearTolerances() {}

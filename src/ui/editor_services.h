@@ -32,6 +32,7 @@ public:
 
     bool PreparatoryWork(OpenFiles& files) override;
     void SubtitleSave() override { m_writer.SubtitleSave(); }
+    void AutosaveTick() override { m_writer.Timer4SaveFileTimer(); }
     int PlaybackVolume() override { return 0; }
     void ReadAnalysis(const OpenFiles& files) override;
     std::optional<WaveFormat> OpenWaveReader(const std::string& path) override;

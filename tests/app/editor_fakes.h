@@ -97,6 +97,7 @@ public:
         for (const auto& s : doc->Subs)
             allChangedAtSave = allChangedAtSave && s.Changed;
     }
+    void AutosaveTick() override { ++autosaves; }
     void ToleranceCreat() override { ++tolerances; }
     void ClearTolerances() override { ++tolerancesCleared; }
 
@@ -106,7 +107,8 @@ public:
     bool prepareSucceeds = true;
     int formatTag = 1;
     int64_t loadMs = 2000;
-    int prepared = 0, waveOpened = 0, waveClosed = 0, saves = 0, tolerances = 0, tolerancesCleared = 0;
+    int prepared = 0, autosaves = 0, waveOpened = 0, waveClosed = 0, saves = 0, tolerances = 0,
+        tolerancesCleared = 0;
     bool allChangedAtSave = false;
 };
 

@@ -169,6 +169,18 @@ TEST(EditorStates, TwentySecondsIsLongEnoughOnAWideScreen) {
     EXPECT_EQ(f.editor->AppState(), 5);
 }
 
+TEST(EditorStates, AutosaveTicksOnlyWhileEditing) {
+    EditorFixture f;
+    f.editor->Timer4SaveFileTimer();
+    EXPECT_EQ(f.hooks.autosaves, 0);
+    f.Open();
+    f.editor->Timer4SaveFileTimer();
+    EXPECT_EQ(f.hooks.autosaves, 1);
+    f.editor->TransForm1State(1);
+    f.editor->Timer4SaveFileTimer();
+    EXPECT_EQ(f.hooks.autosaves, 1);
+}
+
 TEST(EditorStates, RequestingEditingAgainChangesNothing) {
     EditorFixture f;
     f.Open();
