@@ -12,9 +12,11 @@
 #include "files/media_files.h"
 #include "files/settings.h"
 
+#include "media/posix_process_runner.h"
 #ifdef TLE_CLI_MEDIA
 #include "media/mpv_media_probe.h"
-#include "media/posix_process_runner.h"
+#else
+#include "media/ffprobe_media_probe.h"
 #endif
 
 namespace tle::cli {
@@ -126,11 +128,14 @@ int CmdAnalyse(const std::vector<std::string>& args) {
     Settings all;
     AnalysisSettings settings;
     if (auto rc = ParseAnalyse(args, media, all, settings)) return *rc;
-#ifdef TLE_CLI_MEDIA
     const OpenFiles files = DeriveCompanionNames(media);
     TerminalView view(::isatty(STDERR_FILENO) == 1);
     PosixProcessRunner runner;
+#ifdef TLE_CLI_MEDIA
     MpvMediaProbe probe;
+#else
+    FfprobeMediaProbe probe(runner);  // a build without libmpv
+#endif
     MediaPreparation preparation(view, view, runner, probe);
     Document doc;
     const auto subtitleLoad = [&] {
@@ -154,10 +159,6 @@ int CmdAnalyse(const std::vector<std::string>& args) {
                 JsonString(files.WsFileName).c_str(), JsonString(files.AiFileName).c_str(),
                 JsonString(doc.SubFileName).c_str());
     return kExitOk;
-#else
-    std::fprintf(stderr, "tarvik-cli: analyse needs ffmpeg and libmpv, which this build leaves out\n");
-    return kExitFailed;
-#endif
 }
 
 }  // namespace tle::cli

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "media/ffprobe_media_probe.h"
 #include "media/media_fixtures.h"
 #include "support/test_paths.h"
 
@@ -20,6 +21,20 @@ TEST(MpvMediaProbe, ReportsTheLengthOfFilmsAndSounds) {
     const auto toneLength = probe.Duration(dir.File("tone.wav"));
     ASSERT_TRUE(toneLength);
     EXPECT_NEAR(*toneLength, 2.5, 0.1);
+}
+
+TEST(FfprobeMediaProbe, AgreesWithThePlayer) {
+    test::TempDir dir;
+    const std::string film = dir.File("-a film: $x.mkv");
+    ASSERT_TRUE(test::MakeFilm(film, 3));
+    test::WriteBytes(dir.File("notes.mkv"), std::string(100000, 'x'));
+    PosixProcessRunner runner;
+    FfprobeMediaProbe probe(runner);
+    const auto length = probe.Duration(film);
+    ASSERT_TRUE(length);
+    EXPECT_NEAR(*length, *MpvMediaProbe().Duration(film), 0.05);
+    EXPECT_EQ(probe.Duration(dir.File("notes.mkv")), std::nullopt);
+    EXPECT_EQ(probe.Duration(dir.File("missing.mkv")), std::nullopt);
 }
 
 TEST(MpvMediaProbe, FailsOnWhatIsNoMedia) {
