@@ -6,9 +6,9 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/cli_document_options.h"
 #include "document/subtitle_reader.h"
 #include "document/subtitle_writer.h"
-#include "files/ini_file.h"
 #include "platform/steady_clock.h"
 #include "timing/batch_tools.h"
 #include "timing/document_files.h"
@@ -26,25 +26,6 @@ struct NoViews final : TimingViews {
     void ToleranceChanged() override {}
 };
 
-// The options every command shares with load, and the command's own.
-std::map<std::string, int> OptionsWith(std::map<std::string, int> extra) {
-    extra.insert({{"--layer", 1},
-                  {"--min-time", 1},
-                  {"--subcurr", 1},
-                  {"--settings", 1},
-                  {"--play-res", 2},
-                  {"--code-page", 1}});
-    return extra;
-}
-
-std::string BaseNameOf(const std::string& media) {
-    const size_t slash = media.rfind('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = media.rfind('.');
-    if (dot == std::string::npos || dot <= nameStart) return media;
-    return media.substr(0, dot);
-}
-
 bool IsDigits(const std::string& text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -61,6 +42,7 @@ struct ToolRun {
     ParsedArgs args;
     std::string argument;  // the command's own positional value, when it takes one
     LoadRequest request;
+    std::string aiFileName;
     TimingSettings settings;
     Document doc;
     Timeline timeline;
@@ -75,65 +57,32 @@ struct ToolRun {
     TimingEngine engine{doc, timeline, magnets, settings, place, views, files, dialogs, magnetCount};
 };
 
-// Reads the command line and the settings file; the exit status of a usage error, or nothing.
-std::optional<int> ReadOptions(ToolRun& run, size_t positionals) {
-    LoadRequest& req = run.request;
-    const ParsedArgs& args = run.args;
-    if (args.positional.size() != positionals) {
-        return UsageError(positionals == 1 ? "expected exactly one MEDIA path"
-                                           : "expected MEDIA and one value");
-    }
-    if (args.positional[0].empty()) return UsageError("MEDIA must not be empty");
-    if (positionals == 2) run.argument = args.positional[1];
-    req.BaseName = BaseNameOf(args.positional[0]);
-    req.WsFileName = req.BaseName + ".ws";
-    if (args.Has("--settings")) {
-        const IniFile ini(args.Value("--settings"));
-        run.settings.MinTimePosition = std::clamp(ini.ReadInteger("Setup", "MinTime", 0), 0, 5);
-        req.SavedSubCurr = ini.ReadInteger("Setup", "SubCurr", 0);
-        req.CodePage = ini.ReadString("Setup", "CodePage", kDefaultCodePage);
-        if (req.CodePage.empty()) req.CodePage = kDefaultCodePage;
-    }
-    if (args.Has("--layer")) {
-        const std::string& layer = args.Value("--layer");
-        if (!IsDigits(layer) || layer.size() > 2) return UsageError("--layer takes 0 to 99");
-        req.Layer = std::stoi(layer);
-    }
-    if (args.Has("--min-time")) {
-        auto v = IntegerIn(args, "--min-time", 0, 5);
-        if (!v) return UsageError("--min-time takes a slider position 0 to 5");
-        run.settings.MinTimePosition = static_cast<int>(*v);
-    }
-    if (args.Has("--subcurr")) {
-        auto v = IntegerIn(args, "--subcurr", -1'000'000'000, 1'000'000'000);
-        if (!v) return UsageError("--subcurr takes an integer");
-        req.SavedSubCurr = static_cast<int>(*v);
-    }
-    if (args.Has("--play-res")) {
-        auto w = ParseInteger(args.Value("--play-res", 0));
-        auto h = ParseInteger(args.Value("--play-res", 1));
-        if (!w || !h || *w < 1 || *h < 1 || *w > 100000 || *h > 100000) {
-            return UsageError("--play-res takes a width and a height in pixels");
-        }
-        req.PlayResX = static_cast<int>(*w);
-        req.PlayResY = static_cast<int>(*h);
-    }
-    if (args.Has("--code-page")) {
-        req.CodePage = args.Value("--code-page");
-        if (req.CodePage.empty()) return UsageError("--code-page needs a name such as GBK or UTF-8");
-    }
-    req.MinDuration = run.settings.MinDuration();
-    run.settings.EditLayer = req.Layer;
-    return std::nullopt;
+// The settings the batch tools read, as the editor holds them while editing.
+void ApplySettings(const DocumentOptions& options, TimingSettings& settings) {
+    const Settings& s = options.settings;
+    settings.UseMagnet = s.UseMagnet;
+    settings.KeyStepPosition = s.KeyStep;
+    settings.Law = s.Law;
+    settings.RhythmPosition = s.Rhythm;
+    settings.ShowSub = s.ShowSub;
+    settings.MinTimePosition = options.minTime;
+    settings.EditLayer = options.request.Layer;
 }
 
+// Reads the command line and the settings file; the exit status of a usage error, or nothing.
 std::optional<int> Parse(ToolRun& run, const std::vector<std::string>& args, std::map<std::string, int> extra,
                          size_t positionals) {
     std::string error;
-    auto parsed = ParseArgs(args, OptionsWith(std::move(extra)), error);
+    auto parsed = ParseArgs(args, DocumentOptionSpec(std::move(extra)), error);
     if (!parsed) return UsageError(error);
     run.args = std::move(*parsed);
-    return ReadOptions(run, positionals);
+    DocumentOptions options;
+    if (auto status = ReadDocumentOptions(run.args, positionals, options)) return status;
+    if (positionals == 2) run.argument = run.args.positional[1];
+    run.request = options.request;
+    run.aiFileName = options.files.AiFileName;
+    ApplySettings(options, run.settings);
+    return std::nullopt;
 }
 
 // Reads the subtitle file as the editor does when editing starts; false when it failed (told).
@@ -146,7 +95,7 @@ bool Load(ToolRun& run) {
 
 std::optional<std::vector<uint8_t>> InMagnets(const ToolRun& run) {
     std::string error;
-    auto in = ReadInMagnets(run.request.WsFileName, run.request.BaseName + ".ai", error);
+    auto in = ReadInMagnets(run.request.WsFileName, run.aiFileName, error);
     if (!in) std::fprintf(stderr, "tarvik-cli: %s\n", error.c_str());
     return in;
 }

@@ -90,6 +90,30 @@ TEST(CliTiming, AlignToTheInMagnets) {
     EXPECT_EQ(RunCli({"align", m.Path(), "--range", "10"}).status, 2);
 }
 
+TEST(CliTiming, SettingsComeFromTheUsersFileUnlessAnOptionSaysOtherwise) {
+    // No magnet near: the in-point moves 5 points later and the out-point keeps MinDuration.
+    const std::string shortSub = "1\r\n00:00:10,000 --> 00:00:10,500\r\nfirst\r\n\r\n";
+    TempDir config;
+    WriteBytes(config.File("TarvikTLE.ini"), "[setup]\nmintime=5\n");
+    const struct {
+        std::vector<std::string> extra;
+        std::string out;
+    } cases[] = {
+        {{}, "00:00:10,850"},                                       // 0.8 s from the settings file
+        {{"--min-time", "0"}, "00:00:10,550"},                      // the option wins
+        {{"--settings", config.File("none.ini")}, "00:00:10,550"},  // another file: its defaults
+    };
+    for (const auto& c : cases) {
+        Media m(shortSub);
+        m.InMagnet(0, 0);
+        std::vector<std::string> args = {"align", m.Path()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const auto r = RunCli(args, config.Path().string());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(m.Srt(), "1\r\n00:00:10,050 --> " + c.out + "\r\nfirst\r\n\r\n") << c.out;
+    }
+}
+
 TEST(CliTiming, TolerancesAsJson) {
     Media m;
     m.InMagnet(973, 5);  // 27 points before the first in-point

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "cli/cli.h"
+#include "document/subtitle_reader.h"
+#include "files/media_files.h"
+#include "files/settings.h"
+
+namespace tle::cli {
+
+// The options of every command that reads the subtitle file beside MEDIA (--layer, --min-time,
+// --subcurr, --settings, --play-res, --code-page), together with the command's own EXTRA ones.
+std::map<std::string, int> DocumentOptionSpec(std::map<std::string, int> extra = {});
+
+// What those options and the settings file make of a run: the load the editor would ask for.
+struct DocumentOptions {
+    OpenFiles files;              // the media and its companion names
+    Settings settings;            // the user's settings file, or the one --settings names
+    int minTime = 0;              // TrackBarMinTime position, after --min-time
+    std::string layerText = "0";  // the layer field as given
+    LoadRequest request;
+};
+
+// Reads MEDIA (the first of exactly POSITIONALS positional arguments), the settings file and the
+// shared options of PARSED into OUT. Returns the exit status of a usage error, or nothing.
+std::optional<int> ReadDocumentOptions(const ParsedArgs& parsed, size_t positionals, DocumentOptions& out);
+
+}  // namespace tle::cli
