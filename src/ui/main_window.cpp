@@ -34,20 +34,6 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The open dialog's filters: the video group, the sound group, and any file.
-QString OpenDialogFilter() {
-    QString video, sound;
-    for (size_t i = 0; i < MediaExtensions.size(); ++i) {
-        QString& group = i < kVideoExtensionCount ? video : sound;
-        if (!group.isEmpty()) group += QLatin1Char(' ');
-        group +=
-            QStringLiteral("*.") +
-            QString::fromLatin1(MediaExtensions[i].data(), static_cast<qsizetype>(MediaExtensions[i].size()));
-    }
-    // ffmpeg reads many a media whose name the lists do not know.
-    return QStringLiteral("视频 (%1);;音频 (%2);;有声媒体 (*)").arg(video, sound);
-}
-
 }  // namespace
 
 TForm1::TForm1(Document& doc, Timeline& timeline, FormPorts ports)
@@ -283,12 +269,26 @@ void TForm1::ButtonReadmeClick() {
     if (!m_ports.HelpFile.empty()) QDesktopServices::openUrl(QUrl::fromLocalFile(Q(m_ports.HelpFile)));
 }
 
+QStringList OpenDialogFilters() {
+    QString video, sound;
+    for (size_t i = 0; i < MediaExtensions.size(); ++i) {
+        QString& group = i < kVideoExtensionCount ? video : sound;
+        if (!group.isEmpty()) group += QLatin1Char(' ');
+        group +=
+            QStringLiteral("*.") +
+            QString::fromLatin1(MediaExtensions[i].data(), static_cast<qsizetype>(MediaExtensions[i].size()));
+    }
+    // The last entry takes any file: ffmpeg reads many a media whose name the lists do not know.
+    return {QStringLiteral("视频 (%1)").arg(video), QStringLiteral("音频 (%1)").arg(sound),
+            QStringLiteral("有声媒体 (*)")};
+}
+
 void TForm1::LabelNewFileClick() {
     if (m_busy) return;
     m_editor->PrepareOpenDialog();
     QFileDialog dialog(this, QStringLiteral("所选文件应确保没有被其它程序占用"));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(OpenDialogFilter().split(QStringLiteral(";;")));
+    dialog.setNameFilters(OpenDialogFilters());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     m_editor->Files().VideoFileName = dialog.selectedFiles().front().toStdString();
     m_editor->FileTranslate();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -19,6 +20,9 @@ namespace tle {
 class Picture;
 class SetupWindow;
 class ToolsWindow;
+
+// The open dialog's filters "视频", "音频" and "有声媒体".
+QStringList OpenDialogFilters();
 
 // What the main window needs from outside; main.cpp picks the real ones.
 struct FormPorts {

@@ -134,6 +134,18 @@ TEST(MainWindow, MediaThePlayerCannotReadReturnsHome) {
     EXPECT_TRUE(w.PanelTips->isVisible());
 }
 
+TEST(MainWindow, OpenDialogFiltersHoldBothGroupsAndAnyFile) {
+    const QStringList filters = OpenDialogFilters();
+    ASSERT_EQ(filters.size(), 3);
+    EXPECT_TRUE(filters[0].startsWith(QStringLiteral("视频 (*.3g2 *.3gp ")));
+    EXPECT_TRUE(filters[0].endsWith(QStringLiteral(" *.webm *.wtv)")));
+    EXPECT_EQ(filters[0].count(QStringLiteral("*.")), 54);
+    EXPECT_TRUE(filters[1].startsWith(QStringLiteral("音频 (*.amv ")));
+    EXPECT_TRUE(filters[1].endsWith(QStringLiteral(" *.wav *.wv)")));
+    EXPECT_EQ(filters[1].count(QStringLiteral("*.")), 20);
+    EXPECT_EQ(filters[2], QStringLiteral("有声媒体 (*)"));
+}
+
 TEST(ToolsWindow, TabsAndControls) {
     App();
     ToolsWindow t(nullptr);
