@@ -75,6 +75,15 @@ WaveLayout ReadLayout(const Fd& file) {
 // The sound is worked on a chunk of blocks at a time, so that a film of any length needs little
 // memory. A chunk holds at least 128 blocks: more than the 99 blocks by which the clipping
 // prevention reaches back, so a chunk's gains are final once the next chunk has been tested.
+class SilentView final : public PreparationView {
+public:
+    void ShowProgress(int) override {}
+    void HideProgress() override {}
+    void ShowTips(const std::string&) override {}
+    void HideTips() override {}
+    void SetCaption(const std::string&) override {}
+};
+
 class WaveChunks {
 public:
     WaveChunks(uint64_t blockBytes, size_t N)
@@ -192,7 +201,10 @@ bool CreatWs(const AnalysisFiles& files, const AnalysisSettings& settings, UserD
     const std::vector<int8_t> summary = MakeWaveSummary(level, s.N, settings);
     progress.Start(69);
     view.ShowTips("生成磁石……");
-    const std::vector<uint8_t> magnets = FindMagnets(level, s.N, settings, progress);
+    // The magnets are found before the rewrite, so the bar moves on from the rewrite's steps.
+    SilentView silent;
+    ProgressRatchet magnetProgress(silent);
+    const std::vector<uint8_t> magnets = FindMagnets(level, s.N, settings, magnetProgress);
 
     // Nothing has changed yet when the companion files or the WAV cannot be written.
     Fd rewrite(wavName, O_RDWR);
@@ -204,7 +216,7 @@ bool CreatWs(const AnalysisFiles& files, const AnalysisSettings& settings, UserD
         return false;
     }
     view.ShowTips("预防爆音……");
-    progress.Start(71);
+    progress.Advance(71);
     const bool rewritten = RewriteConditioned(rewrite, s, gain, chunks, view, progress) && rewrite.Close();
     view.ShowTips("WAV文件存盘。若强制关闭程序，请删除WAV文件重新开始。");
     if (!rewritten || !CommitPart(files.WsFileName) || !CommitPart(files.AiFileName)) {
