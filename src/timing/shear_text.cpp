@@ -12,6 +12,14 @@ int Pos(const std::u16string& text, const char16_t* mark) {
     return at == std::u16string::npos ? 0 : static_cast<int>(at) + 1;
 }
 
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
 bool SpaceAt(const std::u16string& text, int pos) {
     return pos >= 1 && pos <= static_cast<int>(text.size()) && text[static_cast<size_t>(pos) - 1] == u' ';
 }
@@ -55,6 +63,11 @@ SplitParts ChooseSplit(const std::u16string& d, bool keepBreak) {
     const int n = static_cast<int>(d.size());
     int o = MarkPosition(d);
     if (o < 2 || std::abs(o - n) < 2) o = n / 2;
+    // Never between the two halves of a character outside the BMP: each half alone is no text.
+    if (o > 0 && o < n && IsHighSurrogate(d[static_cast<size_t>(o) - 1]) &&
+        IsLowSurrogate(d[static_cast<size_t>(o)])) {
+        ++o;
+    }
     return {d.substr(0, static_cast<size_t>(o)), d.substr(static_cast<size_t>(o))};
 }
 

@@ -31,6 +31,9 @@ TEST(ShearText, ChoosesTheSplit) {
         {"他说（很好）是的", false, "他说", "（很好）是的"},
         {"a, bc? defghijk", false, "a, bc?", " defghijk"},  // the mark nearest the middle
         {"Hello.", false, "Hel", "lo."},                    // a mark within 1 of the end: the middle
+        // The middle falls inside a character of two code units: it goes whole to the first part.
+        {"\U0001F600\U0001F601\U0001F602", false, "\U0001F600\U0001F601", "\U0001F602"},
+        {"ab\U0001F600cd", false, "ab\U0001F600", "cd"},
     };
     for (const auto& c : cases) {
         const SplitParts parts = ChooseSplit(Utf8ToUtf16(c.text), c.srt);
