@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <clocale>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -16,8 +17,10 @@ struct MpvDeleter {
 using MpvHandle = std::unique_ptr<mpv_handle, MpvDeleter>;
 
 MpvHandle CreateSilentPlayer() {
-    // libmpv refuses to start unless numbers are read the C way.
-    std::setlocale(LC_NUMERIC, "C");
+    // libmpv refuses to start unless numbers are read the C way. The program sets this once at
+    // start; changing it here, perhaps off the window's thread, is only a fallback.
+    const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
+    if (numeric == nullptr || std::strcmp(numeric, "C") != 0) std::setlocale(LC_NUMERIC, "C");
     MpvHandle mpv(mpv_create());
     if (!mpv) return nullptr;
     const char* options[][2] = {{"vo", "null"},
