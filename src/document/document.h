@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "document/text_file.h"
+
 namespace tle {
 
 // Every subtitle time is a count of centiseconds from the start of the media.
@@ -61,7 +63,10 @@ struct Document {
     bool SubFileUtf8 = false;
     bool SubsDirty = false;
     int SubCurr = -1;
-    // The legacy code page the file was read in; writes without the UTF-8 mark use the same.
+    // How the subtitle file's bytes were read. A file read as UTF-8 without the mark is written back
+    // the same way, so it keeps its encoding; other files without the mark go to the legacy code page.
+    TextEncoding SubFileEncoding = TextEncoding::kLegacy;
+    // The legacy code page of the load (Setup/CodePage); writes in the legacy code page use the same.
     std::string CodePage = "GBK";
     // Set by a load of a file the user opened: the next write first keeps the file as it was
     // opened as SubFileName + ".bak".

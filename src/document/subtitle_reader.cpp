@@ -44,17 +44,21 @@ std::string FileReadError(const std::string& path, const std::string& reason) {
 std::string TextReadError(const std::string& path, const TextRead& r, const std::string& codePage) {
     if (!r.codePageProblem) return FileReadError(path, r.error);
     return kIndent + path + " 无法读取（" + r.error + "），文件没有改动。\r\r" + kIndent +
-           "若它是 UTF-8 或别的编码，请在设置文件的 [Setup] 一节用 CodePage= 写明（现在是“" + codePage +
-           "”）。";
+           "若它是别的编码（例如 BIG5 或 CP1251），请在设置文件的 [Setup] 一节用 CodePage= 写明（现在是“" +
+           codePage + "”）。";
 }
 
 std::string TimeFieldError(const std::string& path, size_t lineIndex) {
     return kIndent + path + " 第" + std::to_string(lineIndex + 1) + "行的时间不是有效的数字，请检查。";
 }
 
-// ParkingTime + OFFSET, held below the largest time for any length of TXT.
+// ParkingTime + OFFSET. The ASS time text shows only the last digit of the hours, so any TXT length
+// is placed as the wrapped time it prints as; reducing by whole multiples of 10 hours keeps that text
+// and keeps the number inside 32 bits.
 Centis TimeAt(int64_t offset) {
-    return static_cast<Centis>(std::min<int64_t>(ParkingTime + offset, kLatestTime));
+    constexpr int64_t kTenHours = 3'600'000;
+    const int64_t t = ParkingTime + offset;
+    return static_cast<Centis>(t < kLatestTime ? t : kLatestTime - kTenHours + t % kTenHours);
 }
 
 // The dialogue lines of a new ASS file made from a TXT file: paragraphs when more than a quarter of
@@ -102,7 +106,8 @@ std::optional<LoadError> MakeNewFile(const LoadRequest& req, Document& doc) {
     if (FileExists(txtName)) {
         TextRead txt = ReadTextLines(txtName, req.CodePage);
         if (!txt.ok) return LoadError{TextReadError(txtName, txt, req.CodePage)};
-        doc.SubFileUtf8 = txt.encoding == TextEncoding::kUtf8Bom;
+        // A UTF-8 TXT, with or without the mark, makes a new file of our own: UTF-8 with the mark.
+        doc.SubFileUtf8 = txt.encoding == TextEncoding::kUtf8Bom || txt.encoding == TextEncoding::kUtf8;
         for (std::string& l : TxtDialogueLines(txt.lines))
             lines.push_back(std::move(l));
     } else {
@@ -137,10 +142,10 @@ std::optional<LoadError> ReadSrt(const std::vector<std::string>& lines, Document
             ++k;
         if (k + 1 >= lines.size()) break;
         const std::string& timeLine = lines[k];
-        const size_t outStart = pos + 5;
-        const size_t outEnd = AdvanceUtf16Units(timeLine, outStart, 12);
+        // Characters 1-12 and 18-29; 48 bytes always hold 12 characters.
+        const std::u16string outField = Utf8ToUtf16(std::string_view(timeLine).substr(pos + 5, 48));
         auto in = StrToPercentS(std::string_view(timeLine).substr(0, pos));
-        auto out = StrToPercentS(std::string_view(timeLine).substr(outStart, outEnd - outStart));
+        auto out = StrToPercentS(std::u16string_view(outField).substr(0, 12));
         if (!in || !out) return LoadError{TimeFieldError(doc.SubFileName, k)};
         TSub sub;
         sub.TimeIn = *in;
@@ -170,39 +175,39 @@ std::optional<LoadError> ReadSrt(const std::vector<std::string>& lines, Document
 
 // Removes up to and including the first "," of REST and returns the removed part (nothing when
 // REST holds no comma).
-std::string_view CutField(std::string_view& rest) {
-    const size_t comma = rest.find(',');
-    if (comma == std::string_view::npos) return {};
-    std::string_view field = rest.substr(0, comma + 1);
+std::u16string_view CutField(std::u16string_view& rest) {
+    const size_t comma = rest.find(u',');
+    if (comma == std::u16string_view::npos) return {};
+    std::u16string_view field = rest.substr(0, comma + 1);
     rest.remove_prefix(comma + 1);
     return field;
 }
 
 // Reads an ASS time of 10 characters at the front of REST and removes 11 characters.
-std::optional<Centis> CutAssTime(std::string_view& rest) {
-    const size_t end = AdvanceUtf16Units(rest, 0, 10);
-    std::string wrapped = "0" + std::string(rest.substr(0, end)) + "0";
-    rest.remove_prefix(AdvanceUtf16Units(rest, 0, 11));
+std::optional<Centis> CutAssTime(std::u16string_view& rest) {
+    const std::u16string wrapped = u"0" + std::u16string(rest.substr(0, 10)) + u"0";
+    rest.remove_prefix(std::min<size_t>(rest.size(), 11));
     return StrToPercentS(wrapped);
 }
 
-// Fills a FileLines entry from a line that begins with "Dialogue:".
+// Fills a FileLines entry from a line that begins with "Dialogue:". Positions and lengths count
+// UTF-16 units of the decoded line.
 bool ParseDialogue(TOriginal& entry) {
-    const std::string& line = entry.Original;
-    const size_t layerAt = AdvanceUtf16Units(line, 0, 10);
-    const char c = layerAt < line.size() ? line[layerAt] : '\0';
-    entry.Layer = (c >= '0' && c <= '9') ? c - '0' : 0;
-    std::string_view rest = line;
+    const std::u16string line = Utf8ToUtf16(entry.Original);
+    const char16_t c = line.size() > 10 ? line[10] : u'\0';
+    entry.Layer = (c >= u'0' && c <= u'9') ? c - u'0' : 0;
+    std::u16string_view rest = line;
     CutField(rest);
     auto in = CutAssTime(rest);
     auto out = CutAssTime(rest);
     if (!in || !out) return false;
     entry.TimeIn = *in;
     entry.TimeOut = *out;
-    entry.DoNotCare.clear();
+    std::u16string doNotCare;
     for (int i = 0; i < 6; ++i)
-        entry.DoNotCare += CutField(rest);
-    entry.Dialogue = std::string(rest);
+        doNotCare += CutField(rest);
+    entry.DoNotCare = Utf16ToUtf8(doNotCare);
+    entry.Dialogue = Utf16ToUtf8(rest);
     return true;
 }
 
@@ -343,6 +348,7 @@ AssOutcome ReadFile(const LoadRequest& req, Document& doc, LoadResult& result) {
     TextRead text = ReadTextLines(doc.SubFileName, req.CodePage);
     if (!text.ok) return {LoadError{TextReadError(doc.SubFileName, text, req.CodePage)}};
     doc.SubFileUtf8 = text.encoding == TextEncoding::kUtf8Bom;
+    doc.SubFileEncoding = text.encoding;
     if (doc.SubFormat != kSrt) return ReadAss(text.lines, req, doc, result);
     if (auto error = ReadSrt(text.lines, doc)) return {error};
     if (doc.Subs.size() >= 2) Normalise(doc.Subs, req.MinDuration);
@@ -357,6 +363,8 @@ std::string RemoveOverrideBlocks(std::string text) {
         const size_t close = text.find('}', from + 2);
         if (close == std::string::npos) break;  // an unclosed block keeps its text
         text.erase(from, close - from + 1);
+        // The removal may join a "{" before the block with a "\" after it into a new block.
+        if (from > 0) --from;
     }
     return text;
 }

@@ -167,6 +167,10 @@ std::vector<std::string> BuildSubtitleLines(Document& doc) {
     return out;
 }
 
+std::string WriteCodePage(const Document& doc) {
+    return doc.SubFileEncoding == TextEncoding::kUtf8 ? "UTF-8" : doc.CodePage;
+}
+
 std::optional<std::string> WriteSubtitleFile(const std::vector<std::string>& lines, bool utf8Bom,
                                              const std::string& codePage, const std::string& workFile,
                                              const std::string& target) {
@@ -202,7 +206,7 @@ bool SubtitleWriter::Save(bool quiet) {
         if (m_doc.BackupPending && Exists(m_doc.SubFileName)) error = KeepBackup(m_doc.SubFileName);
         if (!error) {
             m_doc.BackupPending = false;
-            error = WriteSubtitleFile(lines, m_doc.SubFileUtf8, m_doc.CodePage, m_doc.TmpFileName,
+            error = WriteSubtitleFile(lines, m_doc.SubFileUtf8, WriteCodePage(m_doc), m_doc.TmpFileName,
                                       m_doc.SubFileName);
         }
         written = !error;

@@ -24,6 +24,10 @@ std::string EditedLayerLine(const TOriginal& line, int editedLayer);
 // For ASS/SSA it first carries the timing of Subs into LayerLines and SubsAsLoaded.
 std::vector<std::string> BuildSubtitleLines(Document& doc);
 
+// The code page of a write without the UTF-8 mark: UTF-8 again for a file read as UTF-8 without the
+// mark, else the legacy code page of the load.
+std::string WriteCodePage(const Document& doc);
+
 // Writes LINES to TARGET through the work file (UTF-8 with the mark or the legacy code page) by an
 // atomic replace. Returns the full text of the error box on failure; TARGET is then untouched.
 std::optional<std::string> WriteSubtitleFile(const std::vector<std::string>& lines, bool utf8Bom,

@@ -114,6 +114,11 @@ std::optional<std::string> DecodeUtf16(std::string_view bytes, bool bigEndian, s
     return Utf16ToUtf8(units);
 }
 
+bool HasNonAscii(std::string_view bytes) {
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
 TextRead Failed(std::string error) {
     TextRead r;
     r.error = std::move(error);
@@ -172,6 +177,11 @@ TextRead DecodeTextLines(std::string_view bytes, const std::string& codePage) {
         size_t badUnit = 0;
         text = DecodeUtf16(bytes.substr(2), big, badUnit);
         if (!text) return Failed("第" + std::to_string(badUnit + 1) + "个字符起不是有效的 UTF-16 文本");
+    } else if (HasNonAscii(bytes) && IsValidUtf8(bytes)) {
+        // Most files on this platform are UTF-8 without a mark; a legacy-encoded text of any length
+        // is almost never well-formed UTF-8 by chance.
+        r.encoding = TextEncoding::kUtf8;
+        text = std::string(bytes);
     } else {
         r.encoding = TextEncoding::kLegacy;
         if (!IsUtf8Name(codePage) && !CodePageKnown(codePage)) {

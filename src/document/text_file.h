@@ -10,8 +10,9 @@ namespace tle {
 // The legacy code page when the settings hold none.
 inline constexpr const char* kDefaultCodePage = "GBK";
 
-// How a text file's bytes were stored.
-enum class TextEncoding { kLegacy, kUtf8Bom, kUtf16Le, kUtf16Be };
+// How a text file's bytes were stored. kUtf8: no byte-order mark, but the bytes are well-formed UTF-8
+// holding at least one non-ASCII character (a plain ASCII file stays kLegacy).
+enum class TextEncoding { kLegacy, kUtf8Bom, kUtf8, kUtf16Le, kUtf16Be };
 
 // A text file read as lines. On failure ERROR holds the reason (without the file name) and the
 // lines are empty.
@@ -32,9 +33,10 @@ std::optional<std::string> Utf8ToLegacy(std::string_view utf8, const std::string
 // Splits decoded text into lines at CR LF, LF or CR; a line end at the very end adds no empty line.
 std::vector<std::string> SplitLines(std::string_view text);
 
-// Decodes a whole file's bytes: UTF-8 after its byte-order mark, UTF-16 LE/BE after theirs,
-// anything else in CODE_PAGE. Invalid UTF-8 after the mark and bytes invalid in the code page fail
-// with the line number in ERROR, so a file is never rewritten from a lossy reading.
+// Decodes a whole file's bytes: UTF-8 after its byte-order mark, UTF-16 LE/BE after theirs, UTF-8
+// without a mark when the bytes are well-formed UTF-8 with a non-ASCII character, anything else in
+// CODE_PAGE. Invalid UTF-8 after the mark and bytes invalid in the code page fail with the line
+// number in ERROR, so a file is never rewritten from a lossy reading.
 TextRead DecodeTextLines(std::string_view bytes, const std::string& codePage);
 // Reads the file at PATH and decodes it as above; a file that cannot be read fails with the reason.
 TextRead ReadTextLines(const std::string& path, const std::string& codePage);

@@ -1,6 +1,6 @@
 #include "document/time_codes.h"
 
-#include <charconv>
+#include "document/text_utils.h"
 
 namespace tle {
 namespace {
@@ -11,21 +11,26 @@ std::string LastDigits(int value, size_t width) {
     return s.substr(s.size() - width);
 }
 
-// A field as the platform's string-to-integer conversion reads it: optional sign, decimal digits,
-// surrounding blanks tolerated; anything else is a conversion error.
-std::optional<int> Field(std::string_view s, size_t first, size_t count) {
+// A field of COUNT characters (UTF-16 units) from FIRST, as the platform's string-to-integer
+// conversion reads it: optional sign, decimal digits, surrounding blanks tolerated; anything else,
+// a non-ASCII character included, is a conversion error.
+std::optional<int> Field(std::u16string_view s, size_t first, size_t count) {
     if (first >= s.size()) return std::nullopt;
-    std::string_view f = s.substr(first, count);
-    while (!f.empty() && f.front() == ' ')
+    std::u16string_view f = s.substr(first, count);
+    while (!f.empty() && f.front() == u' ')
         f.remove_prefix(1);
-    while (!f.empty() && f.back() == ' ')
+    while (!f.empty() && f.back() == u' ')
         f.remove_suffix(1);
-    if (!f.empty() && f.front() == '+') f.remove_prefix(1);
-    if (f.empty()) return std::nullopt;
+    if (!f.empty() && f.front() == u'+') f.remove_prefix(1);
+    const bool negative = !f.empty() && f.front() == u'-';
+    if (negative) f.remove_prefix(1);
+    if (f.empty() || f.size() > 9) return std::nullopt;
     int value = 0;
-    auto [ptr, ec] = std::from_chars(f.data(), f.data() + f.size(), value);
-    if (ec != std::errc() || ptr != f.data() + f.size()) return std::nullopt;
-    return value;
+    for (char16_t c : f) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    return negative ? -value : value;
 }
 
 // round(ms / 10) with halves to the even neighbour.
@@ -54,7 +59,7 @@ std::string IntToTimeAssStr(Centis t) {
            LastDigits((t % 6000) / 100, 2) + "." + LastDigits(t % 100, 2);
 }
 
-std::optional<Centis> StrToPercentS(std::string_view s) {
+std::optional<Centis> StrToPercentS(std::u16string_view s) {
     auto h = Field(s, 0, 2);
     auto m = Field(s, 3, 2);
     auto sec = Field(s, 6, 2);
@@ -62,6 +67,10 @@ std::optional<Centis> StrToPercentS(std::string_view s) {
     if (!h || !m || !sec || !ms) return std::nullopt;
     long long total = ((static_cast<long long>(*h) * 60 + *m) * 60 + *sec) * 100 + RoundMsToCentis(*ms);
     return static_cast<Centis>(total);
+}
+
+std::optional<Centis> StrToPercentS(std::string_view s) {
+    return StrToPercentS(Utf8ToUtf16(s));
 }
 
 }  // namespace tle

@@ -14,6 +14,8 @@ std::string IntToTimeStr(Centis t);
 std::string IntToTimeAssStr(Centis t);
 // Reads HH:MM:SS,mmm by fixed character positions (separators unchecked); milliseconds round to
 // centiseconds with halves to the even neighbour. Nothing when a field is not a decimal number.
+// Positions count UTF-16 units, so a wide character before a field shifts it by one place only.
 std::optional<Centis> StrToPercentS(std::string_view s);
+std::optional<Centis> StrToPercentS(std::u16string_view s);
 
 }  // namespace tle

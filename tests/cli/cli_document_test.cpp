@@ -12,6 +12,7 @@
 #include "cli/cli_document_support.h"
 #include "document/subtitle_reader.h"
 #include "document/text_file.h"
+#include "document/text_utils.h"
 #include "support/fake_dialogs.h"
 
 namespace tle {
@@ -136,7 +137,7 @@ TEST(CliDocument, FailuresExitWithOneAndLeaveEveryFileAsItWas) {
          "\xEF\xBB\xBF"
          "1\r\n00:00:01,000 --> 00:00:02,000\r\n\xFF\r\n",
          "UTF-8"},
-        {"utf-8 as gbk", ".srt", "1\n00:00:01,000 --> 00:00:02,000\n中文字幕\n", "GBK"},
+        {"neither utf-8 nor gbk", ".srt", "1\n00:00:01,000 --> 00:00:02,000\n中文\xFF\n", "GBK"},
     };
     for (const char* command : {"load", "save"}) {
         for (const auto& c : cases) {
@@ -164,12 +165,17 @@ TEST(CliDocument, SaveRefusesAReadOnlyFileAndLeavesIt) {
     EXPECT_FALSE(fs::exists(dir.File("film.tmp")));
 }
 
-// The first code page a file reads in, or nothing when it reads in none (the CLI then refuses it).
+// The first code page a file reads in, the default first, or nothing when it reads in none (the
+// CLI then refuses it).
 std::optional<std::string> ReadableCodePage(const std::string& bytes) {
-    for (const char* cp : {"GBK", "UTF-8", "CP1251"}) {
+    for (const char* cp : {kDefaultCodePage, "CP1251"}) {
         if (DecodeTextLines(bytes, cp).ok) return cp;
     }
     return std::nullopt;
+}
+
+bool IsUtf8File(const std::string& bytes) {
+    return IsValidUtf8(bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? std::string_view(bytes).substr(3) : bytes);
 }
 
 // The part of a dialogue line after the layer and both times: DoNotCare and the text, raw bytes.
@@ -244,12 +250,14 @@ void ExpectSameSubs(const std::string& name, const Document& a, const Document& 
 }
 
 // Saving without edits keeps what lies outside the edited layer byte for byte, every text of the
-// edited layer, the byte-order mark or its absence; a second save changes nothing. A file that
-// cannot be read exactly is refused and left alone.
+// edited layer, the encoding (UTF-8 with or without the mark, or the code page); a second save
+// changes nothing. Every UTF-8 file reads with the default settings; a file that cannot be read
+// exactly is refused and left alone.
 TEST(CliDocument, CorpusRoundTrip) {
     const fs::path corpus = test::CorpusDir();
     if (corpus.empty()) GTEST_SKIP() << "no corpus";
     int saved = 0;
+    int utf8WithoutMark = 0;
     for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".srt" && ext != ".ass" && ext != ".ssa") continue;
@@ -258,9 +266,13 @@ TEST(CliDocument, CorpusRoundTrip) {
         const std::string file = dir.File("film" + ext);
         const std::string before = test::ReadBytes(entry.path());
         test::WriteBytes(file, before);
-        const std::string cp = ReadableCodePage(before).value_or("GBK");
+        const std::string cp = ReadableCodePage(before).value_or(kDefaultCodePage);
+        // UTF-8, with the mark or without, needs no code page setting.
+        EXPECT_TRUE(!IsUtf8File(before) || cp == kDefaultCodePage) << name;
         const Loaded first = LoadWithLibrary(dir.File("film"), cp);
-        const auto r = RunCli({"save", dir.File("film.mkv"), "--code-page", cp});
+        std::vector<std::string> args = {"save", dir.File("film.mkv")};
+        if (cp != kDefaultCodePage) args.insert(args.end(), {"--code-page", cp});
+        const auto r = RunCli(args);
         if (!first.ok || r.status != 0) {
             EXPECT_EQ(r.status, 1) << name << r.err;
             EXPECT_FALSE(r.err.empty()) << name;
@@ -273,15 +285,20 @@ TEST(CliDocument, CorpusRoundTrip) {
         EXPECT_EQ(test::ReadBytes(file + ".bak"), before) << name;
         EXPECT_EQ(after.rfind("\xEF\xBB\xBF", 0) == 0, before.rfind("\xEF\xBB\xBF", 0) == 0) << name;
         const bool utf16 = before.rfind("\xFF\xFE", 0) == 0 || before.rfind("\xFE\xFF", 0) == 0;
+        if (first.doc.SubFileEncoding == TextEncoding::kUtf8) {
+            ++utf8WithoutMark;
+            EXPECT_EQ(DecodeTextLines(after, cp).encoding, TextEncoding::kUtf8) << name;
+        }
         if (ext != ".srt" && !utf16) ExpectAssRoundTrip(name, before, after, first.doc);
         const Loaded again = LoadWithLibrary(dir.File("film"), cp);
         ASSERT_TRUE(again.ok) << name;
         ExpectSameSubs(name, first.doc, again.doc);
-        const auto second = RunCli({"save", dir.File("film.mkv"), "--code-page", cp});
+        const auto second = RunCli(args);
         EXPECT_EQ(second.status, 0) << name << second.err;
         EXPECT_EQ(test::ReadBytes(file), after) << name;
     }
     EXPECT_GT(saved, 0);
+    EXPECT_GT(utf8WithoutMark, 0);
 }
 
 // ffmpeg, an independent reader, finds in the files we write the events we meant to write.

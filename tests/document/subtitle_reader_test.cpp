@@ -87,23 +87,32 @@ TEST_F(Reader, NewFileFromATxtInLinesOrParagraphs) {
     const struct {
         const char* name;
         std::vector<std::string> txt;
+        bool bom;
         std::vector<Span> spans;
         std::vector<std::string> texts;
     } cases[] = {
         // 10 lines, 2 empty: 2 is not more than 10 div 4, so every line is a subtitle.
         {"lines",
          {"a", "", "b", "c", "", "d", "e", "f", "g", "h"},
+         true,
          {{ParkingTime, ParkingTime + 250}, {ParkingTime + 300, ParkingTime + 550}},
          {"a", ""}},
         // 10 lines, 3 empty: paragraphs; a line of spaces continues a paragraph.
         {"paragraphs",
          {"a", "b", "", "c", "  ", "d", "", "", "e", "f"},
+         true,
          {{ParkingTime + 500, ParkingTime + 800}, {ParkingTime + 1000, ParkingTime + 1300}},
          {"a\\Nb", "c\\N  \\Nd"}},
+        // UTF-8 without the mark is read as UTF-8; the new file is ours, so it gets the mark.
+        {"utf-8 without the mark",
+         {"第一行😀", "第二行"},
+         false,
+         {{ParkingTime, ParkingTime + 250}, {ParkingTime + 300, ParkingTime + 550}},
+         {"第一行😀", "第二行"}},
     };
     for (const auto& c : cases) {
         test::DocumentFixture f;
-        f.WriteLines(".txt", c.txt, true);
+        f.WriteLines(".txt", c.txt, c.bom);
         ASSERT_TRUE(f.Load().ok) << c.name;
         EXPECT_TRUE(f.doc.SubFileUtf8) << c.name;
         EXPECT_EQ(test::ReadBytes(f.base + ".ass").substr(0, 3), "\xEF\xBB\xBF") << c.name;
@@ -198,6 +207,25 @@ TEST_F(Reader, ParsesFieldsByPositionLikeTheFileHasThem) {
     EXPECT_EQ(doc.LayerLines[1].Dialogue, "Text with too few commas");
 }
 
+// Character positions count UTF-16 units of the decoded line: a full-width colon is one character,
+// a character outside the BMP is two.
+TEST_F(Reader, PositionsCountUtf16Units) {
+    WriteLines(".srt", {"1", "00：00:01,000 --> 00：00:02,500", "wide colons"});
+    ASSERT_TRUE(Load().ok) << (dialogs.errors.empty() ? "" : dialogs.errors[0]);
+    EXPECT_EQ(Spans(doc.Subs), (std::vector<Span>{{100, 250}}));
+
+    test::DocumentFixture f;
+    f.WriteLines(".ass", Ass({"Dialogue:😀5,0:00:01.00,0:00:02.00,Default,,0,0,0,,pair before the layer",
+                              "Dialogue: 0,0：00:03.00,0:00:04.00,Default,,0,0,0,,wide colon"}));
+    f.request.Layer = 5;
+    const LoadResult r = f.Load();
+    ASSERT_TRUE(r.ok) << (f.dialogs.errors.empty() ? "" : f.dialogs.errors[0]);
+    // Character 11 is the second half of the pair, not a digit: layer 0.
+    EXPECT_EQ(r.LayerField, 0);
+    EXPECT_EQ(Spans(f.doc.Subs), (std::vector<Span>{{100, 200}, {300, 400}}));
+    EXPECT_EQ(f.doc.LayerLines[1].DoNotCare, "Default,,0,0,0,,");
+}
+
 TEST_F(Reader, KeepsEveryOtherLineAndTheLinesAfterTheLastDialogue) {
     std::vector<std::string> lines =
         Ass({"Comment: 0,0:00:00.00,0:00:01.00,Default,,0,0,0,,note", Dlg(0, "0:00:01.00", "0:00:02.00", "a"),
@@ -225,6 +253,10 @@ TEST_F(Reader, OverrideBlocksAreRemovedAndAnUnclosedOneKeepsItsText) {
         {"keep {\\i1 unclosed", "keep {\\i1 unclosed"},
         {"{\\b1}bold {\\i1 open", "bold {\\i1 open"},
         {"{\\", "{\\"},
+        // Each removal searches again from the start: a "{" before a block and a "\\" after it
+        // form a new block.
+        {"{{\\i1}\\b}x", "x"},
+        {"a{{\\i1}b", "a{b"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RemoveOverrideBlocks(c.in), c.out) << c.in;
@@ -305,8 +337,12 @@ TEST_F(Reader, FailuresAreShownAndTouchNothing) {
          "\xEF\xBB\xBF"
          "1\r\n00:00:01,000 --> 00:00:02,000\r\n\xC3\x28\r\n",
          0, "　　{file} 无法读取（第3行不是有效的 UTF-8 文本）", false},
-        {"utf-8 read as gbk", ".srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\n中文字幕\r\n", 0,
+        {"neither utf-8 nor gbk", ".srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nabc\xFF\r\n", 0,
          "　　{file} 无法读取（第3行含有代码页“GBK”中无效的字节）", false},
+        // Positions count UTF-16 units: an emoji where the comma after the start time belongs is cut
+        // in half, so the end time begins with the pair's second half.
+        {"pair cut by the time removal", ".ass", "[Events]\r\nDialogue: 0,0:00:01.00😀0:00:02.00,,,,,,,x\r\n",
+         0, "　　{file} 第2行的时间不是有效的数字", false},
     };
     for (const auto& c : cases) {
         test::DocumentFixture f;
@@ -328,19 +364,47 @@ TEST_F(Reader, FailuresAreShownAndTouchNothing) {
 }
 
 TEST_F(Reader, ATxtThatCannotBeReadMakesNoNewFile) {
-    const std::string txt = "第一行\n第二行\n";  // UTF-8 without the mark, read as GBK
+    // GB18030 with a character GBK lacks: neither UTF-8 nor GBK.
+    const std::string txt =
+        "ma\x81\x30\x8A\x39"
+        "ana\n\xB5\xDA\xB6\xFE\xD0\xD0\n";
     test::WriteBytes(base + ".txt", txt);
     EXPECT_FALSE(Load().ok);
     ASSERT_EQ(dialogs.errors.size(), 1u);
-    EXPECT_EQ(dialogs.errors[0].rfind("　　" + base + ".txt 无法读取（第", 0), 0u) << dialogs.errors[0];
+    EXPECT_EQ(dialogs.errors[0].rfind("　　" + base + ".txt 无法读取（第1行", 0), 0u) << dialogs.errors[0];
     // The second paragraph tells how to read it in the right code page.
-    EXPECT_NE(dialogs.errors[0].find("\r\r　　若它是 UTF-8 或别的编码"), std::string::npos);
+    EXPECT_NE(dialogs.errors[0].find("\r\r　　若它是别的编码"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(base + ".ass"));
     EXPECT_EQ(test::ReadBytes(base + ".txt"), txt);
-    request.CodePage = "UTF-8";
+    request.CodePage = "GB18030";
     ASSERT_TRUE(Load().ok);
-    EXPECT_EQ(doc.Subs.size(), 2u);
-    EXPECT_EQ(doc.Subs[1].Dialogue, "第二行");
+    EXPECT_EQ(Texts(doc.Subs), (std::vector<std::string>{"mañana", "第二行"}));
+    EXPECT_FALSE(doc.SubFileUtf8);
+}
+
+// Line c of a TXT sits at ParkingTime + 300 c; the ASS time text keeps only the last hour digit,
+// so lines past 10 hours, and past 100 hours, start again from 0:00:00.00.
+TEST_F(Reader, TxtLinesPastTenHoursWrapInTheTimeText) {
+    std::string txt;
+    const int lines = 110'402;
+    for (int c = 0; c < lines; ++c)
+        txt += "x\n";
+    test::WriteBytes(base + ".txt", txt);
+    ASSERT_TRUE(Load().ok);
+    const std::vector<std::string> ass = SplitLines(test::ReadBytes(base + ".ass"));
+    ASSERT_EQ(ass.size(), 20u + lines);
+    const struct {
+        int c;
+        const char* times;
+    } cases[] = {
+        {0, "8:00:00.00,8:00:02.50"},       {2399, "9:59:57.00,9:59:59.50"},
+        {2400, "0:00:00.00,0:00:02.50"},    {110'400, "0:00:00.00,0:00:02.50"},
+        {110'401, "0:00:03.00,0:00:05.50"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ass[20 + static_cast<size_t>(c.c)],
+                  std::string("Dialogue: 0,") + c.times + ",Default,,0000,0000,0000,,x")
+            << c.c;
 }
 
 TEST_F(Reader, SrtWithoutAnyTextLoadsEmpty) {

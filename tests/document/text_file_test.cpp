@@ -46,7 +46,13 @@ TEST(TextFile, DecodesByMarkOrByTheLegacyCodePage) {
         {std::string("\xFE\xFF\x4E\x2D\x00\x0D\x00\x61", 8), "GBK", TextEncoding::kUtf16Be, {"中", "a"}},
         {"\xD6\xD0\xCE\xC4\nabc", "GBK", TextEncoding::kLegacy, {"中文", "abc"}},
         {"\xEF\xF0\xE8", "CP1251", TextEncoding::kLegacy, {"при"}},
-        {"\xE4\xB8\xAD", "UTF-8", TextEncoding::kLegacy, {"中"}},
+        // Without a mark, well-formed UTF-8 with a non-ASCII character is UTF-8 whatever the code page.
+        {"\xE4\xB8\xAD", "UTF-8", TextEncoding::kUtf8, {"中"}},
+        {"abc\n\xE4\xB8\xAD\xE6\x96\x87\r\n", "GBK", TextEncoding::kUtf8, {"abc", "中文"}},
+        {"\xD0\xBF\xD1\x80\xD0\xB8", "NO-SUCH-CODE-PAGE", TextEncoding::kUtf8, {"при"}},
+        // Plain ASCII, and bytes that are not UTF-8, go through the code page.
+        {"plain\nascii", "GBK", TextEncoding::kLegacy, {"plain", "ascii"}},
+        {"ok \xD6\xD0", "GBK", TextEncoding::kLegacy, {"ok 中"}},
     };
     for (const auto& c : cases) {
         TextRead r = DecodeTextLines(c.bytes, c.codePage);
