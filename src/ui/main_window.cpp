@@ -60,6 +60,7 @@ TForm1::TForm1(Document& doc, Timeline& timeline, FormPorts ports)
     BuildTips();
     ConnectTimers();
     m_setup->IniLoad(m_ports.Profile);
+    ApplyCaptionFonts(LoadSettings(m_ports.Profile));
     connect(m_setup, &SetupWindow::layerChanged, this, [this] { m_editor->LabeledEditLayerChange(); });
 
     m_editor = std::make_unique<Editor>(doc, timeline,

@@ -1,9 +1,11 @@
 // Closing the settings window while a film is open: the question, and applying the change.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QSlider>
 #include <QTimer>
 
+#include "app/caption_fonts.h"
 #include "app/editor_fakes.h"
 #include "ui/setup_window.h"
 #include "ui_fixture.h"
@@ -103,6 +105,42 @@ TEST(EditingKeys, TabHidesTheBarsAndEscapeBringsThemBackThenCloses) {
     w.window->HandleKey(Qt::Key_Escape);
     EXPECT_EQ(w.window->Core().AppState(), 1);
     EXPECT_TRUE(w.window->PanelMainState->isVisibleTo(w.window.get()));
+}
+
+}  // namespace
+}  // namespace tle::test
+
+namespace tle::test {
+namespace {
+
+TEST(EditingLayout, CaptionFontsFollowTheClientHeightAndTheSettings) {
+    EditingWindow w;
+    ASSERT_EQ(w.window->Core().AppState(), 5);
+    w.window->show();  // a hidden window keeps its resize events for later
+    struct Case {
+        int subFontSize;
+        bool kai;
+    };
+    // SubFontSize is read again on every resize.
+    for (const Case c : {Case{24, false}, Case{60, true}}) {
+        w.ini.WriteInteger("Setup", "SubFontSize", c.subFontSize);
+        w.window->resize(1000, c.kai ? 1080 : 609);
+        QApplication::processEvents();
+        const CaptionFontSizes sizes = CaptionFontsFor(c.subFontSize, w.window->height());
+        EXPECT_EQ(w.window->LabelStr->font().pointSize(), sizes.Current) << c.subFontSize;
+        EXPECT_EQ(w.window->LabelStrPrev->font().pointSize(), sizes.Neighbour) << c.subFontSize;
+        EXPECT_EQ(w.window->LabelStrNext->font().pointSize(), sizes.Neighbour) << c.subFontSize;
+        const QString family = w.window->LabelStr->font().family();
+        if (c.kai) {
+            EXPECT_TRUE(family.startsWith(QStringLiteral("楷体")) || family.contains(QStringLiteral("Kai")))
+                << family.toStdString();
+        } else {
+            EXPECT_EQ(family, QStringLiteral("宋体"));
+        }
+        // Each caption is as high as the text "中" in its font, and sits on the wave panel.
+        EXPECT_GT(w.window->LabelStr->height(), w.window->LabelStrPrev->height());
+        EXPECT_EQ(w.window->LabelStr->y() + w.window->LabelStr->height(), w.window->PanelWav->y());
+    }
 }
 
 }  // namespace
