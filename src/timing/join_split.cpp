@@ -155,15 +155,25 @@ bool TimingEngine::SyncLayerLines() {
 }
 
 // Every line outside the edited layer, then the edited layer's lines and the lines after the last
-// dialogue line, written as UTF-8 with the mark.
+// dialogue line, written as UTF-8 with the mark: the order a save gives them.
 bool TimingEngine::LayerRewrite() {
     std::vector<std::string> lines;
-    lines.reserve(m_doc.FileLines.size() + m_doc.LayerLines.size());
+    lines.reserve(m_doc.FileLines.size() + m_doc.LayerLines.size() + m_doc.LinesAfterDialogue.size());
     for (const TOriginal& l : m_doc.FileLines) {
         if (l.Layer != m_doc.EditedLayer) lines.push_back(l.Original);
     }
-    for (const TOriginal& l : m_doc.LayerLines)
-        lines.push_back(l.Original);
+    // As in a save: the load puts the later of two lines sharing an in-point first, so each such run
+    // goes out reversed and the lines keep their file order.
+    const std::vector<TOriginal>& layer = m_doc.LayerLines;
+    for (size_t i = 0; i < layer.size();) {
+        size_t j = i + 1;
+        while (j < layer.size() && layer[j].TimeIn == layer[i].TimeIn)
+            ++j;
+        for (size_t k = j; k > i; --k)
+            lines.push_back(layer[k - 1].Original);
+        i = j;
+    }
+    lines.insert(lines.end(), m_doc.LinesAfterDialogue.begin(), m_doc.LinesAfterDialogue.end());
     const auto error = WriteSubtitleFile(lines, true, kDefaultCodePage, m_doc.TmpFileName, m_doc.SubFileName);
     if (error) {
         m_dialogs.ShowError(*error);

@@ -2,6 +2,7 @@
 // reader on files in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "document/subtitle_reader.h"
@@ -17,13 +18,14 @@ namespace {
 
 struct FileRig {
     FileRig(const std::string& ext, const std::string& bytes, int mediaPoints,
-            const std::string& codePage = "UTF-8") {
+            const std::string& codePage = "UTF-8", int layer = 0) {
         WriteBytes(dir.File("film" + ext), bytes);
         WriteBytes(dir.File("film.ws"), std::string(static_cast<size_t>(mediaPoints) * 2, '\0'));
         request.BaseName = dir.File("film");
         request.WsFileName = dir.File("film.ws");
         request.MinDuration = settings.MinDuration();
         request.CodePage = codePage;
+        request.Layer = settings.EditLayer = layer;
         place.MediaLength = mediaPoints;
         place.MediaSeconds = mediaPoints / 100;
         settings.MinTimePosition = 2;
@@ -111,6 +113,50 @@ TEST(JoinSplitFiles, AssJoinKeepsOverridesAndOtherLinesThenSplitDividesTheText) 
     const auto lines = rig.FileText(".ass");
     EXPECT_EQ(lines[lines.size() - 2], "Dialogue: 0,0:00:10.00,0:00:11.10,Default,,0,0,0,,Hello,");
     EXPECT_EQ(lines.back(), "Dialogue: 0,0:00:11.14,0:00:12.20,Default,,0,0,0,, world");
+    EXPECT_TRUE(rig.dialogs.errors.empty());
+}
+
+// A join or split rewrites the layer as a save would write it: what follows the last dialogue line
+// (another section, trailing comments) stays at the end, and two lines sharing an in-point (read as
+// one subtitle, later line first) keep their file order.
+TEST(JoinSplitFiles, RewriteWritesWhatASaveWould) {
+    const std::string ass =
+        "[Script Info]\r\nTitle: t\r\n\r\n[Events]\r\n"
+        "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+        "Dialogue: 1,0:00:01.00,0:00:02.00,Top,,0,0,0,,upper\r\n"
+        "Dialogue: 1,0:00:01.00,0:00:02.00,Default,,0,0,0,,lower\r\n"
+        "Dialogue: 1,0:00:10.00,0:00:12.40,Default,,0,0,0,,Hello, world\r\n"
+        "Dialogue: 1,0:00:13.00,0:00:14.00,Default,,0,0,0,,again\r\n"
+        "Comment: 0,0:00:20.00,0:00:21.00,Default,,0,0,0,,last note\r\n"
+        "\r\n[Fonts]\r\nfontname: a.ttf\r\n";
+    FileRig rig(".ass", ass, 3000, "UTF-8", 1);
+    ASSERT_TRUE(rig.loaded);
+    ASSERT_EQ(rig.doc.Subs.size(), 3u);
+    auto writtenAsASave = [&] {
+        const std::string rewritten = ReadBytes(rig.dir.File("film.ass"));
+        for (TSub& s : rig.doc.Subs)
+            s.Changed = true;
+        EXPECT_TRUE(rig.writer.SubtitleSave());
+        EXPECT_EQ(ReadBytes(rig.dir.File("film.ass")), rewritten);
+        const auto lines = rig.FileText(".ass");
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+                  (std::vector<std::string>{"Comment: 0,0:00:20.00,0:00:21.00,Default,,0,0,0,,last note", "",
+                                            "[Fonts]", "fontname: a.ttf"}));
+        EXPECT_LT(
+            std::find(lines.begin(), lines.end(), "Dialogue: 1,0:00:01.00,0:00:02.00,Top,,0,0,0,,upper"),
+            std::find(lines.begin(), lines.end(), "Dialogue: 1,0:00:01.00,0:00:02.00,Default,,0,0,0,,lower"));
+    };
+
+    rig.FocusOn(2);
+    rig.engine.Joint(2);
+    ASSERT_EQ(rig.doc.Subs.size(), 2u);
+    EXPECT_EQ(rig.doc.Subs[1].Dialogue, "Hello, world\\Nagain");
+    writtenAsASave();
+
+    rig.FocusOn(1);
+    rig.engine.Shear(1);
+    ASSERT_EQ(rig.doc.Subs.size(), 3u);
+    writtenAsASave();
     EXPECT_TRUE(rig.dialogs.errors.empty());
 }
 
