@@ -38,7 +38,7 @@ inline int Magnitude(int16_t s) {
     return s < 0 ? -int(s) : int(s);
 }
 
-int LoudestOf(const int16_t* samples, int count) {
+__attribute__((target_clones("avx2", "default"))) int LoudestOf(const int16_t* samples, int count) {
     int loudest = 0;
     for (int w = 0; w < count; ++w)
         loudest = std::max(loudest, Magnitude(samples[w]));
@@ -90,7 +90,9 @@ void PreventClippingInBlock(const int16_t* block, int64_t l, const ConditionSpan
     }
 }
 
-void ApplyGainToBlock(int16_t* block, int64_t l, const ConditionSpan& span, float gain) {
+__attribute__((target_clones("avx2", "default"))) void ApplyGainToBlock(int16_t* block, int64_t l,
+                                                                        const ConditionSpan& span,
+                                                                        float gain) {
     const int count = int(TestedWords(l, span) + 1);
     const double g = gain;
     for (int w = 0; w < count; ++w) {
