@@ -39,14 +39,16 @@ bool OnPath(const std::string& program) {
     return false;
 }
 
-// Starts ARGS with the extra environment ENV; output goes to /dev/null.
-pid_t Start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+// Starts ARGS with the extra environment ENV; its output goes to LOG (or nowhere).
+pid_t Start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+            const std::string& log = "/dev/null") {
+    std::fflush(nullptr);  // the child must not print the parent's buffered output again
     const pid_t pid = fork();
     if (pid != 0) return pid;
     for (const auto& [key, value] : env)
         setenv(key.c_str(), value.c_str(), 1);
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
+    std::freopen(log.c_str(), "w", stdout);
+    std::freopen(log.c_str(), "a", stderr);
     std::vector<char*> argv;
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -118,7 +120,7 @@ x.XCloseDisplay(d)
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool", "import", "python3"}) {
+        for (const char* tool : {"Xvfb", "xdotool", "xdpyinfo", "import", "python3"}) {
             if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
         }
         if (!std::filesystem::exists(BinDir() / "tarvik")) GTEST_SKIP() << "tarvik is not built";
@@ -131,7 +133,15 @@ protected:
             m_xvfb = Start({"Xvfb", ":" + number, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {});
             for (int i = 0; i < 100 && !std::filesystem::exists("/tmp/.X11-unix/X" + number); ++i)
                 std::this_thread::sleep_for(50ms);
-            if (std::filesystem::exists("/tmp/.X11-unix/X" + number)) m_display = ":" + number;
+            // The socket comes a little before the server answers.
+            for (int i = 0; i < 100 && std::filesystem::exists("/tmp/.X11-unix/X" + number); ++i) {
+                if (std::system(("xdpyinfo -display :" + number + " >/dev/null 2>&1").c_str()) == 0) {
+                    m_display = ":" + number;
+                    break;
+                }
+                std::this_thread::sleep_for(50ms);
+            }
+            if (m_display.empty()) Stop(m_xvfb);
         }
         if (m_display.empty()) GTEST_SKIP() << "no X display could be started";
     }
@@ -180,9 +190,11 @@ TEST_F(EndToEnd, HomeScreenSettingsWindowAndCleanQuit) {
     }
     m_tarvik = Start(
         {(BinDir() / "tarvik").string()},
-        {{"DISPLAY", m_display}, {"TARVIK_CONFIG_DIR", config.Path().string()}, {"QT_QPA_PLATFORM", "xcb"}});
-    const std::string main = FindWindow("塔维克时间轴", 20s);
-    ASSERT_FALSE(main.empty()) << "the main window never appeared";
+        {{"DISPLAY", m_display}, {"TARVIK_CONFIG_DIR", config.Path().string()}, {"QT_QPA_PLATFORM", "xcb"}},
+        config.File("tarvik.log"));
+    const std::string main = FindWindow("塔维克时间轴", 30s);
+    ASSERT_FALSE(main.empty()) << "the main window never appeared; tarvik said:\n"
+                               << ReadBytes(config.File("tarvik.log"));
     std::this_thread::sleep_for(1500ms);  // the first paint and the first tip
 
     const std::string shotPath = config.File("home.png");

@@ -15,13 +15,14 @@
 
 namespace tle::test {
 
-// One QApplication for the whole test program (offscreen, set by CTest).
+// One QApplication for the whole test program (offscreen, set by CTest). It is never destroyed:
+// tearing it down among the exit handlers, after Qt's own globals, crashes.
 inline QApplication& App() {
     static int argc = 1;
     static char name[] = "tle_tests_ui";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // The open sequence finds the subtitle file beside the media, as the reader would.
