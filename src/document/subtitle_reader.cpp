@@ -175,40 +175,65 @@ std::optional<LoadError> ReadSrt(const std::vector<std::string>& lines, Document
 
 // Removes up to and including the first "," of REST and returns the removed part (nothing when
 // REST holds no comma).
-std::u16string_view CutField(std::u16string_view& rest) {
-    const size_t comma = rest.find(u',');
-    if (comma == std::u16string_view::npos) return {};
-    std::u16string_view field = rest.substr(0, comma + 1);
+template <typename CharT>
+std::basic_string_view<CharT> CutField(std::basic_string_view<CharT>& rest) {
+    const size_t comma = rest.find(CharT(','));
+    if (comma == std::basic_string_view<CharT>::npos) return {};
+    std::basic_string_view<CharT> field = rest.substr(0, comma + 1);
     rest.remove_prefix(comma + 1);
     return field;
 }
 
 // Reads an ASS time of 10 characters at the front of REST and removes 11 characters.
-std::optional<Centis> CutAssTime(std::u16string_view& rest) {
-    const std::u16string wrapped = u"0" + std::u16string(rest.substr(0, 10)) + u"0";
+template <typename CharT>
+std::optional<Centis> CutAssTime(std::basic_string_view<CharT>& rest) {
+    std::basic_string<CharT> wrapped(1, CharT('0'));
+    wrapped.append(rest.substr(0, 10));
+    wrapped.push_back(CharT('0'));
     rest.remove_prefix(std::min<size_t>(rest.size(), 11));
-    return StrToPercentS(wrapped);
+    return StrToPercentS(std::basic_string_view<CharT>(wrapped));
 }
 
-// Fills a FileLines entry from a line that begins with "Dialogue:". Positions and lengths count
-// UTF-16 units of the decoded line.
-bool ParseDialogue(TOriginal& entry) {
-    const std::u16string line = Utf8ToUtf16(entry.Original);
-    const char16_t c = line.size() > 10 ? line[10] : u'\0';
-    entry.Layer = (c >= u'0' && c <= u'9') ? c - u'0' : 0;
-    std::u16string_view rest = line;
+std::string ToUtf8(std::string_view s) {
+    return std::string(s);
+}
+std::string ToUtf8(std::u16string_view s) {
+    return Utf16ToUtf8(s);
+}
+
+// The fields of a dialogue line of characters of type CharT.
+template <typename CharT>
+bool ParseFields(std::basic_string_view<CharT> line, TOriginal& entry) {
+    const CharT c = line.size() > 10 ? line[10] : CharT(0);
+    entry.Layer = (c >= CharT('0') && c <= CharT('9')) ? static_cast<int32_t>(c - CharT('0')) : 0;
+    std::basic_string_view<CharT> rest = line;
     CutField(rest);
     auto in = CutAssTime(rest);
     auto out = CutAssTime(rest);
     if (!in || !out) return false;
     entry.TimeIn = *in;
     entry.TimeOut = *out;
-    std::u16string doNotCare;
+    std::basic_string<CharT> doNotCare;
     for (int i = 0; i < 6; ++i)
         doNotCare += CutField(rest);
-    entry.DoNotCare = Utf16ToUtf8(doNotCare);
-    entry.Dialogue = Utf16ToUtf8(rest);
+    entry.DoNotCare = ToUtf8(doNotCare);
+    entry.Dialogue = ToUtf8(rest);
     return true;
+}
+
+// Fills a FileLines entry from a line that begins with "Dialogue:". Positions and lengths count
+// UTF-16 units of the decoded line; where the layer, the first comma and both times are ASCII, bytes
+// are those units, and the commas after them cut UTF-8 as exactly as UTF-16.
+bool ParseDialogue(TOriginal& entry) {
+    const std::string& line = entry.Original;
+    const size_t comma = line.find(',');
+    const size_t timesEnd = comma == std::string::npos ? line.size() : std::min(line.size(), comma + 23);
+    const auto head = std::string_view(line).substr(0, std::max<size_t>(timesEnd, 11));
+    const bool ascii =
+        std::all_of(head.begin(), head.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    if (ascii) return ParseFields(std::string_view(line), entry);
+    const std::u16string wide = Utf8ToUtf16(line);
+    return ParseFields(std::u16string_view(wide), entry);
 }
 
 // Moves the lines after the last line that mentions "Dialogue" out of FileLines.

@@ -47,8 +47,11 @@ void CarryBack(Document& doc, const TSub& s, const TSub& a) {
         return;
     }
     const Centis loadedSpan = a.TimeOut - a.TimeIn;
+    // The factor is the exact quotient held as a single-precision float; the products are exact.
     const float f =
-        loadedSpan == 0 ? 1.0f : static_cast<float>(s.TimeOut - s.TimeIn) / static_cast<float>(loadedSpan);
+        loadedSpan == 0
+            ? 1.0f
+            : static_cast<float>(static_cast<double>(s.TimeOut - s.TimeIn) / static_cast<double>(loadedSpan));
     for (int32_t l = first; l <= end; ++l) {
         TOriginal& line = doc.LayerLines[static_cast<size_t>(l)];
         if (loadedSpan == 0) {

@@ -1,5 +1,7 @@
 #include "document/time_codes.h"
 
+#include <algorithm>
+
 #include "document/text_utils.h"
 
 namespace tle {
@@ -9,28 +11,6 @@ namespace {
 std::string LastDigits(int value, size_t width) {
     std::string s = std::string(width, '0') + std::to_string(value);
     return s.substr(s.size() - width);
-}
-
-// A field of COUNT characters (UTF-16 units) from FIRST, as the platform's string-to-integer
-// conversion reads it: optional sign, decimal digits, surrounding blanks tolerated; anything else,
-// a non-ASCII character included, is a conversion error.
-std::optional<int> Field(std::u16string_view s, size_t first, size_t count) {
-    if (first >= s.size()) return std::nullopt;
-    std::u16string_view f = s.substr(first, count);
-    while (!f.empty() && f.front() == u' ')
-        f.remove_prefix(1);
-    while (!f.empty() && f.back() == u' ')
-        f.remove_suffix(1);
-    if (!f.empty() && f.front() == u'+') f.remove_prefix(1);
-    const bool negative = !f.empty() && f.front() == u'-';
-    if (negative) f.remove_prefix(1);
-    if (f.empty() || f.size() > 9) return std::nullopt;
-    int value = 0;
-    for (char16_t c : f) {
-        if (c < u'0' || c > u'9') return std::nullopt;
-        value = value * 10 + (c - u'0');
-    }
-    return negative ? -value : value;
 }
 
 // round(ms / 10) with halves to the even neighbour.
@@ -43,6 +23,40 @@ int RoundMsToCentis(int ms) {
     }
     if (r > 5 || (r == 5 && (q % 2 != 0))) ++q;
     return q;
+}
+
+// A field of COUNT characters from FIRST, as the platform's string-to-integer conversion reads it:
+// optional sign, decimal digits, surrounding blanks tolerated; anything else, a non-ASCII character
+// included, is a conversion error.
+template <typename CharT>
+std::optional<int> Field(std::basic_string_view<CharT> s, size_t first, size_t count) {
+    if (first >= s.size()) return std::nullopt;
+    std::basic_string_view<CharT> f = s.substr(first, count);
+    while (!f.empty() && f.front() == ' ')
+        f.remove_prefix(1);
+    while (!f.empty() && f.back() == ' ')
+        f.remove_suffix(1);
+    if (!f.empty() && f.front() == '+') f.remove_prefix(1);
+    const bool negative = !f.empty() && f.front() == '-';
+    if (negative) f.remove_prefix(1);
+    if (f.empty() || f.size() > 9) return std::nullopt;
+    int value = 0;
+    for (CharT c : f) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<int>(c - '0');
+    }
+    return negative ? -value : value;
+}
+
+template <typename CharT>
+std::optional<Centis> ReadTime(std::basic_string_view<CharT> s) {
+    auto h = Field(s, 0, 2);
+    auto m = Field(s, 3, 2);
+    auto sec = Field(s, 6, 2);
+    auto ms = Field(s, 9, 3);
+    if (!h || !m || !sec || !ms) return std::nullopt;
+    long long total = ((static_cast<long long>(*h) * 60 + *m) * 60 + *sec) * 100 + RoundMsToCentis(*ms);
+    return static_cast<Centis>(total);
 }
 
 }  // namespace
@@ -60,17 +74,14 @@ std::string IntToTimeAssStr(Centis t) {
 }
 
 std::optional<Centis> StrToPercentS(std::u16string_view s) {
-    auto h = Field(s, 0, 2);
-    auto m = Field(s, 3, 2);
-    auto sec = Field(s, 6, 2);
-    auto ms = Field(s, 9, 3);
-    if (!h || !m || !sec || !ms) return std::nullopt;
-    long long total = ((static_cast<long long>(*h) * 60 + *m) * 60 + *sec) * 100 + RoundMsToCentis(*ms);
-    return static_cast<Centis>(total);
+    return ReadTime(s);
 }
 
 std::optional<Centis> StrToPercentS(std::string_view s) {
-    return StrToPercentS(Utf8ToUtf16(s));
+    // In ASCII text bytes are characters; otherwise positions count UTF-16 units.
+    const bool ascii =
+        std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? ReadTime(s) : ReadTime(std::u16string_view(Utf8ToUtf16(s)));
 }
 
 }  // namespace tle

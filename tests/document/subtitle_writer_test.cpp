@@ -103,6 +103,21 @@ TEST_F(Writer, MergedSubtitleLinesShiftAndStretchWithIt) {
     }
 }
 
+// The factor is held as a single-precision float and the products rounded half to even: 0.1 as a
+// float is a little above 0.1, so 5 x 0.1 rounds up to 1 where the exact 0.5 would round to 0.
+TEST_F(Writer, TheStretchFactorIsASingleFloat) {
+    WriteLines(".ass",
+               Ass({Dlg(1, "0:00:01.00", "0:00:01.50", "a"), Dlg(1, "0:00:01.05", "0:00:02.00", "b")}));
+    request.Layer = 1;
+    ASSERT_TRUE(Load().ok);
+    ASSERT_EQ(doc.Subs.size(), 1u);
+    doc.Subs[0].TimeOut = 110;  // 100-200 shrunk to 100-110: factor 0.1
+    ASSERT_TRUE(writer.SubtitleSave());
+    const Lines written = FileLinesOf(base + ".ass");
+    EXPECT_EQ(Lines(written.end() - 2, written.end()),
+              (Lines{Dlg(1, "0:00:01.00", "0:00:01.05", "a"), Dlg(1, "0:00:01.01", "0:00:01.11", "b")}));
+}
+
 TEST_F(Writer, MergedSubtitleWithAZeroLoadedSpanTakesItsNewSpan) {
     WriteLines(".ass",
                Ass({Dlg(2, "0:00:01.00", "0:00:01.00", "a"), Dlg(2, "0:00:01.00", "0:00:01.00", "b")}));
