@@ -155,6 +155,7 @@ void TForm1::ApplyView() {
     ApplyTimer(m_timer4SaveFile, t.Timer4SaveFile);
     ApplyTimer(m_timer4VideoSeek, t.Timer4VideoSeek);
     if (m_editor->AppState() <= 1) FormResize();
+    if (m_closeWhenIdle && !m_busy && m_editor->AppState() != 4) QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TForm1::ProcessMessages() {
@@ -213,8 +214,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (m_busy) {
-        // Stop the preparation first; the window closes as soon as it has let go.
+    if (m_busy || m_editor->AppState() == 4) {
+        // Stop the preparation or the set-up first; the window closes as soon as they have let go.
         m_closeWhenIdle = true;
         m_ports.Hooks.CancelWork();
         event->ignore();
@@ -327,7 +328,7 @@ void TForm1::ShowTipsText(const QString& text) {
 
 void TForm1::SetBusy(bool busy) {
     m_busy = busy;
-    if (!busy && m_closeWhenIdle) QTimer::singleShot(0, this, &QWidget::close);
+    if (!busy && m_closeWhenIdle && m_editor->AppState() != 4) QTimer::singleShot(0, this, &QWidget::close);
 }
 
 int TForm1::EditedLayer() const {

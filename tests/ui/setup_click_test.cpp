@@ -145,3 +145,41 @@ TEST(EditingLayout, CaptionFontsFollowTheClientHeightAndTheSettings) {
 
 }  // namespace
 }  // namespace tle::test
+
+namespace tle::test {
+namespace {
+
+TEST(Closing, AWindowClosedWhileEditingIsSetUpClosesOnceItIsDone) {
+    App();
+    TempDir dir;
+    for (const char* name : {"film.mkv", "film.wav", "film.ws", "film.ai", "film.ass"})
+        WriteBytes(dir.File(name), "x");
+    IniFile ini(dir.Path() / "TarvikTLE.ini");
+    Document doc;
+    Timeline timeline;
+    FakeClock clock;
+    FakeDialogs dialogs;
+    FakePlayer player;
+    FakeSound sound;
+    FakeHooks hooks;
+    hooks.doc = &doc;
+    hooks.clock = &clock;
+    hooks.subs = {{1, 1, 500, 800, "一", false}};
+    TForm1 window(doc, timeline, FormPorts{dialogs, clock, ini, player, sound, hooks, std::string()});
+    window.show();
+    // The close arrives while the set-up waits for the player.
+    QTimer::singleShot(0, &window, &QWidget::close);
+    window.Core().DropFiles({dir.File("film.mkv")});
+    EXPECT_EQ(window.Core().AppState(), 5) << "the set-up ran to its end";
+    EXPECT_TRUE(window.isVisible());
+    for (int i = 0; i < 20 && window.isVisible(); ++i)
+        QApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(hooks.saves, 1) << "closing saved the document once";
+    EXPECT_FALSE(player.isOpen);
+    EXPECT_FALSE(sound.isOpen);
+    EXPECT_EQ(ini.ReadInteger("Setup", "SubCurr", -1), 0);
+}
+
+}  // namespace
+}  // namespace tle::test
