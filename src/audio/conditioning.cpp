@@ -45,6 +45,14 @@ __attribute__((target_clones("avx2", "default"))) int LoudestOf(const int16_t* s
     return loudest;
 }
 
+// The same over a run of 16 samples, inline in the scan of a block that may clip.
+inline int LoudestOfRun(const int16_t* samples) {
+    int loudest = 0;
+    for (int w = 0; w < 16; ++w)
+        loudest = std::max(loudest, Magnitude(samples[w]));
+    return loudest;
+}
+
 // The smallest sample magnitude that GAIN takes to 32700 or more (then q = |v| div 100 >= 327);
 // above 32768 when none does.
 int ClipThreshold(float gain) {
@@ -78,7 +86,7 @@ void PreventClippingInBlock(const int16_t* block, int64_t l, const ConditionSpan
     if (LoudestOf(block, count) < threshold) return;
     for (int w = 0; w < count;) {
         // Runs of 16 quiet samples are skipped a run at a time.
-        while (w + 16 <= count && LoudestOf(block + w, 16) < threshold)
+        while (w + 16 <= count && LoudestOfRun(block + w) < threshold)
             w += 16;
         for (const int end = std::min(w + 16, count); w < end; ++w) {
             if (Magnitude(block[w]) < threshold) continue;

@@ -80,18 +80,37 @@ uint8_t StrengthOf(int64_t diff, int64_t threshold) {
 }
 
 // Distance from a running mean of D entries: a rise above it (in) or a fall below it (out).
-Strengths Departures(const Levels& v, int64_t d, int64_t threshold, bool rise) {
+template <int64_t Fixed>
+Strengths DeparturesOver(const Levels& v, int64_t d, int64_t threshold, bool rise) {
+    const int64_t D = Fixed != 0 ? Fixed : d;
     Strengths out(v.size(), 0);
     int64_t m = 0;
-    for (int64_t j = 0; j < d; ++j)
+    for (int64_t j = 0; j < D; ++j)
         m += v[j];
-    m /= d;
+    m /= D;
     for (size_t j = 0; j < v.size(); ++j) {
         const int64_t diff = rise ? v[j] - m : m - v[j];
-        m = (m * d + v[j]) / (d + 1);
+        m = (m * D + v[j]) / (D + 1);
         out[j] = StrengthOf(diff, threshold);
     }
     return out;
+}
+
+// D is 3, 4, 5 or 9 for the slider's positions; a fixed divisor makes the pass over millions of
+// entries cheap.
+Strengths Departures(const Levels& v, int64_t d, int64_t threshold, bool rise) {
+    switch (d) {
+        case 3:
+            return DeparturesOver<3>(v, d, threshold, rise);
+        case 4:
+            return DeparturesOver<4>(v, d, threshold, rise);
+        case 5:
+            return DeparturesOver<5>(v, d, threshold, rise);
+        case 9:
+            return DeparturesOver<9>(v, d, threshold, rise);
+        default:
+            return DeparturesOver<0>(v, d, threshold, rise);
+    }
 }
 
 void SmearAndClear(Strengths& x) {
