@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -174,8 +175,53 @@ void BM_CatFloor(benchmark::State& state) {
     std::filesystem::remove_all(Folder());
 }
 
+double CpuSeconds(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// CreatWs and the ffmpeg pass taking turns on the same file, so that a busy machine slows both
+// alike; the ratios of wall-clock and of processor time (user + system) are the figures to read.
+void BM_RatioToFfmpeg(benchmark::State& state) {
+    const Film& f = kFilms[state.range(0)];
+    MakeWav(f);
+    const std::string wav = WavOf(f);
+    const AnalysisFiles files{wav, Folder() + "/film.ws", Folder() + "/film.ai"};
+    Quiet quiet;
+    WaveShape shape;
+    double oursWall = 0, oursCpu = 0, theirsWall = 0, theirsCpu = 0;
+    for (auto _ : state) {
+        std::filesystem::remove(files.WsFileName);
+        std::filesystem::remove(files.AiFileName);
+        double wall = WallSeconds(), cpu = CpuSeconds(RUSAGE_SELF);
+        if (!CreatWs(files, AnalysisSettings{}, quiet, quiet, shape)) state.SkipWithError("CreatWs failed");
+        oursWall += WallSeconds() - wall;
+        oursCpu += CpuSeconds(RUSAGE_SELF) - cpu;
+        wall = WallSeconds();
+        cpu = CpuSeconds(RUSAGE_CHILDREN);
+        if (Run("ffmpeg", {"-v", "error", "-nostdin", "-y", "-i", wav, "-af", "volume=2",
+                           Folder() + "/out.wav"}) != 0) {
+            state.SkipWithError("ffmpeg failed");
+        }
+        theirsWall += WallSeconds() - wall;
+        theirsCpu += CpuSeconds(RUSAGE_CHILDREN) - cpu;
+    }
+    const double n = double(state.iterations());
+    state.counters["creatws_ms"] = 1000 * oursWall / n;
+    state.counters["ffmpeg_ms"] = 1000 * theirsWall / n;
+    state.counters["wall_ratio"] = oursWall / theirsWall;
+    state.counters["cpu_ratio"] = oursCpu / theirsCpu;
+    std::filesystem::remove_all(Folder());
+}
+
 BENCHMARK(BM_CreatWs)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_FfmpegVolume)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_RatioToFfmpeg)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_CatFloor)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
