@@ -69,7 +69,6 @@ void Editor::LeaveEditing() {
         m_doc.SubsDirty = true;
         m_ports.Hooks.SubtitleSave();
         m_ports.Sound.Close();
-        m_soundOpen = false;
         m_ports.Hooks.CloseWaveReader();
         m_waveOpen = false;
     }
@@ -154,7 +153,6 @@ void Editor::FormDestroy() {
     }
     if (m_appState >= 4) {
         m_ports.Sound.Close();
-        m_soundOpen = false;
         if (m_waveOpen) m_ports.Hooks.CloseWaveReader();
         m_waveOpen = false;
     }

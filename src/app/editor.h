@@ -71,6 +71,7 @@ public:
 
     // Timer handlers; the window's timers only call them.
     void Timer4SaveFileTimer();
+    // The playback, wave view and video sync ticks; those parts fill them in.
     void Timer4VideoSeekTimer() {}
     void Timer2GetMouseXYTimer() {}
     void Timer4ShowWavTimer() {}
@@ -114,7 +115,6 @@ private:
     WorkStats m_stats;
     int m_appState = 0;
     bool m_playerOpen = false;
-    bool m_soundOpen = false;
     bool m_waveOpen = false;
     int64_t m_playPos = 0;
 };

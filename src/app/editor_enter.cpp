@@ -70,7 +70,7 @@ void Editor::EnterEditing() {
     // 14.
     m_media.SamplesPer10ms = static_cast<int>(format->nSamplesPerSec / 100);
     m_media.Channels = format->nChannels;
-    m_soundOpen = m_ports.Sound.Open(m_ports.Hooks.ReadWholeSound());
+    m_ports.Sound.Open(m_ports.Hooks.ReadWholeSound());
     m_ports.Sound.SetVolume(m_ports.Hooks.PlaybackVolume());
     m_ports.Sound.Start();
     m_ports.Player.SetMuted(true);
