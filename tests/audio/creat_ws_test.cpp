@@ -18,7 +18,7 @@ using test::MakeWav;
 using test::ReadBytes;
 using test::Silence;
 using test::Tone;
-using test::WavSpec;
+using test::WavOptions;
 using test::WriteBytes;
 
 struct AnalysisRun {
@@ -48,11 +48,11 @@ TEST(CreatWs, RefusedWaveLeavesEverythingAsItWas) {
         std::string wav;
         const char* message;
     };
-    WavSpec rate22050;
+    WavOptions rate22050;
     rate22050.rate = 22050;
-    WavSpec eightBit;
+    WavOptions eightBit;
     eightBit.bits = 8;
-    for (const Case& c : {Case{"RIFX" + MakeWav(WavSpec{}, sound).substr(4), " 文件不对，请重新转换。"},
+    for (const Case& c : {Case{"RIFX" + MakeWav(WavOptions{}, sound).substr(4), " 文件不对，请重新转换。"},
                           Case{MakeWav(rate22050, sound), " 的采样率不能被100整除。"},
                           Case{MakeWav(eightBit, sound), " 请转换成16位的格式。"}}) {
         AnalysisRun run;
@@ -67,7 +67,7 @@ TEST(CreatWs, RefusedWaveLeavesEverythingAsItWas) {
 
 TEST(CreatWs, DoesNothingWhenBothCompanionFilesExist) {
     AnalysisRun run;
-    const std::string wav = MakeWav(WavSpec{}, Tone(48000, 1, 3, 30000));
+    const std::string wav = MakeWav(WavOptions{}, Tone(48000, 1, 3, 30000));
     WriteBytes(run.files.WsFileName, "ws");
     WriteBytes(run.files.AiFileName, "ai");
     EXPECT_TRUE(run.Creat(wav));
@@ -79,11 +79,11 @@ TEST(CreatWs, DoesNothingWhenBothCompanionFilesExist) {
 
 TEST(CreatWs, ConditionsTheWaveInPlaceAndWritesBothFiles) {
     AnalysisRun run;
-    WavSpec spec{2, 44100, 16, 1, 16, true};
+    WavOptions options{2, 44100, 16, 1, 16, true};
     // 1 s of silence, 6 s of a quiet steady tone, 3 s of silence: blocks of 441 frames.
     const std::vector<int16_t> sound =
         Concat(Concat(Silence(44100, 2, 1), Tone(44100, 2, 6, 3000)), Silence(44100, 2, 3));
-    const std::string before = MakeWav(spec, sound);
+    const std::string before = MakeWav(options, sound);
     ASSERT_TRUE(run.Creat(before));
     EXPECT_TRUE(run.dialogs.errors.empty());
     EXPECT_EQ(run.shape.Channels, 2);
@@ -120,24 +120,24 @@ TEST(CreatWs, SameSoundGivesTheSameFilesWhateverTheHeader) {
         stereo.insert(stereo.end(), {s, s});
 
     AnalysisRun plain;
-    ASSERT_TRUE(plain.Creat(MakeWav(WavSpec{1, 16000}, mono)));
+    ASSERT_TRUE(plain.Creat(MakeWav(WavOptions{1, 16000}, mono)));
     const std::string ws = ReadBytes(plain.files.WsFileName);
     const std::string ai = ReadBytes(plain.files.AiFileName);
     const std::string samples = ReadBytes(plain.files.WavFileName).substr(44);
 
     struct Case {
         const char* name;
-        WavSpec spec;
+        WavOptions options;
         const std::vector<int16_t>& sound;
     };
     for (const Case& c : {Case{"18-byte fmt", {1, 16000, 16, 1, 18, false}, mono},
                           Case{"LIST chunk", {1, 16000, 16, 1, 16, true}, mono},
                           Case{"two equal channels", {2, 16000, 16, 1, 18, true}, stereo}}) {
         AnalysisRun run;
-        ASSERT_TRUE(run.Creat(MakeWav(c.spec, c.sound))) << c.name;
+        ASSERT_TRUE(run.Creat(MakeWav(c.options, c.sound))) << c.name;
         EXPECT_EQ(ReadBytes(run.files.WsFileName), ws) << c.name;
         EXPECT_EQ(ReadBytes(run.files.AiFileName), ai) << c.name;
-        if (c.spec.channels == 1) {
+        if (c.options.channels == 1) {
             const std::string wav = ReadBytes(run.files.WavFileName);
             EXPECT_EQ(wav.substr(wav.size() - samples.size()), samples) << c.name;
         }
@@ -161,7 +161,7 @@ TEST(CreatWs, BytesStayExactlyAsAnalysed) {
         AnalysisSettings settings;
         uint64_t ws, ai, wav;
     };
-    const std::string wav = MakeWav(WavSpec{2, 16000}, Fixture());
+    const std::string wav = MakeWav(WavOptions{2, 16000}, Fixture());
     const Case cases[] = {
         {{2, 2, true, true, 3}, 10006160558405424772ull, 4701259600578127914ull, 11107946836493226008ull},
         {{0, 0, false, false, 3}, 12930876701651718914ull, 6165398342176968824ull, 6392625025395105804ull},
@@ -183,7 +183,7 @@ TEST(CreatWs, FailedWriteLeavesTheWaveAndNoCompanionFile) {
     AnalysisRun run;
     // A folder where the summary's working file would go makes the write fail.
     std::filesystem::create_directory(run.files.WsFileName + ".part");
-    const std::string wav = MakeWav(WavSpec{}, Tone(48000, 1, 3, 3000));
+    const std::string wav = MakeWav(WavOptions{}, Tone(48000, 1, 3, 3000));
     EXPECT_FALSE(run.Creat(wav));
     ASSERT_EQ(run.dialogs.errors.size(), 1u);
     EXPECT_EQ(run.dialogs.errors[0],

@@ -91,7 +91,7 @@ struct Preparation {
 
     Preparation() {
         WriteBytes(files.VideoFileName, media);
-        runner.wav = MakeWav(test::WavSpec{1, 8000}, test::Tone(8000, 1, 5, 4000));
+        runner.wav = MakeWav(test::WavOptions{1, 8000}, test::Tone(8000, 1, 5, 4000));
     }
     PreparationResult Run() {
         MediaPreparation prep(dialogs, view, runner, probe);
@@ -213,7 +213,8 @@ TEST(PreparatoryWork, EachFailureGivesItsMessageAndKeepsTheMedia) {
         {"ffmpeg fails half-way", [](Preparation& p) { p.runner.status = 1; }, noWav, true},
         {"WAV below 64 KiB",
          [](Preparation& p) {
-             WriteBytes(p.files.WavFileName, MakeWav(test::WavSpec{1, 8000}, test::Tone(8000, 1, 2, 4000)));
+             WriteBytes(p.files.WavFileName,
+                        MakeWav(test::WavOptions{1, 8000}, test::Tone(8000, 1, 2, 4000)));
          },
          [](const Preparation& p) {
              return "　　" + p.files.VideoFileName + " 无法抠出声音WAV文件，请手工转换。!";

@@ -9,7 +9,7 @@
 namespace tle::test {
 
 // A WAV file as bytes, with the header variations the reader must cope with.
-struct WavSpec {
+struct WavOptions {
     int channels = 1;
     int rate = 48000;
     int bits = 16;
@@ -28,19 +28,19 @@ inline void PutU16(std::string& s, uint16_t v) {
     s += char(v >> 8);
 }
 
-inline std::string MakeWav(const WavSpec& spec, const std::vector<int16_t>& samples) {
+inline std::string MakeWav(const WavOptions& options, const std::vector<int16_t>& samples) {
     std::string body = "WAVE";
     body += "fmt ";
-    PutU32(body, uint32_t(spec.fmtSize));
-    PutU16(body, uint16_t(spec.formatTag));
-    PutU16(body, uint16_t(spec.channels));
-    PutU32(body, uint32_t(spec.rate));
-    PutU32(body, uint32_t(spec.rate * spec.channels * spec.bits / 8));
-    PutU16(body, uint16_t(spec.channels * spec.bits / 8));
-    PutU16(body, uint16_t(spec.bits));
-    for (int i = 16; i < spec.fmtSize; ++i)
+    PutU32(body, uint32_t(options.fmtSize));
+    PutU16(body, uint16_t(options.formatTag));
+    PutU16(body, uint16_t(options.channels));
+    PutU32(body, uint32_t(options.rate));
+    PutU32(body, uint32_t(options.rate * options.channels * options.bits / 8));
+    PutU16(body, uint16_t(options.channels * options.bits / 8));
+    PutU16(body, uint16_t(options.bits));
+    for (int i = 16; i < options.fmtSize; ++i)
         body += '\0';
-    if (spec.listChunk) {
+    if (options.listChunk) {
         static const char kInfo[] = "INFOISFT\x0e\0\0\0Lavf59.27.100\0";
         const std::string info(kInfo, sizeof kInfo - 1);
         body += "LIST";
@@ -49,7 +49,7 @@ inline std::string MakeWav(const WavSpec& spec, const std::vector<int16_t>& samp
     }
     const uint32_t dataSize = uint32_t(samples.size() * 2);
     body += "data";
-    PutU32(body, spec.dataSizeField < 0 ? dataSize : uint32_t(spec.dataSizeField));
+    PutU32(body, options.dataSizeField < 0 ? dataSize : uint32_t(options.dataSizeField));
     std::string data(dataSize, '\0');
     std::memcpy(data.data(), samples.data(), dataSize);
     body += data;
