@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/sound_output.h"
+
+namespace tle {
+
+// The whole sound in memory, read at a fractional position so that any frequency plays: the
+// output device pulls stereo frames from it at its own rate. Not thread-safe by itself; the
+// device adapter guards it.
+class SoundBuffer {
+public:
+    // Takes the sound and rewinds; playing stops and the frequency returns to the sound's own rate.
+    void Load(PcmSound sound);
+    void Clear();
+    bool Empty() const { return FrameCount() == 0; }
+    int64_t FrameCount() const;
+    int SampleRate() const { return m_sound.SampleRate; }
+
+    void Start() { m_playing = !Empty(); }
+    void Stop() { m_playing = false; }
+    bool Playing() const { return m_playing; }
+
+    // Hundredths of a decibel, clamped to -10000 (silent) .. 0 (full).
+    void SetVolume(int hundredthsDb);
+    float Gain() const { return m_gain; }
+    // Source frames per second; negative reads backwards.
+    void SetFrequency(double framesPerSecond) { m_frequency = framesPerSecond; }
+    double Frequency() const { return m_frequency; }
+
+    // Milliseconds of the read position, cut toward zero.
+    int64_t PositionMs() const;
+    // Moves to the start of the frame that holds MS, kept inside the sound.
+    void SetPositionMs(int64_t ms);
+    double PositionFrames() const { return m_position; }
+
+    // Fills FRAMES interleaved stereo frames at OUTPUTRATE and moves the position. Silence once
+    // stopped or when an end is reached, where playing stops. Never allocates.
+    void Mix(int16_t* out, int frames, int outputRate);
+
+private:
+    float SampleAt(int64_t frame, int channel) const;
+    float Interpolated(int channel) const;
+
+    PcmSound m_sound;
+    double m_position = 0;
+    double m_frequency = 0;
+    float m_gain = 1.0F;
+    bool m_playing = false;
+};
+
+}  // namespace tle
