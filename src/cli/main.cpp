@@ -12,13 +12,17 @@ void PrintUsage() {
     std::fprintf(stderr,
                  "usage: tarvik-cli COMMAND MEDIA [OPTIONS]\n"
                  "commands:\n"
-                 "  load MEDIA        read the subtitle file beside MEDIA and print it as JSON\n"
-                 "  save MEDIA        read it and write it back as the editor does when it closes\n"
-                 "  analyse MEDIA     extract and condition the sound, find the magnets\n"
+                 "  load MEDIA                  read the subtitle file beside MEDIA and print it as JSON\n"
+                 "  save MEDIA                  read it and write it back as the editor does when it closes\n"
+                 "  analyse MEDIA               extract and condition the sound, find the magnets\n"
+                 "      [--vol P] [--rhythm P] [--smooth 0|1] [--reduce 0|1] [--settings FILE]\n"
                  "  align MEDIA --range POS     align every timing to the magnets\n"
                  "  shift MEDIA SECONDS         move every timing (positive: later)\n"
                  "  scale MEDIA FACTOR          scale every timing\n"
-                 "  tolerances MEDIA --width W  print the distances to the magnets as JSON\n");
+                 "  tolerances MEDIA --width W  print the distances to the magnets as JSON\n"
+                 "options of load, save, align, shift, scale and tolerances:\n"
+                 "  --layer N  --min-time P  --subcurr K  --settings FILE  --play-res W H  --code-page NAME\n"
+                 "exit status: 0 done, 1 failed (the message on stderr, nothing written), 2 usage error\n");
 }
 
 }  // namespace
