@@ -24,8 +24,8 @@ struct ParsedArgs {
 
 // Parses ARGS (everything after the command name). SPEC maps each accepted option to the number
 // of values it takes. Returns nothing and sets ERROR on a usage error.
-std::optional<ParsedArgs> ParseArgs(const std::vector<std::string>& args, const std::map<std::string, int>& spec,
-                                    std::string& error);
+std::optional<ParsedArgs> ParseArgs(const std::vector<std::string>& args,
+                                    const std::map<std::string, int>& spec, std::string& error);
 
 // Integer option values; nothing when the text is not a whole decimal number.
 std::optional<long long> ParseInteger(const std::string& text);

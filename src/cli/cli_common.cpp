@@ -6,8 +6,8 @@
 
 namespace tle::cli {
 
-std::optional<ParsedArgs> ParseArgs(const std::vector<std::string>& args, const std::map<std::string, int>& spec,
-                                    std::string& error) {
+std::optional<ParsedArgs> ParseArgs(const std::vector<std::string>& args,
+                                    const std::map<std::string, int>& spec, std::string& error) {
     ParsedArgs parsed;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -59,13 +59,27 @@ std::string JsonString(const std::string& text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -85,7 +99,9 @@ void StderrDialogs::ShowError(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-void StderrDialogs::ShowMessage(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+void StderrDialogs::ShowMessage(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
 
 bool StderrDialogs::AskYesNo(const std::string& caption, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());

@@ -12,7 +12,8 @@
 namespace {
 
 std::vector<std::string> ForbiddenIncludes(const std::filesystem::path& src) {
-    static const char* kCoreDirs[] = {"document", "files", "audio", "timing", "playback", "input", "assist", "app"};
+    static const char* kCoreDirs[] = {"document", "files", "audio",  "timing",
+                                      "playback", "input", "assist", "app"};
     const std::regex forbidden(R"(^\s*#\s*include\s*[<"](Q[A-Za-z]|mpv/|SDL))");
     std::vector<std::string> hits;
     for (const char* dir : kCoreDirs) {
@@ -22,7 +23,8 @@ std::vector<std::string> ForbiddenIncludes(const std::filesystem::path& src) {
             std::ifstream in(entry.path());
             std::string line;
             for (int n = 1; std::getline(in, line); ++n) {
-                if (std::regex_search(line, forbidden)) hits.push_back(entry.path().string() + ":" + std::to_string(n));
+                if (std::regex_search(line, forbidden))
+                    hits.push_back(entry.path().string() + ":" + std::to_string(n));
             }
         }
     }
@@ -40,7 +42,8 @@ TEST(CoreIsolation, TheCheckCatchesAnOffendingInclude) {
     std::filesystem::create_directories(dir.Path() / "timing");
     tle::test::WriteBytes(dir.Path() / "timing" / "bad.cpp", "#include <QString>\n#include \"ok.h\"\n");
     std::filesystem::create_directories(dir.Path() / "playback");
-    tle::test::WriteBytes(dir.Path() / "playback" / "bad.h", "  #  include <mpv/client.h>\n#include <SDL2/SDL.h>\n");
+    tle::test::WriteBytes(dir.Path() / "playback" / "bad.h",
+                          "  #  include <mpv/client.h>\n#include <SDL2/SDL.h>\n");
     EXPECT_EQ(ForbiddenIncludes(dir.Path()).size(), 3u);
 }
 

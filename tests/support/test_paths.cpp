@@ -28,8 +28,8 @@ TempDir::~TempDir() {
         std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
     }
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                 ec);
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(m_path, ec);
 }
 
@@ -53,7 +53,11 @@ std::filesystem::path CorpusDir() {
     return std::filesystem::is_directory(dir, ec) ? dir : std::filesystem::path();
 }
 
-std::filesystem::path SourceDir() { return TLE_SOURCE_DIR; }
-std::filesystem::path BinDir() { return TLE_BIN_DIR; }
+std::filesystem::path SourceDir() {
+    return TLE_SOURCE_DIR;
+}
+std::filesystem::path BinDir() {
+    return TLE_BIN_DIR;
+}
 
 }  // namespace tle::test
