@@ -1,0 +1,230 @@
+#include "media/mpv_video_player.h"
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+namespace tle {
+
+namespace {
+
+constexpr size_t kAlign = 64;  // libmpv's fast paths want rows and the start on 64 bytes
+constexpr double kLoadWaitSeconds = 10;
+
+const char* const kOptions[][2] = {
+    {"vo", "libmpv"},
+    {"hwdec", "no"},
+    {"aid", "no"},
+    {"ao", "null"},
+    {"sid", "no"},
+    {"sub-auto", "no"},
+    {"audio-file-auto", "no"},
+    {"pause", "yes"},
+    {"keep-open", "always"},
+    {"idle", "yes"},
+    {"hr-seek", "yes"},
+    {"video-timing-offset", "0"},
+    {"terminal", "no"},
+    {"config", "no"},
+    {"load-scripts", "no"},
+    {"ytdl", "no"},
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"osc", "no"},
+    {"osd-level", "0"},
+    {"load-unsafe-playlists", "no"},
+};
+
+bool NothingToPlay(const mpv_event* event) {
+    const auto* end = static_cast<const mpv_event_end_file*>(event->data);
+    return end != nullptr && end->reason == MPV_END_FILE_REASON_ERROR &&
+           end->error == MPV_ERROR_NOTHING_TO_PLAY;
+}
+
+}  // namespace
+
+MpvVideoPlayer::~MpvVideoPlayer() {
+    Close();
+}
+
+void MpvVideoPlayer::OnUpdate(void* self) {
+    auto* player = static_cast<MpvVideoPlayer*>(self);
+    player->m_frameDue = true;
+    std::lock_guard lock(player->m_notifyMutex);
+    if (player->m_notify) player->m_notify();
+}
+
+void MpvVideoPlayer::SetFrameNotifier(std::function<void()> notify) {
+    std::lock_guard lock(m_notifyMutex);
+    m_notify = std::move(notify);
+}
+
+bool MpvVideoPlayer::Open(const std::string& path) {
+    Close();
+    // libmpv refuses to start unless numbers are read the C way.
+    const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
+    if (numeric == nullptr || std::strcmp(numeric, "C") != 0) std::setlocale(LC_NUMERIC, "C");
+    // An absolute path keeps a name such as "http:x" or "-x" from reading as anything but a file.
+    std::error_code ec;
+    const std::string file = std::filesystem::absolute(path, ec).string();
+    if (ec || path.empty()) return false;
+
+    m_mpv = mpv_create();
+    if (m_mpv == nullptr) return false;
+    for (const auto& o : kOptions)
+        mpv_set_option_string(m_mpv, o[0], o[1]);
+    char swApi[] = MPV_RENDER_API_TYPE_SW;
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, swApi}, {MPV_RENDER_PARAM_INVALID, nullptr}};
+    if (mpv_initialize(m_mpv) < 0 || mpv_render_context_create(&m_render, m_mpv, params) < 0) {
+        Close();
+        return false;
+    }
+    mpv_render_context_set_update_callback(m_render, &MpvVideoPlayer::OnUpdate, this);
+    const char* load[] = {"loadfile", file.c_str(), nullptr};
+    if (mpv_command(m_mpv, load) < 0 || !WaitUntilLoaded(file)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool MpvVideoPlayer::WaitUntilLoaded(const std::string& file) {
+    bool retryWithSound = true;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(kLoadWaitSeconds);
+    while (Clock::now() < deadline) {
+        const mpv_event* event = mpv_wait_event(m_mpv, 0.1);
+        if (event->event_id == MPV_EVENT_FILE_LOADED) return true;
+        if (event->event_id == MPV_EVENT_END_FILE) {
+            if (!NothingToPlay(event) || !retryWithSound) return false;
+            // A sound file has no picture: its sound track is taken instead, heard by no one.
+            retryWithSound = false;
+            mpv_set_property_string(m_mpv, "mute", "yes");
+            mpv_set_property_string(m_mpv, "aid", "auto");
+            const char* load[] = {"loadfile", file.c_str(), nullptr};
+            if (mpv_command(m_mpv, load) < 0) return false;
+        }
+    }
+    // Still loading: the caller goes on asking for the length.
+    return true;
+}
+
+void MpvVideoPlayer::Close() {
+    // The render context goes first: libmpv requires it before the player is destroyed.
+    if (m_render != nullptr) mpv_render_context_free(m_render);
+    m_render = nullptr;
+    if (m_mpv != nullptr) mpv_terminate_destroy(m_mpv);
+    m_mpv = nullptr;
+    m_frameDue = false;
+    m_frame = {};
+    m_storage.clear();
+    m_storage.shrink_to_fit();
+}
+
+double MpvVideoPlayer::DoubleProperty(const char* name) const {
+    double value = 0;
+    if (m_mpv == nullptr || mpv_get_property(m_mpv, name, MPV_FORMAT_DOUBLE, &value) < 0) return 0;
+    return std::isfinite(value) ? value : 0;
+}
+
+int MpvVideoPlayer::IntProperty(const char* name) const {
+    int64_t value = 0;
+    if (m_mpv == nullptr || mpv_get_property(m_mpv, name, MPV_FORMAT_INT64, &value) < 0) return 0;
+    return static_cast<int>(value);
+}
+
+double MpvVideoPlayer::DurationSeconds() const {
+    return DoubleProperty("duration");
+}
+
+double MpvVideoPlayer::FrameRate() const {
+    return DoubleProperty("container-fps");
+}
+
+// The displayed size, so that a film with non-square pixels keeps its shape; before the first
+// frame is decoded the container's figure stands in.
+int MpvVideoPlayer::SourceWidth() const {
+    const int w = IntProperty("video-params/dw");
+    return w > 0 ? w : IntProperty("dwidth");
+}
+
+int MpvVideoPlayer::SourceHeight() const {
+    const int h = IntProperty("video-params/dh");
+    return h > 0 ? h : IntProperty("dheight");
+}
+
+double MpvVideoPlayer::PositionSeconds() const {
+    return DoubleProperty("time-pos");
+}
+
+void MpvVideoPlayer::Command(std::initializer_list<const char*> args) {
+    if (m_mpv == nullptr) return;
+    std::vector<const char*> argv(args);
+    argv.push_back(nullptr);
+    mpv_command_async(m_mpv, 0, argv.data());
+}
+
+void MpvVideoPlayer::Seek(double seconds) {
+    if (m_mpv == nullptr || !std::isfinite(seconds)) return;
+    // libmpv shows the first frame at or after the target, so aim at the start of the frame
+    // that covers the time; its own few milliseconds of slack absorb rounded timestamps.
+    const double fps = FrameRate();
+    double target = std::max(seconds, 0.0);
+    if (fps > 0) target = std::floor(target * fps + 1e-6) / fps;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f", target);
+    Command({"seek", text, "absolute+exact"});
+}
+
+void MpvVideoPlayer::Play() {
+    if (m_mpv != nullptr) mpv_set_property_string(m_mpv, "pause", "no");
+}
+
+void MpvVideoPlayer::Pause() {
+    if (m_mpv != nullptr) mpv_set_property_string(m_mpv, "pause", "yes");
+}
+
+void MpvVideoPlayer::SetMuted(bool muted) {
+    if (m_mpv != nullptr) mpv_set_property_string(m_mpv, "mute", muted ? "yes" : "no");
+}
+
+bool MpvVideoPlayer::RenderFrame(int width, int height) {
+    if (m_render == nullptr || width <= 0 || height <= 0) return false;
+    // Events nobody waits for are dropped here so that libmpv's queue never fills.
+    while (mpv_wait_event(m_mpv, 0)->event_id != MPV_EVENT_NONE) {
+    }
+    const bool due =
+        m_frameDue.exchange(false) && (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) != 0;
+    const bool resized = width != m_frame.Width || height != m_frame.Height;
+    if (!due && !resized) return false;
+    const size_t stride = (static_cast<size_t>(width) * 4 + kAlign - 1) / kAlign * kAlign;
+    const size_t bytes = stride * static_cast<size_t>(height) + kAlign;
+    if (m_storage.size() != bytes) m_storage.assign(bytes, 0);
+    const size_t offset = (kAlign - reinterpret_cast<uintptr_t>(m_storage.data()) % kAlign) % kAlign;
+    uint8_t* pixels = m_storage.data() + offset;
+    int size[2] = {width, height};
+    char format[] = "bgr0";
+    size_t strideArg = stride;
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
+                                 {MPV_RENDER_PARAM_SW_FORMAT, format},
+                                 {MPV_RENDER_PARAM_SW_STRIDE, &strideArg},
+                                 {MPV_RENDER_PARAM_SW_POINTER, pixels},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    if (mpv_render_context_render(m_render, params) < 0) return false;
+    m_frame = {width, height, stride, pixels};
+    return true;
+}
+
+VideoFrame MpvVideoPlayer::Frame() const {
+    return m_frame;
+}
+
+}  // namespace tle

@@ -1,0 +1,165 @@
+#include "media/mpv_video_player.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "media/media_fixtures.h"
+#include "support/test_paths.h"
+
+namespace tle {
+namespace {
+
+using namespace std::chrono_literals;
+
+// One second of red, then one of blue, ten frames a second, every frame a key frame.
+bool MakeRedThenBlue(const std::string& path) {
+    return test::Ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=64x48:r=10:d=1", "-f", "lavfi", "-i",
+                         "color=c=blue:s=64x48:r=10:d=1", "-filter_complex",
+                         "[0:v][1:v]concat=n=2:v=1:a=0[v]", "-map", "[v]", "-c:v", "mpeg4", "-q:v", "1", "-g",
+                         "1", "file:" + path});
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+struct Rgb {
+    int R, G, B;
+};
+
+Rgb CentrePixel(const VideoFrame& f) {
+    const uint8_t* p =
+        f.Pixels + f.Stride * static_cast<size_t>(f.Height / 2) + 4 * static_cast<size_t>(f.Width / 2);
+    return {p[2], p[1], p[0]};
+}
+
+bool Near(Rgb a, Rgb b) {
+    return std::abs(a.R - b.R) < 40 && std::abs(a.G - b.G) < 40 && std::abs(a.B - b.B) < 40;
+}
+
+// Seeks and waits until the picture of that moment has been rendered at W x H.
+Rgb PictureAt(MpvVideoPlayer& player, double seconds, int w = 64, int h = 48) {
+    player.Seek(seconds);
+    WaitFor([&] {
+        player.RenderFrame(w, h);
+        return std::abs(player.PositionSeconds() - std::floor(seconds * 10 + 1e-6) / 10) < 0.001;
+    });
+    // A last frame may still be on its way after the position moved.
+    for (int i = 0; i < 10; ++i) {
+        player.RenderFrame(w, h);
+        std::this_thread::sleep_for(10ms);
+    }
+    return CentrePixel(player.Frame());
+}
+
+TEST(MpvVideoPlayer, OpensAFilmAndReportsWhatItIs) {
+    test::TempDir dir;
+    const std::string film = dir.File("-a film: $x.mkv");
+    ASSERT_TRUE(test::MakeFilm(film, 3));
+    MpvVideoPlayer player;
+    ASSERT_TRUE(player.Open(film));
+    ASSERT_TRUE(WaitFor([&] { return player.DurationSeconds() > 0 && player.SourceWidth() > 0; }));
+    EXPECT_NEAR(player.DurationSeconds(), 3.0, 0.15);
+    EXPECT_EQ(player.SourceWidth(), 64);
+    EXPECT_EQ(player.SourceHeight(), 48);
+    EXPECT_DOUBLE_EQ(player.FrameRate(), 10.0);
+    // Loaded paused on the first frame, and it stays there.
+    std::this_thread::sleep_for(300ms);
+    player.RenderFrame(64, 48);
+    EXPECT_LT(player.PositionSeconds(), 0.1);
+    player.Close();
+    EXPECT_EQ(player.DurationSeconds(), 0);
+    player.Close();  // twice is harmless
+}
+
+TEST(MpvVideoPlayer, SeeksToTheFrameThatCoversTheTimeAndRendersIt) {
+    test::TempDir dir;
+    const std::string film = dir.File("colours.mkv");
+    ASSERT_TRUE(MakeRedThenBlue(film));
+    MpvVideoPlayer player;
+    std::atomic<int> notified{0};
+    player.SetFrameNotifier([&notified] { ++notified; });
+    ASSERT_TRUE(player.Open(film));
+    ASSERT_TRUE(WaitFor([&] { return player.FrameRate() > 0; }));
+    const Rgb red{255, 0, 0};
+    const Rgb blue{0, 0, 255};
+    struct Case {
+        double seconds;
+        Rgb colour;
+        double position;
+    };
+    // 0.99 s lies in the last red frame: a plain seek would show the first blue one.
+    const Case cases[] = {
+        {1.5, blue, 1.5}, {0.99, red, 0.9}, {1.0, blue, 1.0}, {0.0, red, 0.0}, {1.96, blue, 1.9}};
+    for (const Case& c : cases) {
+        const Rgb got = PictureAt(player, c.seconds);
+        EXPECT_TRUE(Near(got, c.colour)) << c.seconds << " s: " << got.R << "," << got.G << "," << got.B;
+        EXPECT_NEAR(player.PositionSeconds(), c.position, 0.001) << c.seconds;
+    }
+    EXPECT_GT(notified.load(), 0);
+    // A new size renders the same picture again, scaled.
+    ASSERT_TRUE(player.RenderFrame(320, 240));
+    EXPECT_EQ(player.Frame().Width, 320);
+    EXPECT_EQ(player.Frame().Stride % 64, 0U);
+    EXPECT_TRUE(Near(CentrePixel(player.Frame()), blue));
+    EXPECT_FALSE(player.RenderFrame(320, 240));  // nothing new
+}
+
+TEST(MpvVideoPlayer, PlaysAndPauses) {
+    test::TempDir dir;
+    const std::string film = dir.File("film.mkv");
+    ASSERT_TRUE(test::MakeFilm(film, 3));
+    MpvVideoPlayer player;
+    ASSERT_TRUE(player.Open(film));
+    player.SetMuted(true);
+    player.Play();
+    EXPECT_TRUE(WaitFor([&] {
+        player.RenderFrame(64, 48);  // the picture must be taken for playing to go on
+        return player.PositionSeconds() > 0.3;
+    }));
+    player.Pause();
+    std::this_thread::sleep_for(100ms);
+    const double held = player.PositionSeconds();
+    std::this_thread::sleep_for(300ms);
+    player.RenderFrame(64, 48);
+    EXPECT_DOUBLE_EQ(player.PositionSeconds(), held);
+}
+
+TEST(MpvVideoPlayer, ASoundFileOpensWithoutAPicture) {
+    test::TempDir dir;
+    const std::string tone = dir.File("tone.wav");
+    ASSERT_TRUE(test::Ffmpeg({"-f", "lavfi", "-i", "sine=duration=2.5", "file:" + tone}));
+    MpvVideoPlayer player;
+    ASSERT_TRUE(player.Open(tone));
+    ASSERT_TRUE(WaitFor([&] { return player.DurationSeconds() > 0; }));
+    EXPECT_NEAR(player.DurationSeconds(), 2.5, 0.1);
+    EXPECT_EQ(player.SourceWidth(), 0);
+    EXPECT_EQ(player.FrameRate(), 0);
+}
+
+TEST(MpvVideoPlayer, RefusesWhatIsNoMedia) {
+    test::TempDir dir;
+    test::WriteBytes(dir.File("notes.mkv"), std::string(100000, 'x'));
+    MpvVideoPlayer player;
+    EXPECT_FALSE(player.Open(dir.File("notes.mkv")));
+    EXPECT_FALSE(player.Open(dir.File("missing.mkv")));
+    EXPECT_FALSE(player.Open(""));
+    EXPECT_FALSE(player.IsOpen());
+    EXPECT_FALSE(player.RenderFrame(64, 48));
+    player.Seek(1.0);  // harmless with nothing open
+    EXPECT_EQ(player.PositionSeconds(), 0);
+}
+
+}  // namespace
+}  // namespace tle
