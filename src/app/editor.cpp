@@ -76,6 +76,7 @@ void Editor::LeaveEditing() {
     BackgroundDown = false;
     WaveDragging = false;
     m_files.FilesReady = false;
+    m_ports.Hooks.ClearTolerances();
     m_view.PanelTips = m_view.PanelMainState = true;
     m_view.PaintBoxTolerHint = false;
     m_view.ImageBackgroundHint = true;

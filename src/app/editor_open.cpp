@@ -127,6 +127,7 @@ void Editor::PrepareOpenDialog() {
     m_doc.SubFileName.clear();
     m_playPos = 0;
     m_doc.Subs.clear();
+    m_ports.Hooks.ClearTolerances();
     Apply();
 }
 

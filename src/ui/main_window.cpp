@@ -231,7 +231,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::ImageSetupClick() {
-    if (m_busy) return;
+    if (Busy()) return;
     const Settings before = m_setup->CurrentSettings();
     TimerState& wav = m_editor->Timers().Timer4ShowWav;
     wav.IntervalMs += 500;  // the waveform rests while the window is open
@@ -253,7 +253,7 @@ void TForm1::ImageSetupClick() {
 }
 
 void TForm1::ImageToolClick() {
-    if (m_busy) return;
+    if (Busy()) return;
     const bool editing = m_editor->AppState() >= 5;
     for (QPushButton* b :
          {m_tools->ButtonSaveAs, m_tools->ButtonSave2L, m_tools->ButtonReLoadTxt, m_tools->ButtonCutVideo}) {
@@ -286,7 +286,7 @@ QStringList OpenDialogFilters() {
 }
 
 void TForm1::LabelNewFileClick() {
-    if (m_busy) return;
+    if (Busy()) return;
     m_editor->PrepareOpenDialog();
     QFileDialog dialog(this, QStringLiteral("所选文件应确保没有被其它程序占用"));
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -297,13 +297,13 @@ void TForm1::LabelNewFileClick() {
 }
 
 void TForm1::ImageHomeClick(const QPoint& pos) {
-    if (m_busy) return;
+    if (Busy()) return;
     const bool shift = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
     m_editor->ImageHomeClick(ImageHome->IsLightAt(pos), shift);
 }
 
 void TForm1::ImageBackgroundDblClick() {
-    if (m_busy) return;
+    if (Busy()) return;
     const bool open = m_editor->AppState() == 1;
     m_editor->ImageBackgroundDblClick();
     if (open) LabelNewFileClick();
@@ -324,6 +324,10 @@ void TForm1::HideProgress() {
 
 void TForm1::ShowTipsText(const QString& text) {
     StaticTextTips->setText(text);
+}
+
+bool TForm1::Busy() const {
+    return m_busy || (m_editor && m_editor->AppState() == 4);
 }
 
 void TForm1::SetBusy(bool busy) {
@@ -404,7 +408,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             for (int i = 0; i < 6; ++i) {
                 if (watched == LabelHistory[static_cast<size_t>(i)]) {
                     QTimer::singleShot(0, this, [this, i] {
-                        if (!m_busy) m_editor->OpenRecent(i + 1);
+                        if (!Busy()) m_editor->OpenRecent(i + 1);
                     });
                     return true;
                 }
@@ -421,7 +425,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TForm1::HandleKey(int key) {
-    if (m_busy) return key != Qt::Key_F1;
+    if (Busy()) return key != Qt::Key_F1;
     switch (key) {
         case Qt::Key_F1:
             ButtonReadmeClick();

@@ -69,9 +69,10 @@ public:
     void ShowTipsText(const QString& text);
     // The layer the next load asks for, and the layer the reader settled on.
     int EditedLayer() const;
-    // While the media is prepared the window answers no request that would start another open.
+    // While the media is prepared, and while editing is set up, the window answers no request that
+    // would open, close or re-apply a file: the set-up runs on and must not be torn down beneath it.
     void SetBusy(bool busy);
-    bool Busy() const { return m_busy; }
+    bool Busy() const;
     void ShowEditedLayer(int layer);
 
     // Keys this window answers before the editing keys exist.

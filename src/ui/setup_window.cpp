@@ -209,7 +209,8 @@ Settings SetupWindow::CurrentSettings() const {
 
 bool SetupWindow::IniSave(IniFile& ini, int subCurr) {
     m_settings = CurrentSettings();
-    m_settings.SubCurr = subCurr;
+    // Nothing loaded in this run: the place stored by the last one stays for the next load.
+    m_settings.SubCurr = subCurr >= 0 ? subCurr : ini.ReadInteger(kSetupSection, "SubCurr", 0);
     return SaveSettings(ini, m_settings);
 }
 

@@ -27,8 +27,8 @@ public:
     void ShowSettings(const Settings& settings);
     // The settings as the controls show them (the keys without a control as last loaded).
     Settings CurrentSettings() const;
-    // Writes every Setup key from the controls, and SUB_CURR, in one replacement of the file;
-    // false when the file cannot be written.
+    // Writes every Setup key from the controls, and SUB_CURR (the stored value stays when it is -1,
+    // nothing loaded), in one replacement of the file; false when the file cannot be written.
     bool IniSave(IniFile& ini, int subCurr);
     int EditedLayer() const;
 

@@ -204,10 +204,12 @@ TEST(EditorStates, ReturningHomeWaitsForHeldMouseButtonsThenSaves) {
     f.editor->BackgroundDown = true;
     f.editor->TransForm1State(1);
     EXPECT_EQ(f.editor->AppState(), 5);
+    EXPECT_EQ(f.hooks.tolerancesCleared, 0);
     f.editor->BackgroundDown = false;
     f.editor->TransForm1State(1);
     EXPECT_EQ(f.editor->AppState(), 1);
     EXPECT_EQ(f.hooks.saves, 1);
+    EXPECT_EQ(f.hooks.tolerancesCleared, 1) << "the chart of the closed file is emptied";
     EXPECT_TRUE(f.hooks.allChangedAtSave);
     EXPECT_EQ(f.ini.ReadInteger("Setup", "SubCurr", -5), 1);
     EXPECT_FALSE(f.player.isOpen);
@@ -362,6 +364,23 @@ TEST(EditorOpening, RecentFilesOpenFromTheList) {
     EXPECT_EQ(f.editor->View().LabelHistory[0], f.dir.File("film.mkv")) << "entries of missing files vanish";
     f.editor->OpenRecent(1);
     EXPECT_EQ(f.editor->AppState(), 5);
+}
+
+TEST(EditorOpening, TheOpenDialogStartsFromAnEmptyHome) {
+    EditorFixture f;
+    f.Open();
+    ASSERT_EQ(f.editor->AppState(), 5);
+    const int cleared = f.hooks.tolerancesCleared;
+    f.editor->PrepareOpenDialog();
+    EXPECT_EQ(f.editor->AppState(), 1);
+    EXPECT_EQ(f.hooks.saves, 1) << "the open file was saved and closed first";
+    EXPECT_TRUE(f.doc.Subs.empty());
+    EXPECT_TRUE(f.doc.SubFileName.empty());
+    EXPECT_TRUE(f.editor->Files().VideoFileName.empty());
+    EXPECT_EQ(f.editor->PlayPos(), 0);
+    EXPECT_GT(f.hooks.tolerancesCleared, cleared) << "no bars of the old file stay on the chart";
+    EXPECT_FALSE(f.editor->View().ButtonSaveAsTxt);
+    EXPECT_EQ(f.editor->View().Caption, "塔维克时间轴 V3.2");
 }
 
 TEST(EditorOptions, ApplyingChangedOptionsComesBackToTheStateLeft) {

@@ -7,6 +7,7 @@
 
 #include "app/caption_fonts.h"
 #include "app/editor_fakes.h"
+#include "ui/picture.h"
 #include "ui/setup_window.h"
 #include "ui_fixture.h"
 
@@ -179,6 +180,56 @@ TEST(Closing, AWindowClosedWhileEditingIsSetUpClosesOnceItIsDone) {
     EXPECT_FALSE(player.isOpen);
     EXPECT_FALSE(sound.isOpen);
     EXPECT_EQ(ini.ReadInteger("Setup", "SubCurr", -1), 0);
+}
+
+}  // namespace
+}  // namespace tle::test
+
+namespace tle::test {
+namespace {
+
+// The set-up lets window messages run while it waits for the player; a click on the home button
+// or the settings button then must not tear down, or re-apply, the editing being built.
+TEST(Closing, HomeAndSettingsClicksDuringTheSetUpAreIgnored) {
+    App();
+    TempDir dir;
+    for (const char* name : {"film.mkv", "film.wav", "film.ws", "film.ai", "film.ass"})
+        WriteBytes(dir.File(name), "x");
+    IniFile ini(dir.Path() / "TarvikTLE.ini");
+    Document doc;
+    Timeline timeline;
+    FakeClock clock;
+    FakeDialogs dialogs;
+    FakePlayer player;
+    FakeSound sound;
+    FakeHooks hooks;
+    hooks.doc = &doc;
+    hooks.clock = &clock;
+    hooks.subs = {{1, 1, 500, 800, "一", false}};
+    TForm1 window(doc, timeline, FormPorts{dialogs, clock, ini, player, sound, hooks, std::string()});
+    window.show();
+    int stateSeen = -1;
+    QTimer::singleShot(0, &window, [&] {
+        stateSeen = window.Core().AppState();
+        // Should the settings window open anyway, an option changes and it closes again.
+        QTimer::singleShot(0, &window, [&] {
+            window.Setup().TrackBarOutDelay->setValue(0);
+            window.Setup().reject();
+        });
+        window.ImageSetupClick();
+        const QPoint middle(window.ImageHome->width() / 2, window.ImageHome->height() / 2);
+        emit window.ImageHome->clicked(middle);
+    });
+    window.Core().DropFiles({dir.File("film.mkv")});
+    ASSERT_EQ(stateSeen, 4) << "the clicks came during the set-up";
+    EXPECT_EQ(window.Core().AppState(), 5);
+    EXPECT_TRUE(window.Core().FilesReady());
+    EXPECT_FALSE(window.acceptDrops());
+    EXPECT_TRUE(player.isOpen);
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_EQ(hooks.saves, 0);
+    EXPECT_EQ(hooks.prepared, 1);
+    EXPECT_EQ(ini.ReadInteger("Setup", "ReadDelay", -1), -1) << "the settings window never opened";
 }
 
 }  // namespace

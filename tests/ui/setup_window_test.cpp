@@ -103,6 +103,19 @@ TEST(SetupWindow, EveryKeyIsWrittenAndReadBack) {
     EXPECT_EQ(again.LabelOutDelay->text(), QStringLiteral("出点后移:0.0秒"));
 }
 
+TEST(SetupWindow, NothingLoadedKeepsTheStoredCurrentSubtitle) {
+    WindowFixture f;
+    f.ini->WriteInteger("Setup", "SubCurr", 42);
+    SetupWindow w(nullptr);
+    w.IniLoad(*f.ini);
+    w.CheckBoxClickPlay->setChecked(true);
+    ASSERT_TRUE(w.IniSave(*f.ini, -1));  // the settings window closed before any file was opened
+    EXPECT_EQ(f.ini->ReadInteger("Setup", "SubCurr", -99), 42);
+    EXPECT_EQ(f.ini->ReadInteger("Setup", "WCWP", -99), 1);
+    ASSERT_TRUE(w.IniSave(*f.ini, 0));
+    EXPECT_EQ(f.ini->ReadInteger("Setup", "SubCurr", -99), 0);
+}
+
 TEST(SetupWindow, AnUnwritableSettingsFileReportsTheWriteAndKeepsTheControls) {
     WindowFixture f;
     WriteBytes(f.dir.File("plain"), "x");
