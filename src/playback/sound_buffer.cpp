@@ -21,6 +21,7 @@ void SoundBuffer::Load(PcmSound sound) {
     if (m_sound.Channels <= 0 || m_sound.SampleRate <= 0) m_sound = {};
     m_position = 0;
     m_frequency = m_sound.SampleRate;
+    m_gain = 1.0F;
     m_playing = false;
 }
 

@@ -11,7 +11,7 @@ namespace tle {
 // device adapter guards it.
 class SoundBuffer {
 public:
-    // Takes the sound and rewinds; playing stops and the frequency returns to the sound's own rate.
+    // Takes the sound as a fresh buffer: rewound, stopped, at its own rate and full volume.
     void Load(PcmSound sound);
     void Clear();
     bool Empty() const { return FrameCount() == 0; }

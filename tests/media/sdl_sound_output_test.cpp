@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
+
+#include "support/test_paths.h"
 
 namespace tle {
 namespace {
@@ -27,6 +30,7 @@ class SdlSoundOutputTest : public ::testing::Test {
 protected:
     // No sound card here: the silent driver runs the device in real time.
     void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void TearDown() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
     // How far the position moves in WAIT.
     int64_t Advance(SdlSoundOutput& out, std::chrono::milliseconds wait) {
         const int64_t before = out.PositionMs();
@@ -76,6 +80,73 @@ TEST_F(SdlSoundOutputTest, StopsAtTheEndAndCanBeOpenedAgain) {
     ASSERT_TRUE(out.Open(Tone(5)));
     EXPECT_EQ(out.PositionMs(), 0);
     out.SetVolume(-600);
+    out.Start();
+    EXPECT_GT(Advance(out, 300ms), 100);
+}
+
+// What the device really played: SDL's disk driver writes its output to a file.
+std::vector<int16_t> PlayedLeft(const std::string& raw) {
+    const std::string bytes = test::ReadBytes(raw);
+    std::vector<int16_t> left;
+    for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+        int16_t v = 0;
+        std::memcpy(&v, bytes.data() + i, sizeof v);
+        if (v != 0) left.push_back(v);
+    }
+    return left;
+}
+
+TEST_F(SdlSoundOutputTest, TheDeviceHearsTheVolumeAndTheFrequency) {
+    test::TempDir dir;
+    const std::string raw = dir.File("out.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    SdlSoundOutput out;
+
+    // A steady level at -6 dB.
+    PcmSound level{1, 48000, std::vector<int16_t>(48000, 10000)};
+    ASSERT_TRUE(out.Open(level));
+    ASSERT_STREQ(out.DriverName(), "disk");
+    out.SetVolume(-600);
+    out.Start();
+    std::this_thread::sleep_for(200ms);
+    out.Close();
+    const std::vector<int16_t> quiet = PlayedLeft(raw);
+    ASSERT_FALSE(quiet.empty());
+    for (const int16_t v : quiet)
+        ASSERT_EQ(v, 5012);
+
+    // A ramp of one step a frame, read at twice its rate and then backwards, at full volume again
+    // as every new sound starts.
+    PcmSound ramp{1, 48000, {}};
+    for (int f = 1; f <= 30000; ++f)
+        ramp.Samples.push_back(static_cast<int16_t>(f));
+    ASSERT_TRUE(out.Open(ramp));
+    out.SetFrequency(96000);
+    out.Start();
+    std::this_thread::sleep_for(100ms);
+    out.Stop();
+    out.SetFrequency(-48000);
+    out.Start();
+    std::this_thread::sleep_for(100ms);
+    out.Close();
+    const std::vector<int16_t> played = PlayedLeft(raw);
+    int forward = 0;
+    int backward = 0;
+    for (size_t i = 1; i < played.size(); ++i) {
+        forward += played[i] - played[i - 1] == 2;
+        backward += played[i] - played[i - 1] == -1;
+    }
+    EXPECT_GT(forward, 1000);
+    EXPECT_GT(backward, 1000);
+    EXPECT_GT(forward + backward, static_cast<int>(played.size()) - 5);
+}
+
+TEST_F(SdlSoundOutputTest, WithoutAWorkingDriverTheSilentOneKeepsTheClock) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SdlSoundOutput out;
+    ASSERT_TRUE(out.Open(Tone(5)));
+    EXPECT_STREQ(out.DriverName(), "dummy");
     out.Start();
     EXPECT_GT(Advance(out, 300ms), 100);
 }

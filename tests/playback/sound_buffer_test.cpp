@@ -113,6 +113,9 @@ TEST(SoundBuffer, VolumeInHundredthsOfADecibel) {
         b.Start();
         EXPECT_NEAR(b.Gain(), c.gain, 1e-5) << c.hundredthsDb;
         EXPECT_EQ(Mix(b, 1, 1000)[0], static_cast<int16_t>(std::lround(10000 * c.gain))) << c.hundredthsDb;
+        // A new sound starts at full volume.
+        b.Load(loud);
+        EXPECT_EQ(b.Gain(), 1.0F);
     }
 }
 
