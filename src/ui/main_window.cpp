@@ -324,6 +324,7 @@ void TForm1::HideProgress() {
 
 void TForm1::ShowTipsText(const QString& text) {
     StaticTextTips->setText(text);
+    FitTipsFont();
 }
 
 bool TForm1::Busy() const {
@@ -366,7 +367,10 @@ void TForm1::ApplyTips() {
         UpDownTips->setValue(m_tipsBar.Position);
     }
     // While the analysis reports in the tips line, its messages stay.
-    if (!m_editor->View().ProgressBar1) StaticTextTips->setText(QString::fromStdString(m_tipsBar.Text));
+    if (!m_editor->View().ProgressBar1) {
+        StaticTextTips->setText(QString::fromStdString(m_tipsBar.Text));
+        FitTipsFont();
+    }
     if (m_timer4Remind.interval() != m_tipsBar.IntervalMs) m_timer4Remind.setInterval(m_tipsBar.IntervalMs);
     if (m_tipsBar.TimerEnabled != m_timer4Remind.isActive()) {
         if (m_tipsBar.TimerEnabled)

@@ -152,6 +152,7 @@ private:
     void PanelMainStateResize();
     void PanelPlayPostResize();
     void PanelTipsResize();
+    void FitTipsFont();
     void ApplyCaptionFonts(const Settings& settings);
     void ApplyTimer(QTimer& timer, const TimerState& state);
     void ApplyTips();

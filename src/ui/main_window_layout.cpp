@@ -22,6 +22,8 @@ namespace {
 constexpr int kTipsHeight = 41;
 constexpr int kMainStateHeight = 72;
 constexpr int kPlayPostHeight = 25;
+constexpr int kTipsPixelSize = 32;
+constexpr int kTipsMinPixelSize = 14;
 
 void Place(QWidget* widget, const LayoutRect& r) {
     widget->setGeometry(r.Left, r.Top, r.Width, r.Height);
@@ -162,6 +164,24 @@ void TForm1::PanelTipsResize() {
         tle::PanelTipsResize(PanelTips->width(), ButtonReadme->width(), UpDownTips->width());
     UpDownTips->move(bar.UpDownTipsLeft, 3);
     StaticTextTips->setGeometry(bar.StaticTextTipsLeft, 0, std::max(bar.StaticTextTipsWidth, 0), kTipsHeight);
+    FitTipsFont();
+}
+
+// A tip wider than its line is drawn smaller rather than cut off at both ends; the blanks that
+// centre the short tips take no room of their own.
+void TForm1::FitTipsFont() {
+    QFont font = StaticTextTips->font();
+    const QString shown = StaticTextTips->text().trimmed();
+    const int room = StaticTextTips->width() - 4;
+    int size = kTipsPixelSize;
+    auto width = [&](int pixels) {
+        font.setPixelSize(pixels);
+        return QFontMetrics(font).horizontalAdvance(shown);
+    };
+    while (size > kTipsMinPixelSize && width(size) > room)
+        --size;
+    font.setPixelSize(size);
+    if (StaticTextTips->font().pixelSize() != size) StaticTextTips->setFont(font);
 }
 
 }  // namespace tle

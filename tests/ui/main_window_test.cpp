@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +53,36 @@ TEST(MainWindow, HomeScreenShowsTheOpenLinkAndTheRecentFiles) {
     EXPECT_EQ(w.LabelHistory[5]->y(), 8 * u);
     EXPECT_EQ(w.ButtonReadme->text(), QStringLiteral("说明"));
     EXPECT_EQ(w.StaticTextTips->x(), w.ButtonReadme->width() + 16);
+}
+
+TEST(MainWindow, TipsFitTheirLineAtEveryWidth) {
+    WindowFixture f;
+    TForm1& w = f.Window();
+    w.show();
+    struct Case {
+        int windowWidth;
+        int tip;
+        bool full;  // drawn at its own 32 pixels
+    } cases[] = {
+        {982, 2, true},    // 17 characters fit the window of the first start
+        {738, 2, true},    // and the narrowest window
+        {982, 16, false},  // the longest tip, 28 characters
+        {738, 16, false},  // smaller still
+        {1600, 16, true},  // a wide window has room for it
+        {738, 45, true},   // the blanks that centre it take no room
+    };
+    for (const auto& c : cases) {
+        w.resize(c.windowWidth, 673);
+        w.UpDownTips->setValue(70 - c.tip);
+        QApplication::processEvents();
+        ASSERT_EQ(w.StaticTextTips->text().toStdString(),
+                  std::string(TipTexts()[static_cast<size_t>(c.tip)]));
+        const QFont font = w.StaticTextTips->font();
+        EXPECT_EQ(font.pixelSize() == 32, c.full) << c.windowWidth << " tip " << c.tip;
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(w.StaticTextTips->text().trimmed()),
+                  w.StaticTextTips->width())
+            << c.windowWidth << " tip " << c.tip;
+    }
 }
 
 TEST(MainWindow, ToolbarPicturesHintsAndTogglePairs) {
