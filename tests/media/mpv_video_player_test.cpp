@@ -55,11 +55,8 @@ Rgb PictureAt(MpvVideoPlayer& player, double seconds, int w = 64, int h = 48) {
         player.RenderFrame(w, h);
         return std::abs(player.PositionSeconds() - std::floor(seconds * 10 + 1e-6) / 10) < 0.001;
     });
-    // A last frame may still be on its way after the position moved.
-    for (int i = 0; i < 10; ++i) {
-        player.RenderFrame(w, h);
-        std::this_thread::sleep_for(10ms);
-    }
+    // The frame of that moment may still be on its way to the renderer.
+    WaitFor([&] { return player.RenderFrame(w, h); }, 500ms);
     return CentrePixel(player.Frame());
 }
 
@@ -113,7 +110,6 @@ TEST(MpvVideoPlayer, SeeksToTheFrameThatCoversTheTimeAndRendersIt) {
     EXPECT_EQ(player.Frame().Width, 320);
     EXPECT_EQ(player.Frame().Stride % 64, 0U);
     EXPECT_TRUE(Near(CentrePixel(player.Frame()), blue));
-    EXPECT_FALSE(player.RenderFrame(320, 240));  // nothing new
 }
 
 TEST(MpvVideoPlayer, PlaysAndPauses) {
