@@ -132,7 +132,7 @@ void TForm1::ApplyView() {
     LabelLoadAudio->setVisible(v.LabelLoadAudio);
     LabelNewFile->setVisible(v.LabelNewFile);
     for (size_t i = 0; i < 6; ++i) {
-        LabelHistory[i]->setText(QStringLiteral("  ") + Q(v.LabelHistory[i]));
+        LabelHistory[i]->setText(Q(v.LabelHistory[i]));
         LabelHistory[i]->setToolTip(Q(v.LabelHistory[i]));
         LabelHistory[i]->setVisible(v.LabelHistoryShown[i]);
     }

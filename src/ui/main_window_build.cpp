@@ -24,7 +24,8 @@ QLabel* Text(const char* name, const QString& text, QWidget* parent) {
     return label;
 }
 
-constexpr int kButton = 56;  // toolbar pictures, square
+constexpr int kButton = 56;          // toolbar pictures, square
+constexpr int kHomeTextIndent = 18;  // the open link and the recent files start in one column
 
 }  // namespace
 
@@ -42,6 +43,7 @@ void TForm1::BuildHome() {
     kai.setPointSize(20);
     LabelNewFile = Text("LabelNewFile", QStringLiteral("打开新文件 ．．．"), this);
     LabelNewFile->setFont(kai);
+    LabelNewFile->setIndent(kHomeTextIndent);
     LabelNewFile->setCursor(Qt::PointingHandCursor);
     SetBackground(LabelNewFile, QColor(39, 46, 65));
     SetForeground(LabelNewFile, QColor(200, 210, 230));
@@ -54,6 +56,7 @@ void TForm1::BuildHome() {
             Text(QStringLiteral("LabelHistory%1").arg(i + 1).toLatin1().constData(), QString(), this);
         QLabel* label = LabelHistory[static_cast<size_t>(i)];
         label->setFont(history);
+        label->setIndent(kHomeTextIndent);  // the caption stays the bare path
         label->setCursor(Qt::PointingHandCursor);
         SetBackground(label, historyColours[i]);
         SetForeground(label, QColor(170, 180, 200));

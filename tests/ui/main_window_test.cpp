@@ -33,8 +33,8 @@ TEST(MainWindow, HomeScreenShowsTheOpenLinkAndTheRecentFiles) {
     EXPECT_TRUE(w.LabelNewFile->isVisible());
     EXPECT_EQ(w.LabelNewFile->text(), QStringLiteral("打开新文件 ．．．"));
     EXPECT_TRUE(w.LabelHistory[0]->isVisible());
-    EXPECT_TRUE(w.LabelHistory[0]->text().endsWith(QStringLiteral("a.mkv")));
-    EXPECT_TRUE(w.LabelHistory[1]->text().endsWith(QStringLiteral("b.mp4")))
+    EXPECT_EQ(w.LabelHistory[0]->text().toStdString(), f.dir.File("a.mkv"));
+    EXPECT_EQ(w.LabelHistory[1]->text().toStdString(), f.dir.File("b.mp4"))
         << "the missing file left the list";
     EXPECT_FALSE(w.LabelHistory[2]->isVisible());
     EXPECT_TRUE(w.PanelTips->isVisible());
