@@ -8,16 +8,18 @@
 #include "files/ini_file.h"
 #include "files/settings_location.h"
 #include "media/mpv_media_probe.h"
+#include "media/mpv_video_player.h"
 #include "media/posix_process_runner.h"
+#include "media/sdl_sound_output.h"
 #include "platform/steady_clock.h"
 #include "timing/timeline.h"
 #include "ui/editor_services.h"
 #include "ui/form_look.h"
 #include "ui/help_file.h"
 #include "ui/main_window.h"
-#include "ui/null_media.h"
 #include "ui/qt_user_dialogs.h"
 #include "ui/resources.h"
+#include "ui/video_widget.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -32,9 +34,9 @@ int main(int argc, char** argv) {
     tle::SteadyClock clock;
     tle::PosixProcessRunner runner;
     tle::MpvMediaProbe probe;
-    // The picture and the sound come with their libmpv and SDL2 adapters.
-    tle::NullVideoPlayer player;
-    tle::NullSoundOutput sound;
+    // Declared before the window so that both outlive it.
+    tle::MpvVideoPlayer player;
+    tle::SdlSoundOutput sound;
     tle::Document doc;
     tle::Timeline timeline;
     tle::EditorServices services(doc, timeline, ini, dialogs, clock, runner, probe);
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
 
     tle::TForm1 window(doc, timeline, tle::FormPorts{dialogs, clock, ini, player, sound, services, help});
     dialogs.SetParent(&window);
+    new tle::VideoWidget(player, window.VideoWind);
     services.SetWindow(&window);
     window.show();
     // A media given on the command line opens as if it had been dropped.
