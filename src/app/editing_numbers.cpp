@@ -18,8 +18,9 @@ int64_t ElapsedSeconds(int64_t startMs, int64_t endMs) {
 
 int FrameTimeFor(double framesPerSecond) {
     if (!std::isfinite(framesPerSecond) || framesPerSecond < 0) framesPerSecond = 0;
-    const double rate = std::min(framesPerSecond, 1000.0);
-    return std::clamp(static_cast<int>(1000.0 / (rate + 1.0)), 8, 41);
+    // The rate counts whole frames per second (23.976 is 24), the frame time whole milliseconds.
+    const int rate = static_cast<int>(std::nearbyint(std::min(framesPerSecond, 1000.0)));
+    return std::clamp(1000 / (rate + 1), 8, 41);
 }
 
 int MouseTimerInterval(int frameTimeMs) {

@@ -11,7 +11,8 @@ int AutosaveIntervalMs(int64_t elapsedSeconds);
 // Whole seconds between two whole-second clock readings, as the load timer counts them.
 int64_t ElapsedSeconds(int64_t startMs, int64_t endMs);
 
-// The video frame time in ms from the encoded rate (0 when the file gives none): 8..41.
+// The video frame time in ms from the encoded rate (0 when the file gives none), taken as whole
+// frames per second: 1000 div (rate + 1), 8..41.
 int FrameTimeFor(double framesPerSecond);
 
 // The pointer timer runs at half a frame, 10..49 ms.

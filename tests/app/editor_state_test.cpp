@@ -30,8 +30,9 @@ TEST(EditingNumbers, FrameTimeAndPointerTimer) {
         int frame;
         int pointer;
     };
-    const Case cases[] = {{25, 38, 19},     {0, 41, 20},  {200, 8, 10},
-                          {23.976, 40, 20}, {-5, 41, 20}, {1e9, 8, 10}};
+    const Case cases[] = {
+        {25, 38, 19}, {0, 41, 20},  {200, 8, 10},  {23.976, 40, 20},
+        {-5, 41, 20}, {1e9, 8, 10}, {24.4, 40, 20}};  // 24 whole frames: 1000 div 25, not 1000 / 25.4
     for (const auto& c : cases) {
         EXPECT_EQ(FrameTimeFor(c.fps), c.frame) << c.fps;
         EXPECT_EQ(MouseTimerInterval(FrameTimeFor(c.fps)), c.pointer) << c.fps;
