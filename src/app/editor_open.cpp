@@ -2,6 +2,8 @@
 
 #include "app/editor.h"
 
+#include "timing/timeline.h"
+
 namespace tle {
 
 void Editor::DropFiles(const std::vector<std::string>& paths) {
@@ -153,7 +155,13 @@ void Editor::ApplyChangedOptions(int code) {
 }
 
 void Editor::LabeledEditLayerChange() {
+    // An SRT file has no layers: emptying its subtitles would let the next save write an empty file.
+    if (m_doc.SubFormat == kSrt) return;
+    // Until the next load no subtitle is shown and a save reproduces the file; the map must not
+    // point into the emptied list.
     m_doc.Subs.clear();
+    FillWavSelect(m_timeline.WavSelect, m_doc.Subs);
+    m_timeline.CursorSub = -1;
     m_ports.Hooks.ClearTolerances();
 }
 

@@ -1,6 +1,7 @@
 // The application states: entering, using and leaving editing, and the requests that are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/caption_fonts.h"
@@ -404,12 +405,27 @@ TEST(EditorOptions, ApplyingChangedOptionsComesBackToTheStateLeft) {
     }
 }
 
-TEST(EditorOptions, ChangingTheLayerEmptiesTheDocumentUntilTheNextLoad) {
-    EditorFixture f;
-    f.Open();
-    f.editor->LabeledEditLayerChange();
-    EXPECT_TRUE(f.doc.Subs.empty());
-    EXPECT_EQ(f.hooks.tolerancesCleared, 1);
+TEST(EditorOptions, ChangingTheLayerEmptiesAnAssDocumentUntilTheNextLoadButNeverAnSrt) {
+    const struct {
+        int format;
+        bool emptied;
+    } cases[] = {{kAss, true}, {kSsa, true}, {kSrt, false}};
+    for (const auto& c : cases) {
+        EditorFixture f;
+        f.Open();
+        f.doc.SubFormat = c.format;
+        const size_t before = f.doc.Subs.size();
+        ASSERT_GT(before, 0u);
+        f.timeline.WavSelect.assign(1000, TWavSelect{});
+        FillWavSelect(f.timeline.WavSelect, f.doc.Subs);
+        f.editor->LabeledEditLayerChange();
+        EXPECT_EQ(f.doc.Subs.size(), c.emptied ? 0u : before) << c.format;
+        EXPECT_EQ(f.hooks.tolerancesCleared, c.emptied ? 1 : 0) << c.format;
+        const bool mapPointsAtASubtitle =
+            std::any_of(f.timeline.WavSelect.begin(), f.timeline.WavSelect.end(),
+                        [](const TWavSelect& p) { return p.Select; });
+        EXPECT_EQ(mapPointsAtASubtitle, !c.emptied) << c.format;
+    }
 }
 
 }  // namespace
