@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "audio/fake_view.h"
 #include "audio/wav_builder.h"
@@ -173,6 +174,62 @@ TEST(CreatWs, BytesStayExactlyAsAnalysed) {
         ASSERT_TRUE(run.Creat(wav, c.settings));
         const std::string where = "vol " + std::to_string(c.settings.TrackBarVol) + " rhythm " +
                                   std::to_string(c.settings.TraBarRhythm);
+        EXPECT_EQ(Fnv1a(ReadBytes(run.files.WsFileName)), c.ws) << where;
+        EXPECT_EQ(Fnv1a(ReadBytes(run.files.AiFileName)), c.ai) << where;
+        EXPECT_EQ(Fnv1a(ReadBytes(run.files.WavFileName)), c.wav) << where;
+    }
+}
+
+// 24 s of 96 kHz stereo (9 MB): the WAV is rewritten in pieces of 2184 blocks, and loud samples
+// on frames the measuring skips dip the gain from block 2079 on, across the first piece's end.
+// Hiss, a burst every 3 s and single loud samples, all from integer formulas; the expected bytes
+// come from a reading of the analysis that holds the whole file in memory at once.
+std::string RewriteFixture() {
+    const int rate = 96000, channels = 2, perBlock = rate / 100;
+    const int64_t frames = 2400LL * perBlock + 37;
+    auto loud = [](int64_t block, int64_t frame, int c) -> std::optional<int16_t> {
+        for (int64_t b : {2150, 2183, 2185, 2190, 2260}) {
+            if (block == b && frame == 3 && c == 0) return int16_t(32767);
+        }
+        if (block == 2186 && frame == 5 && c == 1) return int16_t(-32768);
+        if (block == 30 && frame == 1 && c == 0) return int16_t(32000);
+        return std::nullopt;
+    };
+    std::vector<int16_t> s;
+    s.reserve(size_t(frames * channels));
+    for (int64_t f = 0; f < frames; ++f) {
+        const int64_t block = f / perBlock;
+        const bool burst = block >= 50 && (block - 50) % 300 < 80;
+        for (int c = 0; c < channels; ++c) {
+            if (const auto v = loud(block, f % perBlock, c)) {
+                s.push_back(*v);
+            } else if (burst) {
+                const int tri = std::abs(int(f % 64) - 32) * 560 - 8960;
+                s.push_back(int16_t(c == 0 ? tri : tri >> 1));
+            } else {
+                const uint32_t x = uint32_t(f) * 2654435761u + uint32_t(c) * 40503u;
+                s.push_back(int16_t(int(x >> 25) - 64));
+            }
+        }
+    }
+    return MakeWav(WavOptions{channels, rate}, s);
+}
+
+TEST(CreatWs, RewriteInPiecesGivesTheBytesOfAWholeFileRewrite) {
+    const std::string wav = RewriteFixture();
+    ASSERT_EQ(Fnv1a(wav), 2958244857273907387ull) << "the fixture itself";
+    struct Case {
+        AnalysisSettings settings;
+        uint64_t ws, ai, wav;
+    };
+    const Case cases[] = {
+        {{4, 4, false, false, 3}, 16647798854184055924ull, 13252603426710521475ull, 7133968829371165346ull},
+        {{2, 2, true, true, 3}, 2326639756749940679ull, 5195074093831604038ull, 17282335438422021600ull},
+    };
+    for (const Case& c : cases) {
+        AnalysisRun run;
+        ASSERT_TRUE(run.Creat(wav, c.settings));
+        const std::string where = "vol " + std::to_string(c.settings.TrackBarVol);
         EXPECT_EQ(Fnv1a(ReadBytes(run.files.WsFileName)), c.ws) << where;
         EXPECT_EQ(Fnv1a(ReadBytes(run.files.AiFileName)), c.ai) << where;
         EXPECT_EQ(Fnv1a(ReadBytes(run.files.WavFileName)), c.wav) << where;
