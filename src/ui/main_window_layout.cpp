@@ -83,8 +83,12 @@ void TForm1::FormResize() {
     LabelStr->move(LabelStr->x(), out.LabelStrTop);
     LabelStrPrev->move(LabelStrPrev->x(), out.LabelStrPrevTop);
     LabelStrNext->move(LabelStrNext->x(), out.LabelStrNextTop);
+    // The pictures lie beneath the video, as if drawn on the window itself: the full-screen picture
+    // covers the wave buttons, which would otherwise sit over the ends of the floating wave panel
+    // and jump the play position whenever the pointer passed there.
     VideoWind->lower();
-    ImageBackground->lower();
+    for (Picture* picture : {ImageWavL, ImageWavR, ImageScrL, ImageScrR, ImageBackground})
+        picture->lower();
     LayoutBars();
 }
 

@@ -234,3 +234,32 @@ TEST(Closing, HomeAndSettingsClicksDuringTheSetUpAreIgnored) {
 
 }  // namespace
 }  // namespace tle::test
+
+namespace tle::test {
+namespace {
+
+TEST(EditingLayout, FullScreenWavePanelIsNotCoveredByTheWaveButtons) {
+    EditingWindow w;
+    ASSERT_EQ(w.window->Core().AppState(), 5);
+    w.window->show();
+    w.window->resize(1280, 800);
+    w.window->Core().TransForm1State(7);
+    QApplication::processEvents();
+    const QRect wave = w.window->PanelWav->geometry();
+    ASSERT_EQ(wave.left(), 80);  // 1280 div 16
+    ASSERT_LT(wave.left(), w.window->ImageWavL->geometry().right()) << "the button reaches under the panel";
+    // Where the left button and the panel overlap, the pointer is on the panel.
+    const QWidget* hit = w.window->childAt(wave.left() + 10, wave.center().y());
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == w.window->PanelWav || w.window->PanelWav->isAncestorOf(hit))
+        << hit->objectName().toStdString();
+    // Beside the panel, the full-screen picture covers the button.
+    EXPECT_NE(w.window->childAt(10, wave.center().y()), w.window->ImageWavL);
+    // Back in a window, the buttons stand beside the panel and answer there.
+    w.window->Core().ShowBars();
+    QApplication::processEvents();
+    EXPECT_EQ(w.window->childAt(10, w.window->PanelWav->geometry().center().y()), w.window->ImageWavL);
+}
+
+}  // namespace
+}  // namespace tle::test
