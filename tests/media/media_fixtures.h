@@ -24,4 +24,11 @@ inline bool MakeFilm(const std::string& path, double seconds) {
                    "file:" + path});
 }
 
+// One second of red, then one of blue, ten frames a second, every frame a key frame.
+inline bool MakeRedThenBlue(const std::string& path) {
+    return Ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=64x48:r=10:d=1", "-f", "lavfi", "-i",
+                   "color=c=blue:s=64x48:r=10:d=1", "-filter_complex", "[0:v][1:v]concat=n=2:v=1:a=0[v]",
+                   "-map", "[v]", "-c:v", "mpeg4", "-q:v", "1", "-g", "1", "file:" + path});
+}
+
 }  // namespace tle::test

@@ -17,14 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// One second of red, then one of blue, ten frames a second, every frame a key frame.
-bool MakeRedThenBlue(const std::string& path) {
-    return test::Ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=64x48:r=10:d=1", "-f", "lavfi", "-i",
-                         "color=c=blue:s=64x48:r=10:d=1", "-filter_complex",
-                         "[0:v][1:v]concat=n=2:v=1:a=0[v]", "-map", "[v]", "-c:v", "mpeg4", "-q:v", "1", "-g",
-                         "1", "file:" + path});
-}
-
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
@@ -83,7 +75,7 @@ TEST(MpvVideoPlayer, OpensAFilmAndReportsWhatItIs) {
 TEST(MpvVideoPlayer, SeeksToTheFrameThatCoversTheTimeAndRendersIt) {
     test::TempDir dir;
     const std::string film = dir.File("colours.mkv");
-    ASSERT_TRUE(MakeRedThenBlue(film));
+    ASSERT_TRUE(test::MakeRedThenBlue(film));
     MpvVideoPlayer player;
     std::atomic<int> notified{0};
     player.SetFrameNotifier([&notified] { ++notified; });
