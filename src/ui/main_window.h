@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/editor.h"
+#include "app/layout.h"
 #include "assist/tips.h"
 #include "ui/cursors.h"
 
@@ -153,6 +154,7 @@ private:
     void PanelPlayPostResize();
     void PanelTipsResize();
     void FitTipsFont();
+    void PlacePlayer(const LayoutRect& place);
     void ApplyCaptionFonts(const Settings& settings);
     void ApplyTimer(QTimer& timer, const TimerState& state);
     void ApplyTips();

@@ -70,6 +70,7 @@ void TForm1::FormResize() {
     }
     if (out.LabelLoadAudioVisible) LabelLoadAudio->move(out.LabelLoadAudio.Left, out.LabelLoadAudio.Top);
     Place(VideoWind, out.VideoFillsParent ? LayoutRect{0, 0, width(), height()} : out.VideoWind);
+    PlacePlayer(out.VideoFillsParent ? LayoutRect{0, 0, width(), height()} : out.Player);
     if (out.ScrollImagesPlaced) {
         Place(ImageScrL, out.ImageScrL);
         Place(ImageScrR, out.ImageScrR);
@@ -90,6 +91,15 @@ void TForm1::FormResize() {
     for (Picture* picture : {ImageWavL, ImageWavR, ImageScrL, ImageScrR, ImageBackground})
         picture->lower();
     LayoutBars();
+}
+
+// The picture inside the video area has its own size: when enlarged it is a sixth taller than the
+// area at the bottom, and the area cuts that sixth off. A layout of the area's own keeps its
+// children instead.
+void TForm1::PlacePlayer(const LayoutRect& place) {
+    if (VideoWind->layout() != nullptr) return;
+    for (QWidget* picture : VideoWind->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        Place(picture, place);
 }
 
 void TForm1::ApplyCaptionFonts(const Settings& settings) {

@@ -263,3 +263,35 @@ TEST(EditingLayout, FullScreenWavePanelIsNotCoveredByTheWaveButtons) {
 
 }  // namespace
 }  // namespace tle::test
+
+namespace tle::test {
+namespace {
+
+TEST(EditingLayout, EnlargedPictureIsCutByTheVideoArea) {
+    EditingWindow w;
+    ASSERT_EQ(w.window->Core().AppState(), 5);
+    auto* picture = new QWidget(w.window->VideoWind);  // stands in for the player's picture
+    w.window->show();
+    w.window->resize(1024, 700);
+    QApplication::processEvents();
+    LayoutInput in;
+    in.AppState = 5;
+    in.ClientWidth = 1024;
+    in.ClientHeight = 700;
+    in.LabelStrHeight = w.window->LabelStr->height();
+    in.VideoSourceWidth = 1920;
+    in.VideoSourceHeight = 1080;
+    const FormLayout out = ComputeFormLayout(in);
+    ASSERT_LT(out.VideoWind.Top, 0) << "the enlarged picture at this size";
+    const QRect area = w.window->VideoWind->geometry();
+    EXPECT_EQ(area, QRect(out.VideoWind.Left, out.VideoWind.Top, out.VideoWind.Width, out.VideoWind.Height));
+    EXPECT_EQ(picture->geometry(), QRect(0, 0, out.Player.Width, out.Player.Height));
+    EXPECT_GT(picture->height(), area.height()) << "the bottom sixth lies beyond the area";
+    // In full screen the picture fills the window.
+    w.window->Core().TransForm1State(7);
+    QApplication::processEvents();
+    EXPECT_EQ(picture->geometry(), QRect(0, 0, 1024, 700));
+}
+
+}  // namespace
+}  // namespace tle::test
