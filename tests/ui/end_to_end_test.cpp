@@ -1,6 +1,6 @@
-// tarvik itself under Xvfb: the home screen with the recent files, F8 for the settings window, and
-// a clean quit that stores the statistics. Set TLE_SCREENSHOT=FILE to keep a picture of the home
-// screen.
+// tarvik itself under Xvfb: the home screen with the recent files, F8 for the settings window, a
+// clean quit that stores the statistics, and a film opened into editing with its picture shown. Set
+// TLE_SCREENSHOT=FILE to keep a picture of the home screen.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "files/ini_file.h"
+#include "media/media_fixtures.h"
 #include "support/test_paths.h"
 
 namespace tle::test {
@@ -248,6 +249,64 @@ TEST_F(EndToEnd, HomeScreenSettingsWindowAndCleanQuit) {
     IniFile ini(config.Path() / "TarvikTLE.ini");
     EXPECT_EQ(ini.ReadInteger("Count", "Keyboard", -1), 0) << "the statistics were stored on the way out";
     EXPECT_EQ(ini.ReadString("File", "File1", ""), media);
+}
+
+// Pixels of the film's magenta on the screen.
+int Magenta(const QImage& shot) {
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() > 200) ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(EndToEnd, AFilmOnTheCommandLineOpensIntoEditingWithItsPicture) {
+    TempDir config;
+    // Long enough for the 1280-pixel screen; a plain magenta picture is easy to find on it.
+    const std::string film = config.File("片子.mkv");
+    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "color=c=magenta:s=320x180:r=25:d=20", "-f", "lavfi", "-i",
+                        "sine=frequency=440:duration=20", "-c:v", "mpeg4", "-c:a", "aac", "file:" + film}));
+    m_tarvik = Start({(BinDir() / "tarvik").string(), film},
+                     {{"DISPLAY", m_display},
+                      {"TARVIK_CONFIG_DIR", config.Path().string()},
+                      {"QT_QPA_PLATFORM", "xcb"},
+                      {"SDL_AUDIODRIVER", "dummy"}},
+                     config.File("tarvik.log"));
+    const std::string main = FindWindow("塔维克时间轴", 30s);
+    ASSERT_FALSE(main.empty()) << ReadBytes(config.File("tarvik.log"));
+
+    // The sound is extracted and analysed first; then the picture appears in the video area.
+    const std::string shotPath = config.File("editing.png");
+    int magenta = 0;
+    const auto until = std::chrono::steady_clock::now() + 90s;
+    while (magenta < 5000 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(500ms);
+        X("import -window root " + shotPath);
+        magenta = Magenta(QImage(QString::fromStdString(shotPath)));
+    }
+    ASSERT_GE(magenta, 5000) << "the film's picture never showed; tarvik said:\n"
+                             << ReadBytes(config.File("tarvik.log"));
+    // The picture comes while the editing state is set up; a set-up that failed would close the
+    // player and hide the video area again.
+    std::this_thread::sleep_for(3s);
+    X("import -window root " + shotPath);
+    magenta = Magenta(QImage(QString::fromStdString(shotPath)));
+    if (const char* keep = std::getenv("TLE_SCREENSHOT_EDITING"))
+        std::filesystem::copy_file(shotPath, keep, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_GE(magenta, 5000) << "the picture went away; tarvik said:\n"
+                             << ReadBytes(config.File("tarvik.log"));
+    for (const char* companion : {".wav", ".ws", ".ai", ".ass"})
+        EXPECT_TRUE(std::filesystem::exists(config.File(std::string("片子") + companion))) << companion;
+
+    // Leaving from the editing state releases the player and the sound and ends normally.
+    X("python3 -c '" + std::string(kCloseWindow) + "' " + main);
+    const std::optional<int> status = WaitExit(m_tarvik, 15s);
+    ASSERT_TRUE(status.has_value()) << "tarvik did not quit";
+    m_tarvik = -1;
+    EXPECT_EQ(*status, 0);
 }
 
 }  // namespace
