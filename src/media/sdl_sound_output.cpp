@@ -49,6 +49,7 @@ void SdlSoundOutput::Callback(void* self, Uint8* stream, int bytes) {
     auto* output = static_cast<SdlSoundOutput*>(self);
     const int frames = bytes / static_cast<int>(2 * sizeof(int16_t));
     output->m_buffer.Mix(reinterpret_cast<int16_t*>(stream), frames, kOutputRate);
+    output->m_mixedAt = std::chrono::steady_clock::now();
 }
 
 bool SdlSoundOutput::OpenDevice() {
@@ -104,9 +105,11 @@ void SdlSoundOutput::SetFrequency(double framesPerSecond) {
     m_buffer.SetFrequency(framesPerSecond);
 }
 
+// Where the sound being heard is, which moves smoothly between the device's block requests.
 int64_t SdlSoundOutput::PositionMs() const {
     DeviceLock lock(m_device);
-    return m_buffer.PositionMs();
+    const std::chrono::duration<double> since = std::chrono::steady_clock::now() - m_mixedAt;
+    return m_buffer.HeardPositionMs(since.count());
 }
 
 void SdlSoundOutput::SetPositionMs(int64_t ms) {

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL_audio.h>
 
+#include <chrono>
+
 #include "platform/sound_output.h"
 #include "playback/sound_buffer.h"
 
@@ -35,6 +37,7 @@ private:
     bool OpenDevice();
 
     SoundBuffer m_buffer;
+    std::chrono::steady_clock::time_point m_mixedAt;  // when the callback last filled a block
     SDL_AudioDeviceID m_device = 0;
     bool m_audioInit = false;
 };

@@ -19,7 +19,7 @@ int16_t ToSample(float value) {
 void SoundBuffer::Load(PcmSound sound) {
     m_sound = std::move(sound);
     if (m_sound.Channels <= 0 || m_sound.SampleRate <= 0) m_sound = {};
-    m_position = 0;
+    m_position = m_mixStart = 0;
     m_frequency = m_sound.SampleRate;
     m_gain = 1.0F;
     m_playing = false;
@@ -28,7 +28,7 @@ void SoundBuffer::Load(PcmSound sound) {
 void SoundBuffer::Clear() {
     m_sound = {};
     m_sound.Samples.shrink_to_fit();
-    m_position = 0;
+    m_position = m_mixStart = 0;
     m_playing = false;
 }
 
@@ -52,7 +52,15 @@ void SoundBuffer::SetPositionMs(int64_t ms) {
     if (m_sound.SampleRate <= 0) return;
     const double frame =
         std::floor(static_cast<double>(std::max<int64_t>(ms, 0)) * m_sound.SampleRate / 1000.0);
-    m_position = std::min(frame, static_cast<double>(FrameCount()));
+    m_position = m_mixStart = std::min(frame, static_cast<double>(FrameCount()));
+}
+
+int64_t SoundBuffer::HeardPositionMs(double seconds) const {
+    if (!m_playing || m_sound.SampleRate <= 0) return PositionMs();
+    const double heard = m_mixStart + std::max(seconds, 0.0) * m_frequency;
+    const double frame =
+        std::clamp(heard, std::min(m_mixStart, m_position), std::max(m_mixStart, m_position));
+    return static_cast<int64_t>(std::floor(frame) * 1000.0 / m_sound.SampleRate);
 }
 
 float SoundBuffer::SampleAt(int64_t frame, int channel) const {
@@ -73,6 +81,7 @@ float SoundBuffer::Interpolated(int channel) const {
 void SoundBuffer::Mix(int16_t* out, int frames, int outputRate) {
     const double step = outputRate > 0 ? m_frequency / outputRate : 0.0;
     const auto end = static_cast<double>(FrameCount());
+    m_mixStart = m_position;
     int i = 0;
     for (; i < frames && m_playing && step != 0.0; ++i) {
         if (m_position >= end || m_position < 0) {

@@ -18,7 +18,10 @@ public:
     int64_t FrameCount() const;
     int SampleRate() const { return m_sound.SampleRate; }
 
-    void Start() { m_playing = !Empty(); }
+    void Start() {
+        m_playing = !Empty();
+        m_mixStart = m_position;
+    }
     void Stop() { m_playing = false; }
     bool Playing() const { return m_playing; }
 
@@ -34,6 +37,9 @@ public:
     // Moves to the start of the frame that holds MS, kept inside the sound.
     void SetPositionMs(int64_t ms);
     double PositionFrames() const { return m_position; }
+    // What is being heard SECONDS after the last Mix began to play: the last mix hands the
+    // device a whole block at once, so the read position runs a block ahead of the sound.
+    int64_t HeardPositionMs(double seconds) const;
 
     // Fills FRAMES interleaved stereo frames at OUTPUTRATE and moves the position. Silence once
     // stopped or when an end is reached, where playing stops. Never allocates.
@@ -45,6 +51,7 @@ private:
 
     PcmSound m_sound;
     double m_position = 0;
+    double m_mixStart = 0;  // the position where the last mix began
     double m_frequency = 0;
     float m_gain = 1.0F;
     bool m_playing = false;

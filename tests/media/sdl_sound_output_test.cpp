@@ -68,6 +68,24 @@ TEST_F(SdlSoundOutputTest, PlaysAToneAndThePositionFollowsTheFrequency) {
     out.Close();  // twice is harmless
 }
 
+TEST_F(SdlSoundOutputTest, ThePositionMovesSmoothlyNotInBlocks) {
+    SdlSoundOutput out;
+    ASSERT_TRUE(out.Open(Tone(5)));
+    out.Start();
+    std::this_thread::sleep_for(100ms);
+    // A block of 1024 frames lasts about 21 ms; read every 2 ms the position still moves each time.
+    int64_t last = out.PositionMs();
+    int moves = 0;
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(2ms);
+        const int64_t now = out.PositionMs();
+        EXPECT_GE(now, last);
+        moves += now > last;
+        last = now;
+    }
+    EXPECT_GT(moves, 25);
+}
+
 TEST_F(SdlSoundOutputTest, StopsAtTheEndAndCanBeOpenedAgain) {
     SdlSoundOutput out;
     ASSERT_TRUE(out.Open(Tone(0.3, 48000, 2)));

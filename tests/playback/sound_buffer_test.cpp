@@ -140,6 +140,40 @@ TEST(SoundBuffer, PositionsAreWholeFramesInsideTheSound) {
     EXPECT_EQ(b.PositionMs(), 0);
 }
 
+TEST(SoundBuffer, TheHeardPositionMovesSmoothlyThroughTheLastBlock) {
+    struct Case {
+        double frequency;
+        double seconds;
+        int64_t heardMs;
+    };
+    // A block of 100 output frames at 1000 Hz from 500 ms; the read position is already past it.
+    const Case cases[] = {
+        {1000, 0, 500},    {1000, 0.04, 540},  {1000, 0.5, 600},  // never beyond what was mixed
+        {2000, 0.04, 580}, {-1000, 0.03, 470}, {-1000, 0.5, 400}, {1000, -1, 500},
+    };
+    for (const Case& c : cases) {
+        SoundBuffer b;
+        b.Load(Ramp(1000, 1000));
+        b.SetFrequency(c.frequency);
+        b.SetPositionMs(500);
+        b.Start();
+        EXPECT_EQ(b.HeardPositionMs(0.01), 500) << "nothing mixed since the start";
+        std::vector<int16_t> block(200);
+        b.Mix(block.data(), 100, 1000);
+        EXPECT_EQ(b.HeardPositionMs(c.seconds), c.heardMs) << c.frequency << " Hz, " << c.seconds << " s";
+        b.Stop();
+        EXPECT_EQ(b.HeardPositionMs(c.seconds), b.PositionMs()) << "stopped, the position stands";
+    }
+    // A jump is heard at once.
+    SoundBuffer b;
+    b.Load(Ramp(1000, 1000));
+    b.Start();
+    std::vector<int16_t> block(200);
+    b.Mix(block.data(), 100, 1000);
+    b.SetPositionMs(800);
+    EXPECT_EQ(b.HeardPositionMs(0.05), 800);
+}
+
 TEST(SoundBuffer, AnEmptyOrMalformedSoundNeverPlays) {
     const PcmSound sounds[] = {{}, {0, 48000, {1, 2}}, {2, 0, {1, 2}}, {2, 48000, {}}};
     for (const PcmSound& s : sounds) {
