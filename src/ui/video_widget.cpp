@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QMetaObject>
 #include <QPainter>
-#include <QVBoxLayout>
 #include <cmath>
 
 #include "media/mpv_video_player.h"
@@ -14,9 +13,6 @@ VideoWidget::VideoWidget(MpvVideoPlayer& player, QWidget* parent) : QWidget(pare
     setObjectName(QStringLiteral("VideoPicture"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    auto* fill = new QVBoxLayout(parent);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(this);
     // libmpv's thread only posts; a burst of frames costs one repaint at a time.
     m_player.SetFrameNotifier([this] {
         if (!m_posted.exchange(true))

@@ -8,8 +8,8 @@ namespace tle {
 
 class MpvVideoPlayer;
 
-// The picture of the open media, filling its parent (the video area). libmpv announces frames on
-// its own thread; the announcement is turned into a repaint here, and the frame is drawn on the
+// The picture of the open media, a child of the video area that the window's layout places. libmpv announces
+// frames on its own thread; the announcement is turned into a repaint here, and the frame is drawn on the
 // window's thread at the widget's size. Clicks go through to the video area beneath.
 class VideoWidget final : public QWidget {
     Q_OBJECT
