@@ -131,10 +131,12 @@ protected:
             if (std::filesystem::exists("/tmp/.X11-unix/X" + number) ||
                 std::filesystem::exists("/tmp/.X" + number + "-lock"))
                 continue;
-            m_xvfb = Start({"Xvfb", ":" + number, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {});
+            m_xvfb = Start(
+                {"Xvfb", ":" + number, "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"}, {});
             for (int i = 0; i < 100 && !std::filesystem::exists("/tmp/.X11-unix/X" + number); ++i)
                 std::this_thread::sleep_for(50ms);
-            // The socket comes a little before the server answers.
+            // The socket comes a little before the server answers. -noreset keeps the server from
+            // regenerating when this probe disconnects, which would refuse the next client for a moment.
             for (int i = 0; i < 100 && std::filesystem::exists("/tmp/.X11-unix/X" + number); ++i) {
                 if (std::system(("xdpyinfo -display :" + number + " >/dev/null 2>&1").c_str()) == 0) {
                     m_display = ":" + number;
