@@ -75,6 +75,8 @@ WaveLayout ReadLayout(const Fd& file) {
 // The sound is worked on a chunk of blocks at a time, so that a film of any length needs little
 // memory. A chunk holds at least 128 blocks: more than the 99 blocks by which the clipping
 // prevention reaches back, so a chunk's gains are final once the next chunk has been tested.
+// Chunks of about 512 KiB keep both in the processor's cache between reading, testing, scaling
+// and writing, and spare the thousands of page faults that fresh megabytes would cost.
 class SilentView final : public PreparationView {
 public:
     void ShowProgress(int) override {}
@@ -87,7 +89,7 @@ public:
 class WaveChunks {
 public:
     WaveChunks(uint64_t blockBytes, size_t N)
-        : m_blocks(std::min<size_t>(std::max<size_t>(128, size_t((8u << 20) / blockBytes)),
+        : m_blocks(std::min<size_t>(std::max<size_t>(128, size_t((512u << 10) / blockBytes)),
                                     std::max<size_t>(N, 1))),
           m_a(std::make_unique_for_overwrite<int16_t[]>(m_blocks * blockBytes / 2)),
           m_b(std::make_unique_for_overwrite<int16_t[]>(m_blocks * blockBytes / 2)) {}
