@@ -103,9 +103,11 @@ __attribute__((target_clones("avx2", "default"))) void ApplyGainToBlock(int16_t*
                                                                         float gain) {
     const int count = int(TestedWords(l, span) + 1);
     const double g = gain;
+    // The same limits as std::clamp for every double (NaN included), written as max and min so the
+    // loop becomes a few vector instructions.
     for (int w = 0; w < count; ++w) {
-        const double v = block[w] * g;
-        block[w] = static_cast<int16_t>(static_cast<int>(std::clamp(v, -32767.0, 32767.0)));
+        const double v = std::min(std::max(block[w] * g, -32767.0), 32767.0);
+        block[w] = static_cast<int16_t>(static_cast<int>(v));
     }
 }
 

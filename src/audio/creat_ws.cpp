@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <utility>
 
 #include "audio/companion_files.h"
 #include "files/media_files.h"
@@ -199,14 +200,14 @@ bool CreatWs(const AnalysisFiles& files, const AnalysisSettings& settings, UserD
     }
     view.ShowTips("测算音量动态……");
     std::vector<float> gain = VolumeDynamics(peak, s.N, settings);
-    const std::vector<int32_t> level = LevelsOf(peak, gain);
+    std::vector<int32_t> level = LevelsOf(std::move(peak), gain);
     const std::vector<int8_t> summary = MakeWaveSummary(level, s.N, settings);
     progress.Start(69);
     view.ShowTips("生成磁石……");
     // The magnets are found before the rewrite, so the bar moves on from the rewrite's steps.
     SilentView silent;
     ProgressRatchet magnetProgress(silent);
-    const std::vector<uint8_t> magnets = FindMagnets(level, s.N, settings, magnetProgress);
+    const std::vector<uint8_t> magnets = FindMagnets(std::move(level), s.N, settings, magnetProgress);
 
     // Nothing has changed yet when the companion files or the WAV cannot be written.
     Fd rewrite(wavName, O_RDWR);

@@ -38,8 +38,9 @@ void MeasureBlocks(const int16_t* samples, size_t first, size_t count, WaveShape
 // The gain per block that evens out loud and quiet passages (A gains).
 std::vector<float> VolumeDynamics(const std::vector<int32_t>& peak, size_t N,
                                   const AnalysisSettings& settings);
-// Level (left, right) per block: the peak times the block's gain, truncated.
-std::vector<int32_t> LevelsOf(const std::vector<int32_t>& peak, const std::vector<float>& gain);
+// Level (left, right) per block: the peak times the block's gain, truncated. A peak handed over
+// with std::move becomes the level in its own memory.
+std::vector<int32_t> LevelsOf(std::vector<int32_t> peak, const std::vector<float>& gain);
 // The blocks 0..L the conditioning works on, and where each ends.
 struct ConditionSpan {
     int64_t L;         // the last block worked on

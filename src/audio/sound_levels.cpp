@@ -114,12 +114,11 @@ std::vector<float> VolumeDynamics(const std::vector<int32_t>& peak, size_t N,
     return gain;
 }
 
-std::vector<int32_t> LevelsOf(const std::vector<int32_t>& peak, const std::vector<float>& gain) {
-    std::vector<int32_t> level(peak.size());
+std::vector<int32_t> LevelsOf(std::vector<int32_t> peak, const std::vector<float>& gain) {
     for (size_t j = 0; j < peak.size(); ++j) {
-        level[j] = static_cast<int32_t>(double(peak[j]) * double(gain[j / 2]));
+        peak[j] = static_cast<int32_t>(double(peak[j]) * double(gain[j / 2]));
     }
-    return level;
+    return peak;
 }
 
 }  // namespace tle
