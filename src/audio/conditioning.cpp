@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "audio/sound_analysis.h"
 
 namespace tle {
@@ -66,6 +70,43 @@ int ClipThreshold(float gain) {
     return t;
 }
 
+// One sample times the gain, limited to -32767..32767 and truncated. Max and min in this order give
+// std::clamp's result for every double, NaN included, and let the loops below vectorise.
+inline int16_t Scaled16(int16_t sample, double g) {
+    const double v = std::min(std::max(sample * g, -32767.0), 32767.0);
+    return static_cast<int16_t>(static_cast<int>(v));
+}
+
+void ScaleRun(int16_t* samples, int count, double g) {
+    for (int w = 0; w < count; ++w)
+        samples[w] = Scaled16(samples[w], g);
+}
+
+#if defined(__x86_64__)
+// Eight samples a step with the very same double operations as Scaled16: the max and min take the
+// constant first so that a NaN passes through as in std::clamp, and the 32-bit results are cut to
+// their low 16 bits (not saturated) as the cast does.
+__attribute__((target("avx2"))) inline __m128i Scaled4(__m128i words32, __m256d gain) {
+    const __m256d v = _mm256_mul_pd(_mm256_cvtepi32_pd(words32), gain);
+    const __m256d limited =
+        _mm256_min_pd(_mm256_set1_pd(32767.0), _mm256_max_pd(_mm256_set1_pd(-32767.0), v));
+    const __m128i low16 = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
+    return _mm_shuffle_epi8(_mm256_cvttpd_epi32(limited), low16);
+}
+
+__attribute__((target("avx2"))) void ScaleRunAvx2(int16_t* samples, int count, double g) {
+    const __m256d gain = _mm256_set1_pd(g);
+    int w = 0;
+    for (; w + 8 <= count; w += 8) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + w));
+        const __m128i a = Scaled4(_mm_cvtepi16_epi32(in), gain);
+        const __m128i b = Scaled4(_mm_cvtepi16_epi32(_mm_srli_si128(in, 8)), gain);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + w), _mm_unpacklo_epi64(a, b));
+    }
+    ScaleRun(samples + w, count - w, g);
+}
+#endif
+
 }  // namespace
 
 ConditionSpan ConditionSpanOf(uint64_t dataBytes, WaveShape shape) {
@@ -98,17 +139,12 @@ void PreventClippingInBlock(const int16_t* block, int64_t l, const ConditionSpan
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void ApplyGainToBlock(int16_t* block, int64_t l,
-                                                                        const ConditionSpan& span,
-                                                                        float gain) {
+void ApplyGainToBlock(int16_t* block, int64_t l, const ConditionSpan& span, float gain) {
     const int count = int(TestedWords(l, span) + 1);
-    const double g = gain;
-    // The same limits as std::clamp for every double (NaN included), written as max and min so the
-    // loop becomes a few vector instructions.
-    for (int w = 0; w < count; ++w) {
-        const double v = std::min(std::max(block[w] * g, -32767.0), 32767.0);
-        block[w] = static_cast<int16_t>(static_cast<int>(v));
-    }
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) return ScaleRunAvx2(block, count, gain);
+#endif
+    ScaleRun(block, count, gain);
 }
 
 void PreventClipping(const SampleData& data, WaveShape shape, std::vector<float>& gain,

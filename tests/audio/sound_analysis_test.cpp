@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "audio/fake_view.h"
 
 namespace tle {
@@ -82,6 +84,76 @@ TEST(ApplyGain, ScalesBlocksUpToLAndLimitsTheSamples) {
             ASSERT_EQ(samples[w], before[w]) << "the last blocks stay as they were, word " << w;
         } else {
             ASSERT_EQ(samples[w], w % 2 ? -32767 : 752) << "word " << w;
+        }
+    }
+}
+
+TEST(ApplyGain, EverySampleAsClampedAndTruncatedWhateverTheBlockLength) {
+    // The whole range of samples, in blocks whose lengths leave every remainder of a vector step.
+    std::vector<int16_t> all;
+    for (int v = -32768; v <= 32767; ++v)
+        all.push_back(int16_t(v));
+    for (const float gain : {0.0f, 0.37f, 1.0f, 1.0001f, 2.5f, 32770.0f / 3.0f, 1e30f}) {
+        for (const int64_t perBlock : {1, 7, 8, 9, 15, 16, 17, 240, 961}) {
+            const ConditionSpan span{0, perBlock, int64_t(all.size())};
+            for (size_t first = 0; first + size_t(perBlock) <= all.size(); first += 4099) {
+                std::vector<int16_t> block(all.begin() + int64_t(first),
+                                           all.begin() + int64_t(first) + perBlock);
+                ApplyGainToBlock(block.data(), 0, span, gain);
+                for (int64_t w = 0; w < perBlock; ++w) {
+                    const double v = std::clamp(all[first + size_t(w)] * double(gain), -32767.0, 32767.0);
+                    ASSERT_EQ(block[size_t(w)], int16_t(int(v)))
+                        << "gain " << gain << " sample " << all[first + size_t(w)] << " block of "
+                        << perBlock;
+                }
+            }
+        }
+    }
+}
+
+// The summary as plain lists: smoothing over the whole capacity, then following.
+std::vector<int8_t> SummaryByLists(const std::vector<int32_t>& level, size_t N, const AnalysisSettings& s) {
+    const int64_t A = int64_t(level.size() / 2);
+    const int shift = 8 - s.TrackBarVol / 2;
+    const int k = (s.ChkBoxWavSmooth ? 15 : 8) - s.TraBarRhythm;
+    std::vector<int8_t> out(2 * N);
+    for (int c = 0; c < 2; ++c) {
+        std::vector<int> e(static_cast<size_t>(A));
+        for (int64_t i = 0; i < A; ++i) {
+            const int h = std::min(level[size_t(2 * i + c)] >> shift, 110);
+            e[size_t(i)] = c == 0 ? h : (h == 0 ? -1 : -h);
+        }
+        for (int64_t i = s.ChkBoxWavSmooth ? 8 : 4; i <= A - (s.ChkBoxWavSmooth ? 9 : 5); ++i) {
+            const size_t j = size_t(i);
+            e[j] = s.ChkBoxWavSmooth ? (e[j - 6] + e[j - 4] + e[j - 2] + e[j]) / 4
+                                     : (e[j - 4] + e[j - 2] + 2 * e[j]) / 4;
+        }
+        for (int64_t i = 1; i <= A - 10; ++i) {
+            const int x = e[size_t(i - 1)] * k + e[size_t(i)] * (16 - k);
+            e[size_t(i)] = x >= 0 ? x / 16 : -((-x + 15) / 16);
+        }
+        for (size_t i = 0; i < N; ++i)
+            out[2 * i + size_t(c)] = int8_t(e[i]);
+    }
+    return out;
+}
+
+TEST(MakeWaveSummary, OnePassGivesTheListsResultForEverySetting) {
+    for (const size_t N : {size_t(1), size_t(9), size_t(2500)}) {
+        std::vector<int32_t> level(2 * CapacityFor(N));
+        uint32_t x = 12345;
+        for (int32_t& l : level) {
+            x = x * 1103515245u + 12345u;
+            l = int32_t((x >> 8) % 40000);  // from silence past saturation
+        }
+        for (int vol = 0; vol <= 4; ++vol) {
+            for (int rhythm = 0; rhythm <= 4; ++rhythm) {
+                for (bool smooth : {true, false}) {
+                    const AnalysisSettings s{vol, rhythm, smooth, false, 3};
+                    ASSERT_EQ(MakeWaveSummary(level, N, s), SummaryByLists(level, N, s))
+                        << "N " << N << " vol " << vol << " rhythm " << rhythm << " smooth " << smooth;
+                }
+            }
         }
     }
 }
