@@ -11,12 +11,14 @@ std::optional<CutVideoCommand> CutVideoCommandFor(const std::string& VideoFileNa
                                                   Centis TimeOut) {
     if (CursorSub < 0) return std::nullopt;
     CutVideoCommand cmd;
+    // ffmpeg takes the two-digit hour form: the ASS time with a leading zero.
+    const auto ffmpegTime = [](Centis t) { return std::string(1, '0').append(IntToTimeAssStr(t)); };
     const std::string extension =
         VideoFileName.size() > BaseName.size() ? VideoFileName.substr(BaseName.size(), 5) : std::string();
     cmd.output = BaseName + "-" + std::to_string(CursorSub + 1) + extension;
     cmd.args = {"-nostdin",
                 "-ss",
-                "0" + IntToTimeAssStr(TimeIn),
+                ffmpegTime(TimeIn),
                 "-i",
                 FfmpegFileArgument(VideoFileName),
                 "-acodec",
@@ -24,7 +26,7 @@ std::optional<CutVideoCommand> CutVideoCommandFor(const std::string& VideoFileNa
                 "-vcodec",
                 "copy",
                 "-t",
-                "0" + IntToTimeAssStr(TimeOut - TimeIn),
+                ffmpegTime(TimeOut - TimeIn),
                 FfmpegFileArgument(cmd.output)};
     return cmd;
 }
