@@ -15,7 +15,8 @@ namespace tle::test {
 namespace {
 
 struct EditingWindow {
-    EditingWindow() {
+    // OPEN: drop the film at once; otherwise the test calls Open() when its own events are queued.
+    explicit EditingWindow(bool open = true) {
         App();
         for (const char* name : {"film.mkv", "film.wav", "film.ws", "film.ai", "film.ass"})
             WriteBytes(dir.File(name), "x");
@@ -24,8 +25,9 @@ struct EditingWindow {
         hooks.subs = {{1, 1, 500, 800, "一", false}};
         window = std::make_unique<TForm1>(
             doc, timeline, FormPorts{dialogs, clock, ini, player, sound, hooks, std::string()});
-        window->Core().DropFiles({dir.File("film.mkv")});
+        if (open) Open();
     }
+    void Open() { window->Core().DropFiles({dir.File("film.mkv")}); }
     // Opens the settings window, lets CHANGE move its controls, and closes it.
     template <typename Change>
     void ChangeSettings(Change change) {
@@ -151,35 +153,21 @@ namespace tle::test {
 namespace {
 
 TEST(Closing, AWindowClosedWhileEditingIsSetUpClosesOnceItIsDone) {
-    App();
-    TempDir dir;
-    for (const char* name : {"film.mkv", "film.wav", "film.ws", "film.ai", "film.ass"})
-        WriteBytes(dir.File(name), "x");
-    IniFile ini(dir.Path() / "TarvikTLE.ini");
-    Document doc;
-    Timeline timeline;
-    FakeClock clock;
-    FakeDialogs dialogs;
-    FakePlayer player;
-    FakeSound sound;
-    FakeHooks hooks;
-    hooks.doc = &doc;
-    hooks.clock = &clock;
-    hooks.subs = {{1, 1, 500, 800, "一", false}};
-    TForm1 window(doc, timeline, FormPorts{dialogs, clock, ini, player, sound, hooks, std::string()});
+    EditingWindow w(false);
+    TForm1& window = *w.window;
     window.show();
     // The close arrives while the set-up waits for the player.
     QTimer::singleShot(0, &window, &QWidget::close);
-    window.Core().DropFiles({dir.File("film.mkv")});
+    w.Open();
     EXPECT_EQ(window.Core().AppState(), 5) << "the set-up ran to its end";
     EXPECT_TRUE(window.isVisible());
     for (int i = 0; i < 20 && window.isVisible(); ++i)
         QApplication::processEvents();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(hooks.saves, 1) << "closing saved the document once";
-    EXPECT_FALSE(player.isOpen);
-    EXPECT_FALSE(sound.isOpen);
-    EXPECT_EQ(ini.ReadInteger("Setup", "SubCurr", -1), 0);
+    EXPECT_EQ(w.hooks.saves, 1) << "closing saved the document once";
+    EXPECT_FALSE(w.player.isOpen);
+    EXPECT_FALSE(w.sound.isOpen);
+    EXPECT_EQ(w.ini.ReadInteger("Setup", "SubCurr", -1), 0);
 }
 
 }  // namespace
@@ -191,22 +179,8 @@ namespace {
 // The set-up lets window messages run while it waits for the player; a click on the home button
 // or the settings button then must not tear down, or re-apply, the editing being built.
 TEST(Closing, HomeAndSettingsClicksDuringTheSetUpAreIgnored) {
-    App();
-    TempDir dir;
-    for (const char* name : {"film.mkv", "film.wav", "film.ws", "film.ai", "film.ass"})
-        WriteBytes(dir.File(name), "x");
-    IniFile ini(dir.Path() / "TarvikTLE.ini");
-    Document doc;
-    Timeline timeline;
-    FakeClock clock;
-    FakeDialogs dialogs;
-    FakePlayer player;
-    FakeSound sound;
-    FakeHooks hooks;
-    hooks.doc = &doc;
-    hooks.clock = &clock;
-    hooks.subs = {{1, 1, 500, 800, "一", false}};
-    TForm1 window(doc, timeline, FormPorts{dialogs, clock, ini, player, sound, hooks, std::string()});
+    EditingWindow w(false);
+    TForm1& window = *w.window;
     window.show();
     int stateSeen = -1;
     QTimer::singleShot(0, &window, [&] {
@@ -220,16 +194,16 @@ TEST(Closing, HomeAndSettingsClicksDuringTheSetUpAreIgnored) {
         const QPoint middle(window.ImageHome->width() / 2, window.ImageHome->height() / 2);
         emit window.ImageHome->clicked(middle);
     });
-    window.Core().DropFiles({dir.File("film.mkv")});
+    w.Open();
     ASSERT_EQ(stateSeen, 4) << "the clicks came during the set-up";
     EXPECT_EQ(window.Core().AppState(), 5);
     EXPECT_TRUE(window.Core().FilesReady());
     EXPECT_FALSE(window.acceptDrops());
-    EXPECT_TRUE(player.isOpen);
-    EXPECT_TRUE(dialogs.questions.empty());
-    EXPECT_EQ(hooks.saves, 0);
-    EXPECT_EQ(hooks.prepared, 1);
-    EXPECT_EQ(ini.ReadInteger("Setup", "ReadDelay", -1), -1) << "the settings window never opened";
+    EXPECT_TRUE(w.player.isOpen);
+    EXPECT_TRUE(w.dialogs.questions.empty());
+    EXPECT_EQ(w.hooks.saves, 0);
+    EXPECT_EQ(w.hooks.prepared, 1);
+    EXPECT_EQ(w.ini.ReadInteger("Setup", "ReadDelay", -1), -1) << "the settings window never opened";
 }
 
 }  // namespace
