@@ -60,7 +60,6 @@ std::string MakeSrt(int n) {
 struct Fixture {
     std::string dir = TempFolder();
     Document doc;
-    Timeline timeline;
     QuietDialogs dialogs;
     LoadRequest req;
 
@@ -79,7 +78,7 @@ struct Fixture {
 void Load(benchmark::State& state, const std::string& ext, const std::string& bytes) {
     Fixture f(ext, bytes);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(SubtitleLoad(f.req, f.doc, f.timeline, f.dialogs).ok);
+        benchmark::DoNotOptimize(SubtitleLoad(f.req, f.doc, f.dialogs).ok);
     }
     state.counters["subs"] = static_cast<double>(f.doc.Subs.size());
     if (f.dialogs.errors) state.SkipWithError("load failed");
@@ -89,7 +88,7 @@ void Save(benchmark::State& state, const std::string& ext, const std::string& by
     Fixture f(ext, bytes);
     SteadyClock clock;
     SubtitleWriter writer(f.doc, f.dialogs, clock);
-    if (!SubtitleLoad(f.req, f.doc, f.timeline, f.dialogs).ok) state.SkipWithError("load failed");
+    if (!SubtitleLoad(f.req, f.doc, f.dialogs).ok) state.SkipWithError("load failed");
     for (auto _ : state) {
         for (TSub& s : f.doc.Subs)
             s.TimeIn += 1, s.TimeOut += 1;  // a change in every subtitle

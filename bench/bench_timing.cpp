@@ -14,8 +14,7 @@
 #include "document/time_codes.h"
 #include "platform/steady_clock.h"
 #include "timing/batch_tools.h"
-#include "timing/document_files.h"
-#include "timing/timing_engine.h"
+#include "timing/timing_session.h"
 
 namespace tle {
 namespace {
@@ -69,8 +68,8 @@ struct Film {
         request.CodePage = "UTF-8";
         request.Reload = true;
         request.MinDuration = settings.MinDuration();
-        files.SetRequest(request);
-        SubtitleLoad(request, doc, timeline, dialogs);
+        session.Files.SetRequest(request);
+        LoadSubtitles(request, doc, timeline, dialogs);
         place.MediaLength = kPoints;
         place.MediaSeconds = kPoints / 100;
         place.TolerChartWidth = 1200;
@@ -85,18 +84,17 @@ struct Film {
     ~Film() { std::filesystem::remove_all(std::filesystem::path(request.BaseName).parent_path()); }
 
     LoadRequest request;
-    Document doc;
-    Timeline timeline;
-    Magnets magnets;
-    TimingSettings settings;
-    TimingPlace place;
     NoViews views;
     NoDialogs dialogs;
     SteadyClock clock;
     int64_t magnetCount = 0;
-    SubtitleWriter writer{doc, dialogs, clock};
-    DocumentFiles files{doc, timeline, writer, dialogs, request};
-    TimingEngine engine{doc, timeline, magnets, settings, place, views, files, dialogs, magnetCount};
+    TimingSession session{dialogs, clock, views, magnetCount};
+    Document& doc = session.Doc;
+    Timeline& timeline = session.Timeline;
+    Magnets& magnets = session.Magnets;
+    TimingSettings& settings = session.Settings;
+    TimingPlace& place = session.Place;
+    TimingEngine& engine = session.Engine;
 };
 
 // Times only OP; then puts the subtitles around C back as they were (untimed), so every iteration

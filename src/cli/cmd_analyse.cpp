@@ -145,8 +145,7 @@ int CmdAnalyse(const std::vector<std::string>& args) {
         request.MinDuration = MinDuration(all.MinTime);
         request.SavedSubCurr = all.SubCurr;
         request.CodePage = all.CodePage.empty() ? kDefaultCodePage : all.CodePage;
-        Timeline timeline;
-        return SubtitleLoad(request, doc, timeline, view).ok;
+        return SubtitleLoad(request, doc, view).ok;
     };
     const PreparationResult result = preparation.PreparatoryWork(files, settings, subtitleLoad);
     if (!result.ok || view.ErrorCount() > 0) {

@@ -73,8 +73,7 @@ void PrintDocument(const Document& doc, const std::string& layerField) {
 
 // Loads the subtitle file of the media; the exit status when it failed, else nothing.
 std::optional<int> Load(DocumentRun& run, Document& doc, StderrDialogs& dialogs) {
-    Timeline timeline;
-    const LoadResult result = SubtitleLoad(run.request, doc, timeline, dialogs);
+    const LoadResult result = SubtitleLoad(run.request, doc, dialogs);
     if (!result.ok) return kExitFailed;
     if (result.LayerField) run.layerText = std::to_string(*result.LayerField);
     return std::nullopt;

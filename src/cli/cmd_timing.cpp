@@ -11,8 +11,7 @@
 #include "document/subtitle_writer.h"
 #include "platform/steady_clock.h"
 #include "timing/batch_tools.h"
-#include "timing/document_files.h"
-#include "timing/timing_engine.h"
+#include "timing/timing_session.h"
 
 namespace tle::cli {
 namespace {
@@ -43,18 +42,11 @@ struct ToolRun {
     std::string argument;  // the command's own positional value, when it takes one
     LoadRequest request;
     std::string aiFileName;
-    TimingSettings settings;
-    Document doc;
-    Timeline timeline;
-    Magnets magnets;
-    TimingPlace place;
     NoViews views;
     StderrDialogs dialogs;
     SteadyClock clock;
     int64_t magnetCount = 0;
-    SubtitleWriter writer{doc, dialogs, clock};
-    DocumentFiles files{doc, timeline, writer, dialogs, request};
-    TimingEngine engine{doc, timeline, magnets, settings, place, views, files, dialogs, magnetCount};
+    TimingSession session{dialogs, clock, views, magnetCount};
 };
 
 // The settings the batch tools read, as the editor holds them while editing.
@@ -81,15 +73,15 @@ std::optional<int> Parse(ToolRun& run, const std::vector<std::string>& args, std
     if (positionals == 2) run.argument = run.args.positional[1];
     run.request = options.request;
     run.aiFileName = options.files.AiFileName;
-    ApplySettings(options, run.settings);
+    ApplySettings(options, run.session.Settings);
     return std::nullopt;
 }
 
 // Reads the subtitle file as the editor does when editing starts; false when it failed (told).
 bool Load(ToolRun& run) {
-    run.files.SetRequest(run.request);
-    const LoadResult result = SubtitleLoad(run.request, run.doc, run.timeline, run.dialogs);
-    if (result.LayerField) run.settings.EditLayer = *result.LayerField;
+    run.session.Files.SetRequest(run.request);
+    const LoadResult result = LoadSubtitles(run.request, run.session.Doc, run.session.Timeline, run.dialogs);
+    if (result.LayerField) run.session.Settings.EditLayer = *result.LayerField;
     return result.ok;
 }
 
@@ -108,12 +100,12 @@ int CmdAlign(const std::vector<std::string>& args) {
     if (run.args.Has("--range")) {
         auto v = IntegerIn(run.args, "--range", 0, 9);
         if (!v) return UsageError("--range takes a slider position 0 to 9");
-        run.settings.AutoAdjPosition = static_cast<int>(*v);
+        run.session.Settings.AutoAdjPosition = static_cast<int>(*v);
     }
     auto in = InMagnets(run);
     if (!in) return kExitFailed;
     if (!Load(run)) return kExitFailed;
-    return run.engine.AlignToMagnets(std::move(*in)) ? kExitOk : kExitFailed;
+    return run.session.Engine.AlignToMagnets(std::move(*in)) ? kExitOk : kExitFailed;
 }
 
 int CmdShift(const std::vector<std::string>& args) {
@@ -125,7 +117,8 @@ int CmdShift(const std::vector<std::string>& args) {
     if (!IsDigits(digits) || digits.size() > 7) return UsageError("SECONDS takes a whole number of seconds");
     const long long seconds = std::stoll(digits);
     if (!Load(run)) return kExitFailed;
-    const bool ok = negative ? run.engine.ShiftEarlier(seconds) : run.engine.ShiftLater(seconds);
+    const bool ok =
+        negative ? run.session.Engine.ShiftEarlier(seconds) : run.session.Engine.ShiftLater(seconds);
     return ok ? kExitOk : kExitFailed;
 }
 
@@ -142,7 +135,7 @@ int CmdScale(const std::vector<std::string>& args) {
         return kExitFailed;
     }
     if (!Load(run)) return kExitFailed;
-    return run.engine.Scale(*factor) ? kExitOk : kExitFailed;
+    return run.session.Engine.Scale(*factor) ? kExitOk : kExitFailed;
 }
 
 int CmdTolerances(const std::vector<std::string>& args) {
@@ -157,7 +150,8 @@ int CmdTolerances(const std::vector<std::string>& args) {
     std::error_code ec;
     const auto wsBytes = std::filesystem::file_size(run.request.WsFileName, ec);
     const int mediaSeconds = ec ? 0 : static_cast<int>(wsBytes / 2 / 100);
-    const auto tolerances = ComputeTolerances(run.doc.Subs, *in, mediaSeconds, static_cast<int>(*width));
+    const auto tolerances =
+        ComputeTolerances(run.session.Doc.Subs, *in, mediaSeconds, static_cast<int>(*width));
     std::printf("[");
     for (size_t i = 0; i < tolerances.size(); ++i) {
         const TTolerance& t = tolerances[i];

@@ -15,8 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kIndent = "　　";
-// The timeline reaches at most 100 hours (where the time texts wrap); a larger waveform summary
-// file is not ours and must not size the map beyond memory.
+// The timeline reaches at most 100 hours (where the time texts wrap).
 constexpr Centis kLatestTime = 36'000'000;
 constexpr const char* kSampleLine =
     "Dialogue: 0,0:00:03.00,0:00:05.00,Default,,0000,0000,0000,,□□“V”插入新字幕、中键插入新字幕";
@@ -394,7 +393,7 @@ std::string RemoveOverrideBlocks(std::string text) {
     return text;
 }
 
-LoadResult SubtitleLoad(const LoadRequest& request, Document& doc, Timeline& timeline, UserDialogs& dialogs) {
+LoadResult SubtitleLoad(const LoadRequest& request, Document& doc, UserDialogs& dialogs) {
     LoadRequest req = request;
     if (req.CodePage.empty()) req.CodePage = kDefaultCodePage;
     LoadResult result;
@@ -423,9 +422,6 @@ LoadResult SubtitleLoad(const LoadRequest& request, Document& doc, Timeline& tim
 
     doc.SubCurr =
         doc.Subs.empty() ? -1 : std::clamp(req.SavedSubCurr, 0, static_cast<int>(doc.Subs.size()) - 1);
-    const uintmax_t points = std::min<uintmax_t>(FileSizeOrZero(req.WsFileName) / 2, kLatestTime) + 1000;
-    timeline.WavSelect.assign(static_cast<size_t>(points), TWavSelect{});
-    FillWavSelect(timeline.WavSelect, doc.Subs);
     // A file made just now needs no copy of itself.
     if (!req.Reload) doc.BackupPending = !madeNew;
     result.ok = true;

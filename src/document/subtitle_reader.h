@@ -6,14 +6,13 @@
 #include "document/document.h"
 #include "document/text_file.h"
 #include "platform/user_dialogs.h"
-#include "timing/timeline.h"
 
 namespace tle {
 
 // What SubtitleLoad needs from the editor, as plain values the caller reads from its settings.
 struct LoadRequest {
     std::string BaseName;     // the media path without its extension
-    std::string WsFileName;   // its size sizes WavSelect; a missing file counts as 0 bytes
+    std::string WsFileName;   // the waveform summary, whose size sizes the timeline the caller fills
     int Layer = 0;            // the number in the layer field LabeledEditLayer
     Centis MinDuration = 30;  // MinDuration(TrackBarMinTime position)
     int SavedSubCurr = 0;     // Setup/SubCurr from the settings file
@@ -35,10 +34,11 @@ struct LoadResult {
 };
 
 // Reads the subtitle file beside the media (ASS before SSA before SRT; a new ASS file, from
-// BaseName.txt when there is one, when none exists) into DOC, restores SubCurr and rebuilds the
-// timeline index. Failures are shown through DIALOGS; a failed load leaves DOC without a file
-// (SubFileName empty, no lines), so nothing can later be written over the file.
-LoadResult SubtitleLoad(const LoadRequest& request, Document& doc, Timeline& timeline, UserDialogs& dialogs);
+// BaseName.txt when there is one, when none exists) into DOC and restores SubCurr; the caller
+// rebuilds the timeline index from the subtitles read (LoadSubtitles). Failures are shown through
+// DIALOGS; a failed load leaves DOC without a file (SubFileName empty, no lines), so nothing can
+// later be written over the file.
+LoadResult SubtitleLoad(const LoadRequest& request, Document& doc, UserDialogs& dialogs);
 
 // The dialogue text with every override block "{\...}" removed; an unclosed "{\" keeps its text.
 std::string RemoveOverrideBlocks(std::string text);

@@ -1,12 +1,15 @@
 #pragma once
 
-#include <optional>
-
 #include "document/subtitle_reader.h"
 #include "document/subtitle_writer.h"
+#include "timing/timeline.h"
 #include "timing/timing_state.h"
 
 namespace tle {
+
+// Reads the subtitle file (SubtitleLoad) and, when it loaded, builds the timeline index over the
+// media's points: what opening a media, the reloads and the command line run.
+LoadResult LoadSubtitles(const LoadRequest& request, Document& doc, Timeline& timeline, UserDialogs& dialogs);
 
 // The subtitle file of the open media as the timing engine writes and reads it again: the
 // document's own writer and reader.
@@ -27,16 +30,12 @@ public:
     bool Save() override { return m_writer.SubtitleSave(); }
     bool Load(int layer) override;
 
-    // What the last reload asked the editor to apply (the layer field, a failed open).
-    const std::optional<LoadResult>& LastLoad() const { return m_last; }
-
 private:
     Document& m_doc;
     Timeline& m_timeline;
     SubtitleWriter& m_writer;
     UserDialogs& m_dialogs;
     LoadRequest m_request;
-    std::optional<LoadResult> m_last;
 };
 
 }  // namespace tle

@@ -1,6 +1,7 @@
 #include "timing/timeline.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace tle {
 
@@ -17,6 +18,17 @@ void FillWavSelect(std::vector<TWavSelect>& map, const std::vector<TSub>& subs) 
         for (int64_t p = from; p <= to; ++p)
             map[static_cast<size_t>(p)] = {true, static_cast<int32_t>(i)};
     }
+}
+
+void FillWavSelectForMedia(std::vector<TWavSelect>& map, const std::vector<TSub>& subs,
+                           const std::string& wsFileName) {
+    // A larger waveform summary file is not ours and must not size the map beyond memory.
+    constexpr uintmax_t kLatestPoint = 36'000'000;
+    std::error_code ec;
+    const uintmax_t bytes = std::filesystem::file_size(wsFileName, ec);
+    const uintmax_t points = std::min<uintmax_t>(ec ? 0 : bytes / 2, kLatestPoint) + 1000;
+    map.assign(static_cast<size_t>(points), TWavSelect{});
+    FillWavSelect(map, subs);
 }
 
 void RefillWavSelect(std::vector<TWavSelect>& map, const std::vector<TSub>& subs, int64_t from, int64_t to) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "document/document.h"
@@ -33,6 +34,11 @@ struct Timeline {
 // Clears MAP and marks every subtitle's span TimeIn..TimeOut (both ends, clipped to the map) with
 // its index; where spans overlap or touch, the later subtitle wins. Leaves the subtitles as they are.
 void FillWavSelect(std::vector<TWavSelect>& map, const std::vector<TSub>& subs);
+
+// The map a load leaves: one point per summary pair of WSFILENAME (a missing file counts as empty),
+// 1000 more for subtitles just past the sound's end, at most 100 hours; every subtitle marked.
+void FillWavSelectForMedia(std::vector<TWavSelect>& map, const std::vector<TSub>& subs,
+                           const std::string& wsFileName);
 
 // Brings the points FROM..TO (clipped to the map) to what FillWavSelect would give them, without
 // touching the rest of the map: single edits repair only the stretch they changed.

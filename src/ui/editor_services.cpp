@@ -10,6 +10,7 @@
 #include "audio/preparatory_work.h"
 #include "document/subtitle_reader.h"
 #include "files/settings.h"
+#include "timing/document_files.h"
 #include "ui/main_window.h"
 
 namespace tle {
@@ -101,7 +102,7 @@ bool EditorServices::LoadSubtitles(const OpenFiles& files) {
         request.PlayResX = m_window->width();
         request.PlayResY = std::max(m_window->height() - 25 - 72 - 80 - 220 - 35, 100);
     }
-    const LoadResult result = SubtitleLoad(request, m_doc, m_timeline, m_dialogs);
+    const LoadResult result = tle::LoadSubtitles(request, m_doc, m_timeline, m_dialogs);
     if (result.LayerField && m_window != nullptr) m_window->ShowEditedLayer(*result.LayerField);
     return result.ok;
 }

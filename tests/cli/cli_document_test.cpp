@@ -234,9 +234,8 @@ Loaded LoadWithLibrary(const std::string& base, const std::string& codePage) {
     req.BaseName = base;
     req.WsFileName = base + ".ws";
     req.CodePage = codePage;
-    Timeline timeline;
     test::FakeDialogs dialogs;
-    r.ok = SubtitleLoad(req, r.doc, timeline, dialogs).ok;
+    r.ok = SubtitleLoad(req, r.doc, dialogs).ok;
     return r;
 }
 

@@ -6,6 +6,7 @@
 #include "document/subtitle_reader.h"
 #include "support/fake_dialogs.h"
 #include "support/test_paths.h"
+#include "timing/document_files.h"
 
 namespace tle::test {
 
@@ -24,7 +25,8 @@ public:
         return r;
     }();
 
-    LoadResult Load() { return SubtitleLoad(request, doc, timeline, dialogs); }
+    // As a media's open reads it: the document, then its timeline index.
+    LoadResult Load() { return LoadSubtitles(request, doc, timeline, dialogs); }
 
     // Writes LINES joined by CR LF (UTF-8 bytes as given) to film + EXT.
     void WriteLines(const std::string& ext, const std::vector<std::string>& lines, bool bom = false) {

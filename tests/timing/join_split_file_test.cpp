@@ -5,35 +5,16 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "document/subtitle_reader.h"
-#include "document/subtitle_writer.h"
 #include "document/text_file.h"
-#include "support/fake_clock.h"
-#include "support/test_paths.h"
-#include "timing/document_files.h"
 #include "timing_rig.h"
 
 namespace tle::test {
 namespace {
 
-struct FileRig {
+struct FileRig : FileTimingRig {
     FileRig(const std::string& ext, const std::string& bytes, int mediaPoints,
-            const std::string& codePage = "UTF-8", int layer = 0) {
-        WriteBytes(dir.File("film" + ext), bytes);
-        WriteBytes(dir.File("film.ws"), std::string(static_cast<size_t>(mediaPoints) * 2, '\0'));
-        request.BaseName = dir.File("film");
-        request.WsFileName = dir.File("film.ws");
-        request.MinDuration = settings.MinDuration();
-        request.CodePage = codePage;
-        request.Layer = settings.EditLayer = layer;
-        place.MediaLength = mediaPoints;
-        place.MediaSeconds = mediaPoints / 100;
-        settings.MinTimePosition = 2;
-        settings.UseMagnet = false;
-        request.MinDuration = settings.MinDuration();
-        files.SetRequest(request);
-        loaded = SubtitleLoad(request, doc, timeline, dialogs).ok;
-    }
+            const std::string& codePage = "UTF-8", int layer = 0)
+        : FileTimingRig(ext, bytes, mediaPoints, codePage, layer, /*minTimePosition=*/2) {}
 
     // Puts the focus and the play cursor on subtitle I.
     void FocusOn(int i) {
@@ -49,22 +30,6 @@ struct FileRig {
     std::vector<std::string> FileText(const std::string& ext) const {
         return ReadTextLines(dir.File("film" + ext), "UTF-8").lines;
     }
-
-    TempDir dir;
-    LoadRequest request;
-    Document doc;
-    Timeline timeline;
-    Magnets magnets;
-    TimingSettings settings;
-    TimingPlace place;
-    FakeViews views;
-    FakeDialogs dialogs;
-    FakeClock clock;
-    int64_t magnetCount = 0;
-    bool loaded = false;
-    SubtitleWriter writer{doc, dialogs, clock};
-    DocumentFiles files{doc, timeline, writer, dialogs, request};
-    TimingEngine engine{doc, timeline, magnets, settings, place, views, files, dialogs, magnetCount};
 };
 
 const char* const kAss =

@@ -6,12 +6,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "document/subtitle_reader.h"
-#include "document/subtitle_writer.h"
 #include "document/time_codes.h"
-#include "support/fake_clock.h"
-#include "support/test_paths.h"
-#include "timing/document_files.h"
 #include "timing_rig.h"
 
 namespace tle::test {
@@ -79,20 +74,9 @@ std::vector<std::string> Pieces(const std::vector<TSub>& subs) {
     return out;
 }
 
-struct EditRig {
-    EditRig(const std::string& ext, const std::string& bytes, int layer) {
-        WriteBytes(dir.File("film" + ext), bytes);
-        WriteBytes(dir.File("film.ws"), std::string(kMedia * 2, '\0'));
-        request.BaseName = dir.File("film");
-        request.WsFileName = dir.File("film.ws");
-        request.Layer = layer;
-        request.CodePage = "UTF-8";
-        settings.EditLayer = layer;
-        request.MinDuration = settings.MinDuration();
-        files.SetRequest(request);
-        loaded = SubtitleLoad(request, doc, timeline, dialogs).ok;
-        place.MediaLength = kMedia;
-        place.MediaSeconds = kMedia / 100;
+struct EditRig : FileTimingRig {
+    EditRig(const std::string& ext, const std::string& bytes, int layer)
+        : FileTimingRig(ext, bytes, kMedia, "UTF-8", layer) {
         place.PanelWavWidth = 800;
         place.VideoWindHeight = 400;
         std::mt19937 fill(7);
@@ -186,10 +170,9 @@ struct EditRig {
         const auto before = Pieces(doc.Subs);
         ASSERT_TRUE(writer.SubtitleSave()) << step;
         Document again;
-        Timeline map;
         LoadRequest r = request;
         r.Reload = true;
-        ASSERT_TRUE(SubtitleLoad(r, again, map, dialogs).ok) << step;
+        ASSERT_TRUE(SubtitleLoad(r, again, dialogs).ok) << step;
         ASSERT_EQ(Pieces(again.Subs), before) << "text lost after step " << step;
     }
 
@@ -213,22 +196,7 @@ struct EditRig {
         EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errors.front();
     }
 
-    TempDir dir;
-    LoadRequest request;
-    Document doc;
-    Timeline timeline;
-    Magnets magnets;
-    TimingSettings settings;
-    TimingPlace place;
-    FakeViews views;
-    FakeDialogs dialogs;
-    FakeClock clock;
-    int64_t magnetCount = 0;
-    bool loaded = false;
     std::mt19937 rng;
-    SubtitleWriter writer{doc, dialogs, clock};
-    DocumentFiles files{doc, timeline, writer, dialogs, request};
-    TimingEngine engine{doc, timeline, magnets, settings, place, views, files, dialogs, magnetCount};
 };
 
 TEST(RandomEditing, SrtDocument) {

@@ -5,8 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "document/subtitle_reader.h"
+#include "support/fake_clock.h"
 #include "support/fake_dialogs.h"
-#include "timing/timing_engine.h"
+#include "support/test_paths.h"
+#include "timing/timing_session.h"
 
 namespace tle::test {
 
@@ -43,8 +46,17 @@ struct FakeFiles final : SubtitleFiles {
     std::vector<int> loads;
 };
 
-// A whole timing engine over an in-memory document of MEDIA points with magnets off.
-struct TimingRig {
+// What a timing session reports to, recorded.
+struct SessionOutside {
+    FakeViews views;
+    FakeDialogs dialogs;
+    FakeClock clock;
+    int64_t magnetCount = 0;
+};
+
+// A whole timing session over an in-memory document of MEDIA points with magnets off; writes and
+// reloads are only counted.
+struct TimingRig : SessionOutside {
     explicit TimingRig(int mediaPoints = 10000) {
         timeline.WavSelect.resize(static_cast<size_t>(mediaPoints) + 1000);
         magnets.In.assign(static_cast<size_t>(mediaPoints) + 500, 0);
@@ -82,16 +94,48 @@ struct TimingRig {
         return fresh == timeline.WavSelect;
     }
 
-    Document doc;
-    Timeline timeline;
-    Magnets magnets;
-    TimingSettings settings;
-    TimingPlace place;
-    FakeViews views;
     FakeFiles files;
-    FakeDialogs dialogs;
-    int64_t magnetCount = 0;
-    TimingEngine engine{doc, timeline, magnets, settings, place, views, files, dialogs, magnetCount};
+    TimingSession session{dialogs, clock, views, magnetCount, files};
+    Document& doc = session.Doc;
+    Timeline& timeline = session.Timeline;
+    Magnets& magnets = session.Magnets;
+    TimingSettings& settings = session.Settings;
+    TimingPlace& place = session.Place;
+    TimingEngine& engine = session.Engine;
+};
+
+// A whole timing session over the subtitle file film + EXT of MEDIA points in a fresh folder, read
+// as the editor reads it and written by the real writer; magnets off.
+struct FileTimingRig : SessionOutside {
+    FileTimingRig(const std::string& ext, const std::string& bytes, int mediaPoints,
+                  const std::string& codePage, int layer, int minTimePosition = 0) {
+        WriteBytes(dir.File("film" + ext), bytes);
+        WriteBytes(dir.File("film.ws"), std::string(static_cast<size_t>(mediaPoints) * 2, '\0'));
+        settings.MinTimePosition = minTimePosition;
+        settings.UseMagnet = false;
+        settings.EditLayer = layer;
+        request.BaseName = dir.File("film");
+        request.WsFileName = dir.File("film.ws");
+        request.MinDuration = settings.MinDuration();
+        request.CodePage = codePage;
+        request.Layer = layer;
+        place.MediaLength = mediaPoints;
+        place.MediaSeconds = mediaPoints / 100;
+        session.Files.SetRequest(request);
+        loaded = LoadSubtitles(request, doc, timeline, dialogs).ok;
+    }
+
+    TempDir dir;
+    LoadRequest request;
+    TimingSession session{dialogs, clock, views, magnetCount};
+    Document& doc = session.Doc;
+    Timeline& timeline = session.Timeline;
+    Magnets& magnets = session.Magnets;
+    TimingSettings& settings = session.Settings;
+    TimingPlace& place = session.Place;
+    TimingEngine& engine = session.Engine;
+    SubtitleWriter& writer = session.Writer;
+    bool loaded = false;
 };
 
 }  // namespace tle::test

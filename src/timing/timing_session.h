@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+#include "document/document.h"
+#include "document/subtitle_writer.h"
+#include "platform/clock.h"
+#include "platform/user_dialogs.h"
+#include "timing/document_files.h"
+#include "timing/timeline.h"
+#include "timing/timing_engine.h"
+#include "timing/timing_state.h"
+
+namespace tle {
+
+// The timing engine assembled with everything it works on: the document, its timeline index, the
+// magnets, the settings and the place it reads, and the subtitle file it writes and reads again.
+// The editor holds one; the command line and the tests build theirs the same way.
+struct TimingSession {
+    // MAGNETCOUNT is the work statistics' count of snaps; VIEWS hear of every change they show.
+    TimingSession(UserDialogs& dialogs, const Clock& clock, TimingViews& views, int64_t& magnetCount)
+        : TimingSession(dialogs, clock, views, magnetCount, nullptr) {}
+    // FILES stands in for the subtitle file where a test edits without one.
+    TimingSession(UserDialogs& dialogs, const Clock& clock, TimingViews& views, int64_t& magnetCount,
+                  SubtitleFiles& files)
+        : TimingSession(dialogs, clock, views, magnetCount, &files) {}
+    TimingSession(const TimingSession&) = delete;
+    TimingSession& operator=(const TimingSession&) = delete;
+
+    Document Doc;
+    tle::Timeline Timeline;
+    tle::Magnets Magnets;
+    TimingSettings Settings;
+    TimingPlace Place;
+    SubtitleWriter Writer;
+    DocumentFiles Files;  // the reload after joins and splits reads the file the last load read
+    TimingEngine Engine;
+
+private:
+    TimingSession(UserDialogs& dialogs, const Clock& clock, TimingViews& views, int64_t& magnetCount,
+                  SubtitleFiles* files)
+        : Writer(Doc, dialogs, clock),
+          Files(Doc, Timeline, Writer, dialogs, LoadRequest{}),
+          Engine(Doc, Timeline, Magnets, Settings, Place, views, files != nullptr ? *files : Files, dialogs,
+                 magnetCount) {}
+};
+
+}  // namespace tle
