@@ -4,19 +4,18 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "document/document.h"
 #include "files/ini_file.h"
 #include "files/settings_location.h"
+#include "files/settings_store.h"
 #include "media/mpv_media_probe.h"
 #include "media/mpv_video_player.h"
 #include "media/posix_process_runner.h"
 #include "media/sdl_sound_output.h"
 #include "platform/steady_clock.h"
-#include "timing/timeline.h"
-#include "ui/editor_services.h"
 #include "ui/form_look.h"
 #include "ui/help_file.h"
 #include "ui/main_window.h"
+#include "ui/qt_background_work.h"
 #include "ui/qt_user_dialogs.h"
 #include "ui/resources.h"
 #include "ui/video_widget.h"
@@ -30,22 +29,20 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path settingsPath = tle::SettingsFilePathFromEnvironment();
     tle::IniFile ini(settingsPath);
+    tle::IniSettingsStore store(ini);
     tle::QtUserDialogs dialogs;
     tle::SteadyClock clock;
     tle::PosixProcessRunner runner;
     tle::MpvMediaProbe probe;
+    tle::QtBackgroundWork work;
     // Declared before the window so that both outlive it.
     tle::MpvVideoPlayer player;
     tle::SdlSoundOutput sound;
-    tle::Document doc;
-    tle::Timeline timeline;
-    tle::EditorServices services(doc, timeline, ini, dialogs, clock, runner, probe);
     const std::string help = tle::ExtractHelpFile(settingsPath.parent_path().string());
 
-    tle::TForm1 window(doc, timeline, tle::FormPorts{dialogs, clock, ini, player, sound, services, help});
+    tle::TForm1 window(tle::FormPorts{dialogs, clock, store, player, sound, runner, probe, work, help});
     dialogs.SetParent(&window);
     new tle::VideoWidget(player, window.VideoWind);
-    services.SetWindow(&window);
     window.show();
     // A media given on the command line opens as if it had been dropped.
     const QStringList args = QApplication::arguments();

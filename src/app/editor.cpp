@@ -4,12 +4,66 @@
 
 namespace tle {
 
-Editor::Editor(Document& doc, Timeline& timeline, EditorPorts ports)
-    : m_doc(doc), m_timeline(timeline), m_ports(ports) {
+// What the timing engine's edits change on screen.
+class Editor::EngineViews final : public TimingViews {
+public:
+    explicit EngineViews(Editor& editor) : m_editor(editor) {}
+
+    void RefreshWav(int64_t begin, int64_t end, int64_t, bool) override {
+        const int64_t first = m_editor.m_session.Place.ViewBeginPoint;
+        m_editor.m_ports.Ticks.RepaintWave(static_cast<int>((begin - first) / 2),
+                                           static_cast<int>((end - first) / 2));
+    }
+    void RefreshSubSit() override { m_editor.ShowCaptions(); }
+    void RefreshEdge() override {}  // no play regions without playback
+    void Redraw(bool fullRepaint) override {
+        m_editor.m_wave.LastShownPos = -100;
+        if (fullRepaint) m_editor.m_wave.FullRepaint = true;
+    }
+    void ToleranceChanged() override {}  // the tolerance chart is not drawn yet
+
+private:
+    Editor& m_editor;
+};
+
+Editor::Editor(EditorPorts ports)
+    : m_ports(ports),
+      m_engineViews(std::make_unique<EngineViews>(*this)),
+      m_session(ports.Dialogs, ports.Time, *m_engineViews, m_stats.MagnetCount),
+      m_tips(m_tipsBar, ports.Time, ports.Dialogs) {
     m_view.Caption = std::string(HomeCaption);
-    const WorkTotals totals = ReadWorkTotals(m_ports.Profile);
+    // Every write of the subtitle file measures the timings against the magnets again.
+    m_session.Writer.SetAfterSave([this] { m_session.Engine.ToleranceCreat(); });
+}
+
+Editor::~Editor() = default;
+
+void Editor::FormCreate() {
+    UseSettings(m_ports.Store.Load());
+    const WorkTotals totals = m_ports.Store.ReadWorkTotals();
     m_stats = {totals[0], totals[1], totals[2], totals[3], totals[4]};
+    m_tips.Start();
+    ShowTips();
     FileHistoryRefresh("");
+    Apply();
+}
+
+// The state view is told only what changed; a close that waited for the set-up goes ahead as soon
+// as the set-up is over.
+void Editor::Apply() {
+    if (m_view != m_shownView || m_timers != m_shownTimers || m_appState != m_shownState) {
+        m_shownView = m_view;
+        m_shownTimers = m_timers;
+        m_shownState = m_appState;
+        m_ports.Host.ApplyState(m_view, m_timers);
+    }
+    CloseWhenIdle();
+}
+
+void Editor::CloseWhenIdle() {
+    if (!m_closeRequested || Busy()) return;
+    m_closeRequested = false;
+    m_ports.Host.Post([&host = m_ports.Host] { host.Close(); });
 }
 
 void Editor::TransForm1State(int state) {
@@ -64,22 +118,30 @@ void Editor::LeaveEditing() {
         m_playerOpen = false;
         m_view.VideoWind = m_view.ImageScrL = m_view.ImageScrR = false;
         StoreSubCurr();
-        for (auto& sub : m_doc.Subs)
-            sub.Changed = true;
-        m_doc.SubsDirty = true;
-        m_ports.Hooks.SubtitleSave();
-        m_ports.Sound.Close();
-        m_ports.Hooks.CloseWaveReader();
-        m_waveOpen = false;
+        SaveAllAsChanged();
+        ReleaseSound();
     }
     m_view.Caption = std::string(HomeCaption);
     BackgroundDown = false;
     WaveDragging = false;
     m_files.FilesReady = false;
-    m_ports.Hooks.ClearTolerances();
+    Timeline().Tolerances.clear();
     m_view.PanelTips = m_view.PanelMainState = true;
     m_view.PaintBoxTolerHint = false;
     m_view.ImageBackgroundHint = true;
+}
+
+// Leaving and closing write the whole document once more.
+void Editor::SaveAllAsChanged() {
+    for (auto& sub : Doc().Subs)
+        sub.Changed = true;
+    Doc().SubsDirty = true;
+    m_session.Writer.SubtitleSave();
+}
+
+void Editor::ReleaseSound() {
+    m_ports.Sound.Close();
+    m_waveReader.reset();
 }
 
 void Editor::HideBars(int state) {
@@ -87,7 +149,7 @@ void Editor::HideBars(int state) {
     m_view.PanelPlayPost = false;
     if (state == 7) {
         m_view.LabelStr = m_view.LabelStrPrev = m_view.LabelStrNext = false;
-    } else if (m_ports.Profile.ReadBool("Setup", "ShowSub", true)) {
+    } else if (m_settings.ShowSub) {
         m_view.LabelStr = m_view.LabelStrPrev = m_view.LabelStrNext = true;
     }
     m_appState = state;
@@ -98,24 +160,24 @@ void Editor::HideBars(int state) {
 void Editor::ShowBars() {
     if (m_appState < 5) return;
     m_view.PanelMainState = m_view.PanelPlayPost = true;
-    m_view.LabelStr = m_view.LabelStrPrev = m_view.LabelStrNext =
-        m_ports.Profile.ReadBool("Setup", "ShowSub", true);
+    m_view.LabelStr = m_view.LabelStrPrev = m_view.LabelStrNext = m_settings.ShowSub;
     m_appState = 5;
     Apply();
     m_ports.Host.FormResize();
 }
 
 void Editor::ShowDictationFor(int sub) {
-    if (sub < 0 || sub >= static_cast<int>(m_doc.Subs.size())) {
+    const std::vector<TSub>& subs = Doc().Subs;
+    if (sub < 0 || sub >= static_cast<int>(subs.size())) {
         m_view.LabelSubCurr.clear();
         m_view.EditSubText = "当前字幕不可用";
         m_view.EditSubEnabled = false;
         m_view.ButtonSaveSub = m_view.ButtonPreSub = m_view.ButtonNextSub = false;
         return;
     }
-    const TSub& s = m_doc.Subs[static_cast<size_t>(sub)];
+    const TSub& s = subs[static_cast<size_t>(sub)];
     m_view.LabelSubCurr = "第" + std::to_string(sub + 1) + "条";
-    const bool joined = m_doc.SubFormat > kSrt && s.IndexBegin != s.IndexEnd;
+    const bool joined = Doc().SubFormat > kSrt && s.IndexBegin != s.IndexEnd;
     m_view.EditSubText = joined ? "联合字幕不在这里编辑" : s.Dialogue;
     m_view.EditSubEnabled = !joined;
     m_view.ButtonSaveSub = false;
@@ -123,16 +185,30 @@ void Editor::ShowDictationFor(int sub) {
 }
 
 void Editor::StoreSubCurr() {
+    const int subCurr = Doc().SubCurr;
     // Nothing was loaded in this run: keep the place stored by the last one.
-    if (m_doc.SubCurr < 0 && !m_files.FilesReady) return;
-    m_ports.Profile.WriteInteger("Setup", "SubCurr", m_doc.SubCurr);
+    if (subCurr < 0 && !m_files.FilesReady) return;
+    if (m_ports.Store.StoreSubCurr(subCurr)) m_settings.SubCurr = subCurr;
 }
 
 void Editor::Timer4SaveFileTimer() {
-    if (m_appState >= 5) m_ports.Hooks.AutosaveTick();
+    if (m_appState >= 5) m_session.Writer.Timer4SaveFileTimer();
+}
+
+bool Editor::FormCloseQuery() {
+    if (Busy()) {
+        // Stop the preparation or the set-up first; the window closes as soon as they have let go.
+        m_closeRequested = true;
+        m_cancel = true;
+        return false;
+    }
+    FormDestroy();
+    return true;
 }
 
 void Editor::FormDestroy() {
+    if (m_destroyed) return;
+    m_destroyed = true;
     if (m_appState >= 4) {
         m_ports.Player.Close();
         m_playerOpen = false;
@@ -141,22 +217,19 @@ void Editor::FormDestroy() {
     m_timers.Timer4ShowWav.Enabled = false;
     m_timers.Timer4SaveFile.Enabled = false;
     m_timers.Timer4VideoSeek.Enabled = false;
+    m_timers.Timer4Remind.Enabled = false;
     StoreSubCurr();
     // Lifetime totals: the counters started from the stored totals, so they are stored as they stand.
     const WorkTotals totals = {m_stats.KeyCount, m_stats.ClickCount, m_stats.WheelCount, m_stats.DragCount,
                                m_stats.MagnetCount};
-    if (!StoreWorkTotals(m_ports.Profile, totals)) m_ports.Dialogs.ShowError(m_ports.Profile.LastError());
-    if (m_files.FilesReady || m_appState >= 5) {
-        for (auto& sub : m_doc.Subs)
-            sub.Changed = true;
-        m_doc.SubsDirty = true;
-        m_ports.Hooks.SubtitleSave();
-    }
-    if (m_appState >= 4) {
-        m_ports.Sound.Close();
-        if (m_waveOpen) m_ports.Hooks.CloseWaveReader();
-        m_waveOpen = false;
-    }
+    if (!m_ports.Store.StoreWorkTotals(totals)) ShowError(m_ports.Store.LastError());
+    if (m_files.FilesReady || m_appState >= 5) SaveAllAsChanged();
+    if (m_appState >= 4) ReleaseSound();
+    Apply();
+}
+
+void Editor::ShowError(const std::string& text) {
+    m_ports.Dialogs.ShowError(text);
 }
 
 }  // namespace tle

@@ -1,31 +1,48 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "app/editor_hooks.h"
-#include "app/form_host.h"
+#include "app/caption_fonts.h"
+#include "app/editor_views.h"
 #include "app/form_view.h"
+#include "app/layout.h"
 #include "app/work_stats.h"
-#include "document/document.h"
-#include "files/ini_file.h"
+#include "assist/tips.h"
+#include "audio/analysis.h"
+#include "audio/wave_file.h"
+#include "files/media_files.h"
+#include "files/settings.h"
+#include "files/settings_store.h"
+#include "input/form_keys.h"
+#include "input/input_events.h"
+#include "platform/background_work.h"
 #include "platform/clock.h"
+#include "platform/media_probe.h"
+#include "platform/process_runner.h"
 #include "platform/sound_output.h"
 #include "platform/user_dialogs.h"
 #include "platform/video_player.h"
-#include "timing/timeline.h"
+#include "timing/timing_session.h"
 
 namespace tle {
 
-// The ports and the other parts of the editor that the application states drive.
+// Everything outside the editing session that the editor talks to. The window gives its own views;
+// main.cpp picks the real adapters, the tests pass fakes.
 struct EditorPorts {
-    FormHost& Host;
+    FormHost& Host;   // the main window: its state, layout, messages and modes, the other windows
+    TickView& Ticks;  // what the display tick changes
     UserDialogs& Dialogs;
     Clock& Time;
-    IniFile& Profile;
+    SettingsStore& Store;  // the settings file, read at the start and when the settings window closes
     VideoPlayer& Player;
     SoundOutput& Sound;
-    EditorHooks& Hooks;
+    ProcessRunner& Runner;  // ffmpeg, for the sound of a new film
+    MediaProbe& Probe;      // a film's length before its sound is extracted
+    BackgroundWork& Work;   // the media preparation runs aside while the window keeps answering
 };
 
 // Values that entering editing measures.
@@ -39,84 +56,213 @@ struct MediaInfo {
     int Channels = 0;
 };
 
-// The application states and lifecycle of the main window, without the window: what is shown,
-// which timers run and what is built or released on the way in and out of editing.
+// What the window measures of its own controls for the layout: the client, the border and the
+// sizes the controls' fonts give.
+struct LayoutMeasures {
+    int ClientWidth = 0;
+    int ClientHeight = 0;
+    int WindowWidth = 0;
+    int LabelStrHeight = 0;
+    int LabelStrPrevHeight = 0;
+    int LabelLoadAudioWidth = 0;
+};
+
+// The running captions' fonts for the window's client height.
+struct CaptionFonts {
+    CaptionFontSizes Sizes;
+    std::string SubFontName;  // as stored; the window picks the installed face (ChooseSubFontName)
+};
+
+// The display tick's memory of the wave view: the stretch last shown and when.
+struct WaveViewState {
+    bool FullRepaint = true;
+    int64_t LastShownPos = -100;  // PlayPos at the last tick that showed anything; -100 forces one
+    int LastFocusSub = -1;
+};
+
+// One editing session of the main window: the application states and everything they open, use and
+// release, without the window. The window holds one Editor and its own views; it translates its
+// events into the calls below and applies what the editor tells its views.
 class Editor {
 public:
-    Editor(Document& doc, Timeline& timeline, EditorPorts ports);
+    explicit Editor(EditorPorts ports);
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+    ~Editor();
+
+    // The window has been made: the settings, the statistics, the recent files and the tips.
+    void FormCreate();
+    // The window closes: false while a film is being set up (the window then closes once it is
+    // done); otherwise everything is stored and released (FormDestroy) and the window may go.
+    bool FormCloseQuery();
+    // Stores the statistics and the current subtitle, saves an open file, releases the player and
+    // the sound. Runs once; later calls do nothing.
+    void FormDestroy();
 
     // Requests state 1 (home), 5 (editing), 6 (bars hidden) or 7 (full screen); others do nothing.
     void TransForm1State(int state);
-    void FormDestroy();
     // Escape or Tab while the bars are hidden: editing with all bars shown again.
     void ShowBars();
 
     // Opening media.
     void DropFiles(const std::vector<std::string>& paths);
+    bool AcceptsDrops() const { return m_view.AcceptDrops && m_appState <= 1; }
+    void LabelNewFileClick();
+    void OpenRecent(int index);  // 1..6
     void FileTranslate();
     void CheckFileReady();
     void FileHistoryRefresh(const std::string& addFileName);
-    void OpenRecent(int index);  // 1..6
     // A click on ImageHome; lightPixel tells whether the click hit the light part of its picture.
     void ImageHomeClick(bool lightPixel, bool shiftHeld);
     // Before the open dialog is shown: back home with nothing open.
     void PrepareOpenDialog();
     void ImageBackgroundDblClick();
 
+    // The settings window: shown, then what its controls hold is kept, stored and, when the film's
+    // analysis depends on it and the user agrees, applied at once.
+    void ImageSetupClick();
+    void ImageToolClick();
     // After the settings window closed with changed options and the user chose to apply them:
     // leave editing, rebuild the analysis when CODE >= 10, and come back to the state left.
     void ApplyChangedOptions(int code);
-    // The layer field changed: nothing is shown until the next load asks for the new layer.
-    void LabeledEditLayerChange();
+    // The layer field now asks for LAYER: nothing is shown until the next load reads it.
+    void LabeledEditLayerChange(int layer);
+    // The toolbar's pitch and magnet switches; stored at once.
+    void StoreToolbarSetting(bool sing, bool useMagnet);
+
+    // Keys: the application-wide hook decides the window keys (true when it used the key); the form
+    // handlers follow it for every key the main window gets.
+    bool ApplicationEvents1Message(const KeyEvent& key);
+    void FormKeyDown(const KeyEvent& key);
+    void FormKeyUp(const KeyEvent& key);
+
+    // The tips bar.
+    void UpDownTipsMouseUp(int position);
+    void TipsMouseEnter();
+    void TipsMouseLeave();
+
+    // Layout: the window was resized by the user or the system (the caption size and the wave
+    // panel's margin are read from the settings file again while editing), and the places of the
+    // controls for what the window measured.
+    void ClientResized();
+    FormLayout FormLayoutFor(const LayoutMeasures& measures);
+    CaptionFonts CaptionFontsFor(int clientHeight) const;
+    void ToleranceChartResized(int width);
 
     // Timer handlers; the window's timers only call them.
     void Timer4SaveFileTimer();
-    // The playback, wave view and video sync ticks; those parts fill them in.
+    void Timer4ShowWavTimer();
+    void Timer4RemindTimer();
+    // The pointer, playback and video sync ticks; those parts fill them in.
     void Timer4VideoSeekTimer() {}
     void Timer2GetMouseXYTimer() {}
-    void Timer4ShowWavTimer() {}
 
     int AppState() const { return m_appState; }
+    // A film is being prepared or set up: the window answers no request that would open, close or
+    // re-apply a file.
+    bool Busy() const { return m_preparing || m_appState == 4; }
     const FormView& View() const { return m_view; }
-    FormView& View() { return m_view; }
     const TimerSet& Timers() const { return m_timers; }
-    TimerSet& Timers() { return m_timers; }
     const MediaInfo& Media() const { return m_media; }
-    OpenFiles& Files() { return m_files; }
+    const OpenFiles& Files() const { return m_files; }
     bool FilesReady() const { return m_files.FilesReady; }
+    const Settings& CurrentSettings() const { return m_settings; }
     WorkStats& Stats() { return m_stats; }
-    int64_t PlayPos() const { return m_playPos; }
+    int64_t PlayPos() const { return m_session.Place.PlayPos; }
+    Document& Doc() { return m_session.Doc; }
+    tle::Timeline& Timeline() { return m_session.Timeline; }
+    TimingSession& Session() { return m_session; }
+    const Analysis& LoadedAnalysis() const { return m_analysis; }
+    bool WaveReaderOpen() const { return m_waveReader != nullptr; }
 
     // Held mouse buttons that make leaving editing wait.
     bool WaveDragging = false;
     bool BackgroundDown = false;
 
 private:
+    class EngineViews;
+    class PreparationReport;
+
+    // States.
+    void Apply();
     void ShowHomeScreen();
     void LeaveEditing();
-    void EnterEditing();
-    bool StartPlayer();
-    void FailEntering();
-    void ClampToMedia();
-    void ShowDictationFor(int sub);
     void HideBars(int state);
+    void ShowDictationFor(int sub);
+    void StoreSubCurr();
+    void SaveAllAsChanged();
+    void ReleaseSound();
+    void RunKeyCommand(FormKeyCommand command);
+    void EscapeAtHome();
+    void BackToWindow();
+    void SwitchFullScreen();
+    void CloseWhenIdle();
+
+    // Entering editing, step by step.
+    void EnterEditing();
+    bool CompanionFilesThere() const;
+    void ShowSettingUp();
+    void ReadAnalysis();
+    int ClampSubCurr();
+    bool OpenWaveReader();
+    bool StartPlayer();
+    void PollMediaLength();
+    void FailEntering();
+    void FitSubtitlesToMedia();
+    void ShowWavePanel();
+    void StartSound();
+    void PlaceCursorAtSubCurr();
+    void StartEditingTimers(int64_t startMs);
+    void ShowEditingScreen();
+
+    // Opening media.
     void OpenSequence();
     void RejectDrop(const std::string& message);
-    void StoreSubCurr();
-    void Apply() { m_ports.Host.ApplyView(); }
+    bool PreparatoryWork();
+    bool LoadDocument(const OpenFiles& files);
+    LoadRequest LoadRequestFor(const OpenFiles& files) const;
 
-    Document& m_doc;
-    Timeline& m_timeline;
+    // Settings.
+    void UseSettings(const Settings& settings);
+    void IniSave();
+    void ShowError(const std::string& text);
+
+    // Display tick and tips.
+    void ShowClock();
+    void ShowCaptions();
+    void ShowTips();
+
     EditorPorts m_ports;
-    FormView m_view;
-    TimerSet m_timers;
-    MediaInfo m_media;
+    // The session: the settings as the user set them, the open film's files, the subtitle document
+    // with its timeline index, magnets, timing settings and place, writer with autosave, reload and
+    // timing engine (TimingSession), the film's analysis, the WAV while editing, the statistics.
+    Settings m_settings;
     OpenFiles m_files;
     WorkStats m_stats;
+    std::unique_ptr<EngineViews> m_engineViews;
+    TimingSession m_session;
+    Analysis m_analysis;  // the waveform summary; its magnets move into the session
+    std::unique_ptr<TReadWaveFile> m_waveReader;
+    MediaInfo m_media;
+    TipsBar m_tipsBar;
+    TipsReminder m_tips;
+    // What the window shows, and what it was last told.
+    FormView m_view;
+    TimerSet m_timers;
+    FormView m_shownView;
+    TimerSet m_shownTimers;
+    int m_shownState = -1;
+    WaveViewState m_wave;
+    CaptionLabels m_shownCaptions;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
     int m_appState = 0;
     bool m_playerOpen = false;
-    bool m_waveOpen = false;
-    int64_t m_playPos = 0;
+    bool m_preparing = false;
+    bool m_closeRequested = false;
+    bool m_destroyed = false;
+    bool m_altRepaintLatch = false;
+    std::atomic<bool> m_cancel = false;
 };
 
 }  // namespace tle

@@ -1,8 +1,4 @@
-#include <filesystem>
-
 #include "app/editor.h"
-
-#include "timing/timeline.h"
 
 namespace tle {
 
@@ -10,7 +6,7 @@ void Editor::DropFiles(const std::vector<std::string>& paths) {
     if (!m_view.AcceptDrops || m_appState > 1 || paths.empty()) return;
     m_view.AcceptDrops = false;
     m_files = OpenFiles{};
-    m_doc.SubFileName.clear();
+    Doc().SubFileName.clear();
     m_view.Caption = std::string(HomeCaption);
     m_view.ButtonSaveAsTxt = false;
     const DroppedFile drop = ClassifyDroppedFile(paths.front());
@@ -19,7 +15,7 @@ void Editor::DropFiles(const std::vector<std::string>& paths) {
             RejectDrop(drop.ErrorText);
             return;
         case DroppedKind::Subtitle:
-            m_doc.SubFileName = drop.SubFileName;
+            Doc().SubFileName = drop.SubFileName;
             m_files.VideoFileName = FindMediaForSubtitle(drop.BaseName);
             if (!m_files.VideoFileName.empty() && CountSubtitleFiles(drop.BaseName) > 1) {
                 RejectDrop(SeveralSubtitlesMessage());
@@ -36,7 +32,7 @@ void Editor::DropFiles(const std::vector<std::string>& paths) {
 }
 
 void Editor::RejectDrop(const std::string& message) {
-    m_ports.Dialogs.ShowError(message);
+    ShowError(message);
     m_files.VideoFileName.clear();
     CheckFileReady();
     m_view.AcceptDrops = true;
@@ -46,7 +42,7 @@ void Editor::RejectDrop(const std::string& message) {
 void Editor::OpenSequence() {
     if (!m_files.VideoFileName.empty()) {
         m_files = DeriveCompanionNames(m_files.VideoFileName);
-        if (!m_ports.Hooks.PreparatoryWork(m_files)) m_doc.SubFileName.clear();
+        if (!PreparatoryWork()) Doc().SubFileName.clear();
     }
     CheckFileReady();
     if (m_files.FilesReady) {
@@ -71,20 +67,25 @@ void Editor::FileTranslate() {
     }
 }
 
+void Editor::LabelNewFileClick() {
+    if (Busy()) return;
+    PrepareOpenDialog();
+    const std::string chosen = m_ports.Host.AskMediaFile();
+    if (chosen.empty()) return;
+    m_files.VideoFileName = chosen;
+    FileTranslate();
+}
+
 void Editor::OpenRecent(int index) {
-    if (index < 1 || index > 6) return;
-    m_files.VideoFileName = m_ports.Profile.ReadString("File", "File" + std::to_string(index), "");
+    if (Busy() || index < 1 || index > 6) return;
+    m_files.VideoFileName = m_ports.Store.RecentFile(index);
     FileTranslate();
 }
 
 void Editor::CheckFileReady() {
-    const FileReadiness ready = tle::CheckFileReady(m_files, m_doc.SubFileName);
+    const FileReadiness ready = tle::CheckFileReady(m_files, Doc().SubFileName);
     m_files.FilesReady = ready.FilesReady;
-    if (ready.FilesReady) {
-        if (m_ports.Hooks.DialogOnly() && !m_doc.Subs.empty()) m_ports.Hooks.InitializeSubCurr(0);
-    } else {
-        TransForm1State(1);
-    }
+    if (!ready.FilesReady) TransForm1State(1);
     m_view.ButtonAutoAdjBegin = m_view.ButtonSkipR = m_view.ButtonSkipB = ready.FilesReady;
     m_view.Caption = ready.Caption;
     m_view.ButtonSaveAsTxt = ready.SaveAsTxtEnabled;
@@ -92,8 +93,8 @@ void Editor::CheckFileReady() {
 }
 
 void Editor::FileHistoryRefresh(const std::string& addFileName) {
-    const FileHistory history = tle::FileHistoryRefresh(m_ports.Profile, addFileName);
-    if (history.StoreFailed) m_ports.Dialogs.ShowError(m_ports.Profile.LastError());
+    const FileHistory history = m_ports.Store.RefreshHistory(addFileName);
+    if (history.StoreFailed) ShowError(m_ports.Store.LastError());
     for (size_t i = 0; i < 6; ++i)
         m_view.LabelHistory[i] = history.Files[i];
     if (m_appState > 1) return;
@@ -106,6 +107,7 @@ void Editor::FileHistoryRefresh(const std::string& addFileName) {
 }
 
 void Editor::ImageHomeClick(bool lightPixel, bool shiftHeld) {
+    if (Busy()) return;
     if (m_appState < 5) {
         TransForm1State(1);
         return;
@@ -116,8 +118,7 @@ void Editor::ImageHomeClick(bool lightPixel, bool shiftHeld) {
     if (m_appState != 1 || !shiftHeld) return;
     DeleteCompanionFiles(m_files);
     m_files.VideoFileName.clear();
-    if (!m_ports.Profile.WriteString("File", "File1", ""))
-        m_ports.Dialogs.ShowError(m_ports.Profile.LastError());
+    if (!m_ports.Store.ForgetRecentFile(1)) ShowError(m_ports.Store.LastError());
     FileHistoryRefresh("");
 }
 
@@ -126,43 +127,27 @@ void Editor::PrepareOpenDialog() {
     TransForm1State(1);
     m_view.ButtonSaveAsTxt = false;
     m_files = OpenFiles{};
-    m_doc.SubFileName.clear();
-    m_playPos = 0;
-    m_doc.Subs.clear();
-    m_ports.Hooks.ClearTolerances();
+    Doc().SubFileName.clear();
+    m_session.Place.PlayPos = 0;
+    Doc().Subs.clear();
+    Timeline().Tolerances.clear();
     Apply();
 }
 
 void Editor::ImageBackgroundDblClick() {
+    if (Busy()) return;
+    const bool home = m_appState == 1;
     m_stats.ClickCount += 2;
+    if (home) LabelNewFileClick();
 }
 
-void Editor::ApplyChangedOptions(int code) {
-    if (code <= 0) return;
-    const int remembered = m_appState;
-    TransForm1State(1);
-    if (m_appState != 1) return;  // a held mouse button refused leaving editing
-    if (code >= 10 && !m_files.VideoFileName.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(m_files.WsFileName, ec);
-        if (!m_ports.Hooks.PreparatoryWork(m_files)) m_doc.SubFileName.clear();
-    }
-    CheckFileReady();
-    if (remembered < 5 || !m_files.FilesReady) return;
-    // Hidden bars come back only over a loaded document: enter editing first, then hide them.
-    TransForm1State(5);
-    if (remembered > 5 && m_appState == 5) TransForm1State(remembered);
-}
-
-void Editor::LabeledEditLayerChange() {
-    // An SRT file has no layers: emptying its subtitles would let the next save write an empty file.
-    if (m_doc.SubFormat == kSrt) return;
-    // Until the next load no subtitle is shown and a save reproduces the file; the map must not
-    // point into the emptied list.
-    m_doc.Subs.clear();
-    FillWavSelect(m_timeline.WavSelect, m_doc.Subs);
-    m_timeline.CursorSub = -1;
-    m_ports.Hooks.ClearTolerances();
+void Editor::ImageToolClick() {
+    if (Busy()) return;
+    // The text export needs an open file.
+    if (m_appState < 5) m_view.ButtonSaveAsTxt = false;
+    m_view.ButtonSaveAsCaption = Doc().SubFormat == kSrt ? "转为ASS格式" : "转为SRT格式";
+    Apply();
+    m_ports.Host.ShowToolsWindow();
 }
 
 }  // namespace tle

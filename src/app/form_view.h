@@ -5,11 +5,12 @@
 
 namespace tle {
 
-// One of the timers of editing: the window layer runs a real timer with these values. The tips
-// timer belongs to the tips bar.
+// One of the editor's timers: the window layer runs a real timer with these values and calls the
+// editor's handler when it fires.
 struct TimerState {
     bool Enabled = false;
     int IntervalMs = 0;
+    bool operator==(const TimerState&) const = default;
 };
 
 struct TimerSet {
@@ -17,10 +18,12 @@ struct TimerSet {
     TimerState Timer4ShowWav{false, 10};
     TimerState Timer4SaveFile{false, 50};
     TimerState Timer4VideoSeek{false, 100};
+    TimerState Timer4Remind{false, 250};  // the tips bar and the rest reminder
+    bool operator==(const TimerSet&) const = default;
 };
 
-// What the main and tool windows show, kept by the editor and applied by the window layer.
-// Visibility of the controls the state changes touch; everything else the window owns.
+// What the main, settings and tool windows show, kept by the editor and applied by the window
+// layer whenever it changes. Everything else (the controls' looks, pictures, fonts) the window owns.
 struct FormView {
     std::string Caption;
     bool AcceptDrops = true;
@@ -32,9 +35,12 @@ struct FormView {
     std::string LabelStrPrevText, LabelStrText, LabelStrNextText;
     bool PanelWav = false;
     bool ProgressBar1 = false;
+    int ProgressPosition = 0;  // 0..100
     bool PanelPlayPost = false;
     bool PanelMainState = true;
     bool PanelTips = true;
+    std::string StaticTextTips = "（提示）";  // the tip, or what the media preparation reports
+    int UpDownTips = 0;
     bool ImageWavL = false;
     bool ImageWavR = false;
     bool ImageScrL = false;
@@ -47,6 +53,12 @@ struct FormView {
     bool ImageBackgroundHint = true;  // "字幕、视频拖放到窗体"
     bool PaintBoxTolerHint = false;
     std::string LabelBigTime = "0:00:00.0";
+    // The toolbar's switches that follow the settings: pitch follows speed, snapping to magnets.
+    bool ImagePitch = true;
+    bool ImageSN = true;
+
+    // The settings window's layer field: the layer the next load asks for.
+    int LabeledEditLayer = 0;
 
     // The tool window's dictation tab and buttons.
     std::string LabelSubCurr;
@@ -59,6 +71,9 @@ struct FormView {
     bool ButtonSkipB = false;
     bool ButtonAutoAdjBegin = false;
     bool ButtonSaveAsTxt = false;
+    std::string ButtonSaveAsCaption = "转为SRT格式";
+
+    bool operator==(const FormView&) const = default;
 };
 
 }  // namespace tle

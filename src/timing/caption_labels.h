@@ -19,6 +19,7 @@ struct CaptionLabel {
     std::string Caption;
     RgbColor Color;  // warns of an over-long text
     CaptionAlign Align = CaptionAlign::kLeft;
+    bool operator==(const CaptionLabel&) const = default;
 };
 
 struct CaptionLabels {

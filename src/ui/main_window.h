@@ -7,10 +7,9 @@
 #include <memory>
 
 #include "app/editor.h"
-#include "app/layout.h"
-#include "assist/tips.h"
 #include "ui/cursors.h"
 
+class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -25,22 +24,25 @@ class ToolsWindow;
 // The open dialog's filters "视频", "音频" and "有声媒体".
 QStringList OpenDialogFilters();
 
-// What the main window needs from outside; main.cpp picks the real ones.
+// What the main window needs from outside for its editor; main.cpp picks the real ones.
 struct FormPorts {
     UserDialogs& Dialogs;
     Clock& Time;
-    IniFile& Profile;
+    SettingsStore& Store;
     VideoPlayer& Player;
     SoundOutput& Sound;
-    EditorHooks& Hooks;
+    ProcessRunner& Runner;
+    MediaProbe& Probe;
+    BackgroundWork& Work;
     std::string HelpFile;  // the help document, opened with the desktop's viewer
 };
 
-// The main window Form1: home screen, toolbar, tips bar, and the editing screen's places.
-class TForm1 : public QWidget, public FormHost {
+// The main window Form1: its controls, the views of its editor, and the translation of its events
+// into the editor's calls. Every decision is the editor's.
+class TForm1 : public QWidget, public FormHost, public TickView {
     Q_OBJECT
 public:
-    TForm1(Document& doc, Timeline& timeline, FormPorts ports);
+    explicit TForm1(FormPorts ports);
     ~TForm1() override;
 
     Editor& Core() { return *m_editor; }
@@ -49,35 +51,31 @@ public:
     ToolsWindow& Tools() { return *m_tools; }
 
     // FormHost.
-    void ApplyView() override;
+    void ApplyState(const FormView& view, const TimerSet& timers) override;
     void FormResize() override;
     void ProcessMessages() override;
     void WaitMs(int ms) override;
+    void Post(std::function<void()> work) override;
     int ScreenWidth() const override;
+    bool FullScreen() const override;
+    void SetFullScreen(bool on) override;
+    void FitWindow() override;
+    bool OtherWindowOpen() const override;
+    void ShowHelp() override;
+    Settings ShowSetupWindow(const Settings& shown) override;
+    void ShowToolsWindow() override;
+    std::string AskMediaFile() override;
+    void Close() override;
 
-    // Handlers named after their control and event.
-    void ImageSetupClick();
-    void ImageToolClick();
-    void ButtonReadmeClick();
-    void LabelNewFileClick();
-    void ImageHomeClick(const QPoint& pos);
-    void ImageBackgroundDblClick();
+    // TickView.
+    void ShowClock(const std::string& text) override;
+    void ShowCaption(CaptionSlot slot, const CaptionLabel& label) override;
+    void RepaintWave(int fromX, int toX) override;
+    void ShowWaveCursor(int cursor) override;
+
+    // A key pressed in the main window, translated and handed to the editor; true when it was used.
+    bool ForwardKey(const QKeyEvent& event);
     void FormShow();
-    void Timer4RemindTimer();
-    // What the media preparation shows while it runs.
-    void ShowProgress(int position);
-    void HideProgress();
-    void ShowTipsText(const QString& text);
-    // The layer the next load asks for, and the layer the reader settled on.
-    int EditedLayer() const;
-    // While the media is prepared, and while editing is set up, the window answers no request that
-    // would open, close or re-apply a file: the set-up runs on and must not be torn down beneath it.
-    void SetBusy(bool busy);
-    bool Busy() const;
-    void ShowEditedLayer(int layer);
-
-    // Keys this window answers before the editing keys exist.
-    bool HandleKey(int key);
 
     // Controls, named as the program names them.
     Picture* ImageBackground;
@@ -147,37 +145,33 @@ private:
     void BuildToggles(int& x);
     Picture* Toggle(const char* name, const char* hint, int x);
     void PairToggles(Picture* a, Picture* b);
-    void StoreToolbarSetting(bool sing, bool useMagnet);
+    void ConnectEditor();
     void ConnectTimers();
+    bool ClickedLabel(QObject* watched);
+    bool KeyEventFilter(QEvent* event);
+    void ApplyControls(const FormView& v);
+    void ApplyTools(const FormView& v);
+    void ApplyTips(const FormView& v);
     void LayoutBars();
     void PanelMainStateResize();
     void PanelPlayPostResize();
     void PanelTipsResize();
     void FitTipsFont();
     void PlacePlayer(const LayoutRect& place);
-    void ApplyCaptionFonts(const Settings& settings);
+    void ApplyCaptionFonts(const CaptionFonts& fonts);
     void ApplyTimer(QTimer& timer, const TimerState& state);
-    void ApplyTips();
     void ShowToggle(Picture* shown, Picture* hidden);
-    void EscapeAtHome();
-    void EscapePressed();
-    void ToggleFullScreen();
-    void FitWindow();
     void SetBackgroundColour();
 
-    Document& m_doc;
     FormPorts m_ports;
-    std::unique_ptr<Editor> m_editor;
     std::unique_ptr<Form1Cursors> m_cursors;
-    TipsBar m_tipsBar;
-    std::unique_ptr<TipsReminder> m_tips;
     SetupWindow* m_setup = nullptr;
     ToolsWindow* m_tools = nullptr;
     QTimer m_timer2GetMouseXY, m_timer4ShowWav, m_timer4SaveFile, m_timer4VideoSeek, m_timer4Remind;
+    std::unique_ptr<Editor> m_editor;
+    const QEvent* m_lastKey = nullptr;  // a key the focused control leaves goes on to its parents
+    quint64 m_lastKeyTime = 0;
     bool m_shownOnce = false;
-    bool m_busy = false;
-    bool m_closeWhenIdle = false;
-    bool m_destroyed = false;
 };
 
 }  // namespace tle

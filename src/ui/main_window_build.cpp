@@ -8,7 +8,6 @@
 #include "ui/form_look.h"
 #include "ui/main_window.h"
 #include "ui/picture.h"
-#include "ui/setup_window.h"
 
 namespace tle {
 
@@ -32,7 +31,6 @@ constexpr int kHomeTextIndent = 18;  // the open link and the recent files start
 void TForm1::BuildHome() {
     ImageBackground = new Picture(QStringLiteral("ImageBackground"), Res("background"),
                                   QStringLiteral("字幕、视频拖放到窗体"), this);
-    connect(ImageBackground, &Picture::doubleClicked, this, &TForm1::ImageBackgroundDblClick);
     VideoWind = new QWidget(this);
     VideoWind->setObjectName(QStringLiteral("VideoWind"));
     SetBackground(VideoWind, Qt::black);
@@ -80,6 +78,7 @@ void TForm1::BuildHome() {
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setTextVisible(false);
+    ProgressBar1->setRange(0, 100);
 }
 
 void TForm1::BuildWavePanel() {
@@ -121,34 +120,12 @@ void TForm1::BuildToggles(int& x) {
     ImageEye = Toggle("ImageEye", "粗略", x += step);
     ImageGlasses = Toggle("ImageGlasses", "精细", x);
     x += step;
-    // The play modes act once playback exists; the pictures already show the chosen mode.
+    // The play modes act once playback exists; the pictures already show the chosen mode. The
+    // pitch and magnet switches are the editor's settings.
     PairToggles(ImageDialog, ImageDialogOnly);
     PairToggles(ImageFish, ImageHeadTail);
     PairToggles(ImageFlat, ImageLoop);
     PairToggles(ImageEye, ImageGlasses);
-    connect(ImagePitch, &Picture::clicked, this,
-            [this] { StoreToolbarSetting(false, m_setup->chkBoxUseMagnet->isChecked()); });
-    connect(ImageRhythm, &Picture::clicked, this,
-            [this] { StoreToolbarSetting(true, m_setup->chkBoxUseMagnet->isChecked()); });
-    connect(ImageSN, &Picture::clicked, this,
-            [this] { StoreToolbarSetting(m_setup->CheckBoxSing->isChecked(), false); });
-    connect(ImageSNgray, &Picture::clicked, this,
-            [this] { StoreToolbarSetting(m_setup->CheckBoxSing->isChecked(), true); });
-}
-
-void TForm1::StoreToolbarSetting(bool sing, bool useMagnet) {
-    m_setup->CheckBoxSing->setChecked(sing);
-    m_setup->chkBoxUseMagnet->setChecked(useMagnet);
-    if (sing)
-        ShowToggle(ImagePitch, ImageRhythm);
-    else
-        ShowToggle(ImageRhythm, ImagePitch);
-    if (useMagnet)
-        ShowToggle(ImageSN, ImageSNgray);
-    else
-        ShowToggle(ImageSNgray, ImageSN);
-    if (!m_setup->IniSave(m_ports.Profile, m_doc.SubCurr))
-        m_ports.Dialogs.ShowError(m_ports.Profile.LastError());
 }
 
 void TForm1::BuildMainState() {
@@ -172,9 +149,6 @@ void TForm1::BuildMainState() {
     ImageSetup = Toggle("ImageSetup", "选项", x += kButton + 6);
     ImageTool = Toggle("ImageTool", "工具", x += kButton + 6);
     x += kButton + 12;
-    connect(ImageHome, &Picture::clicked, this, &TForm1::ImageHomeClick);
-    connect(ImageSetup, &Picture::clicked, this, &TForm1::ImageSetupClick);
-    connect(ImageTool, &Picture::clicked, this, &TForm1::ImageToolClick);
     ImageTimerBG = new Picture(QStringLiteral("ImageTimerBG"), Res("timer_bg"), QString(), PanelMainState);
     ImageTimerBG->setGeometry(x, 8, 170, kButton);
     LabelBigTime = Text("LabelBigTime", QStringLiteral("0:00:00.0"), ImageTimerBG);
@@ -216,7 +190,6 @@ void TForm1::BuildTips() {
     ButtonReadme = new QPushButton(QStringLiteral("说明"), PanelTips);
     ButtonReadme->setObjectName(QStringLiteral("ButtonReadme"));
     ButtonReadme->setGeometry(6, 6, 64, 29);
-    connect(ButtonReadme, &QPushButton::clicked, this, &TForm1::ButtonReadmeClick);
     StaticTextTips = Text("StaticTextTips", QStringLiteral("（提示）"), PanelTips);
     StaticTextTips->setAlignment(Qt::AlignCenter);
     QFont kai(KaiFamily());

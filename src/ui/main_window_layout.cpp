@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/caption_fonts.h"
-#include "app/layout.h"
 #include "files/settings.h"
 #include "ui/form_look.h"
 #include "ui/main_window.h"
@@ -40,21 +38,15 @@ std::vector<std::string> InstalledFamilies() {
 
 void TForm1::FormResize() {
     if (!m_editor) return;
-    const int state = m_editor->AppState();
-    const Settings settings = LoadSettings(m_ports.Profile);
-    if (state >= 4) ApplyCaptionFonts(settings);
-    LayoutInput in;
-    in.AppState = state;
-    in.ClientWidth = width();
-    in.ClientHeight = height();
-    in.WindowWidth = frameGeometry().width();
-    in.LabelStrHeight = LabelStr->height();
-    in.LabelStrPrevHeight = LabelStrPrev->height();
-    in.LabelLoadAudioWidth = LabelLoadAudio->width();
-    in.VideoSourceWidth = m_editor->Media().VideoSourceWidth;
-    in.VideoSourceHeight = m_editor->Media().VideoSourceHeight;
-    in.FullScreenWavMargin = settings.FullScreenWavMargin;
-    const FormLayout out = ComputeFormLayout(in);
+    if (m_editor->AppState() >= 4) ApplyCaptionFonts(m_editor->CaptionFontsFor(height()));
+    LayoutMeasures measures;
+    measures.ClientWidth = width();
+    measures.ClientHeight = height();
+    measures.WindowWidth = frameGeometry().width();
+    measures.LabelStrHeight = LabelStr->height();
+    measures.LabelStrPrevHeight = LabelStrPrev->height();
+    measures.LabelLoadAudioWidth = LabelLoadAudio->width();
+    const FormLayout out = m_editor->FormLayoutFor(measures);
 
     if (!isFullScreen()) setMinimumSize(out.MinimumSize.Width, out.MinimumSize.Height);
     ImageBackground->setGeometry(rect());
@@ -102,13 +94,13 @@ void TForm1::PlacePlayer(const LayoutRect& place) {
         Place(picture, place);
 }
 
-void TForm1::ApplyCaptionFonts(const Settings& settings) {
-    const CaptionFontSizes sizes = CaptionFontsFor(settings.SubFontSize, height());
+void TForm1::ApplyCaptionFonts(const CaptionFonts& fonts) {
+    const CaptionFontSizes& sizes = fonts.Sizes;
     QFont current = SongFont(sizes.Current);
     QFont neighbour = SongFont(sizes.Neighbour);
     if (sizes.UseSubFont) {
         const QString family =
-            QString::fromStdString(ChooseSubFontName(settings.SubFontName, InstalledFamilies()));
+            QString::fromStdString(ChooseSubFontName(fonts.SubFontName, InstalledFamilies()));
         current = QFont(family, sizes.Current);
         neighbour = QFont(family, sizes.Neighbour);
     }
@@ -153,6 +145,7 @@ void TForm1::PanelMainStateResize() {
     LabelTolerSrt->setGeometry(left + (PaintBoxToler->width() - bar.LabelTolerSrtWidth) / 2, 2,
                                bar.LabelTolerSrtWidth, 16);
     LabelTolerSrt->raise();
+    m_editor->ToleranceChartResized(PaintBoxToler->width());
 }
 
 void TForm1::PanelPlayPostResize() {

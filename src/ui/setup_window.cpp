@@ -11,7 +11,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "files/ini_file.h"
 #include "files/settings.h"
 #include "ui/form_look.h"
 
@@ -161,10 +160,6 @@ void SetupWindow::RefreshCaptions() {
     LabelMouseStep->setText(QString::fromStdString(MouseStepCaption(TrackBarMouseStep->value())));
 }
 
-void SetupWindow::IniLoad(const IniFile& ini) {
-    ShowSettings(LoadSettings(ini));
-}
-
 void SetupWindow::ShowSettings(const Settings& s) {
     m_settings = s;
     TraBarRhythm->setValue(s.Rhythm);
@@ -205,13 +200,6 @@ Settings SetupWindow::CurrentSettings() const {
     s.WCWP = CheckBoxClickPlay->isChecked();
     s.UseMagnet = chkBoxUseMagnet->isChecked();
     return s;
-}
-
-bool SetupWindow::IniSave(IniFile& ini, int subCurr) {
-    m_settings = CurrentSettings();
-    // Nothing loaded in this run: the place stored by the last one stays for the next load.
-    m_settings.SubCurr = subCurr >= 0 ? subCurr : ini.ReadInteger(kSetupSection, "SubCurr", 0);
-    return SaveSettings(ini, m_settings);
 }
 
 int SetupWindow::EditedLayer() const {

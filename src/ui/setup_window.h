@@ -14,22 +14,17 @@ class QButtonGroup;
 
 namespace tle {
 
-class IniFile;
-
 // The settings window "塔维克设置": three tabs holding every stored option.
 class SetupWindow : public QDialog {
     Q_OBJECT
 public:
     explicit SetupWindow(QWidget* parent);
 
-    // Reads every Setup key into the controls, clamped to their ranges, and rebuilds the captions.
-    void IniLoad(const IniFile& ini);
+    // Shows SETTINGS in the controls and rebuilds the captions.
     void ShowSettings(const Settings& settings);
-    // The settings as the controls show them (the keys without a control as last loaded).
+    // The settings as the controls show them (the keys without a control as last shown).
     Settings CurrentSettings() const;
-    // Writes every Setup key from the controls, and SUB_CURR (the stored value stays when it is -1,
-    // nothing loaded), in one replacement of the file; false when the file cannot be written.
-    bool IniSave(IniFile& ini, int subCurr);
+    // The number in the layer field.
     int EditedLayer() const;
 
     QTabWidget* PageControlSetup;

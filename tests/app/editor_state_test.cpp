@@ -89,21 +89,23 @@ TEST(EditorStates, OpeningAMediaEntersEditingWithEverythingBuilt) {
                 t.Timer4VideoSeek.Enabled);
     EXPECT_EQ(t.Timer2GetMouseXY.IntervalMs, 19);
     EXPECT_EQ(t.Timer4SaveFile.IntervalMs, 100);  // a 2 s load
-    EXPECT_EQ(f.hooks.tolerances, 1);
+    EXPECT_EQ(f.Line().Tolerances.size(), 3u) << "the timings were measured against the magnets";
     EXPECT_EQ(f.ini.ReadString("File", "File1", ""), f.dir.File("film.mkv"));
     EXPECT_EQ(f.editor->View().Caption, "film.ass - 塔维克时间轴 V3.2");
 }
 
 TEST(EditorStates, CurrentSubtitleAndPlayPositionAreClampedToTheDocumentAndTheMedia) {
     EditorFixture f;
-    f.doc.SubCurr = 7;
-    f.hooks.subs[2].TimeIn = 2100;  // starts after the media's end
+    f.ini.WriteInteger("Setup", "SubCurr", 7);
+    FilmFiles film;
+    film.subs[2].TimeIn = 2100;  // starts after the media's end
+    f.WriteSubtitles(film.subs);
     f.player.duration = 20.5;
     f.Open();
     ASSERT_EQ(f.editor->AppState(), 5);
-    EXPECT_EQ(f.doc.SubCurr, 2);
-    EXPECT_EQ(f.timeline.SubsInMedia, 2);
-    EXPECT_EQ(f.doc.Subs[1].TimeOut, 1300);
+    EXPECT_EQ(f.Doc().SubCurr, 2);
+    EXPECT_EQ(f.Line().SubsInMedia, 2);
+    EXPECT_EQ(f.Doc().Subs[1].TimeOut, 1300);
     EXPECT_EQ(f.editor->PlayPos(), 20500);
     EXPECT_EQ(f.sound.position, 20500);
     EXPECT_DOUBLE_EQ(f.player.position, 20.5);
@@ -113,10 +115,11 @@ TEST(EditorStates, CurrentSubtitleAndPlayPositionAreClampedToTheDocumentAndTheMe
 
 TEST(EditorStates, EmptyDocumentEditsWithDictationOff) {
     EditorFixture f;
-    f.hooks.subs.clear();
+    std::filesystem::remove(f.dir.File("film.ass"));
+    WriteBytes(f.dir.File("film.srt"), "\r\n\r\n\r\n");  // no subtitle in it yet
     f.Open();
     ASSERT_EQ(f.editor->AppState(), 5);
-    EXPECT_EQ(f.doc.SubCurr, -1);
+    EXPECT_EQ(f.Doc().SubCurr, -1);
     EXPECT_EQ(f.editor->PlayPos(), 0);
     EXPECT_FALSE(f.editor->View().EditSubEnabled);
     EXPECT_FALSE(f.editor->View().ButtonNextSub);
@@ -126,7 +129,7 @@ TEST(EditorStates, AutosaveIntervalFromTheLoadTime) {
     const std::pair<int64_t, int> cases[] = {{0, 100}, {5000, 800}, {9000, 6400}};
     for (const auto& [loadMs, interval] : cases) {
         EditorFixture f;
-        f.hooks.loadMs = loadMs;
+        f.sound.openMs = loadMs;  // the whole sound goes to the device
         f.Open();
         ASSERT_EQ(f.editor->AppState(), 5);
         // The duration polls add 99 ms of waiting.
@@ -150,15 +153,17 @@ TEST(EditorStates, FailedEntriesReleaseEverythingAndTellTheUser) {
     for (const auto& c : cases) {
         EditorFixture f;
         f.player.duration = c.duration;
-        f.hooks.formatTag = c.formatTag;
+        FilmFiles film;
+        film.wavFormatTag = c.formatTag;
+        f.WriteFilm(film);
         f.Open();
         EXPECT_EQ(f.editor->AppState(), 1) << c.what;
         ASSERT_EQ(f.dialogs.errors.size(), 1u) << c.what;
         EXPECT_NE(f.dialogs.errors[0].find(c.message), std::string::npos)
             << c.what << ": " << f.dialogs.errors[0];
         EXPECT_FALSE(f.player.isOpen) << c.what;
-        EXPECT_EQ(f.hooks.waveOpened, f.hooks.waveClosed) << c.what;
-        EXPECT_EQ(f.hooks.saves, 0) << c.what << ": a failed entry writes nothing";
+        EXPECT_FALSE(f.editor->WaveReaderOpen()) << c.what;
+        EXPECT_FALSE(f.SubtitlesSaved()) << c.what << ": a failed entry writes nothing";
         EXPECT_FALSE(f.editor->Timers().Timer4SaveFile.Enabled) << c.what;
         EXPECT_TRUE(f.editor->View().AcceptDrops) << c.what;
     }
@@ -173,31 +178,35 @@ TEST(EditorStates, TwentySecondsIsLongEnoughOnAWideScreen) {
 
 TEST(EditorStates, AutosaveTicksOnlyWhileEditing) {
     EditorFixture f;
+    f.Doc().SubsDirty = true;
     f.editor->Timer4SaveFileTimer();
-    EXPECT_EQ(f.hooks.autosaves, 0);
+    EXPECT_TRUE(f.Doc().SubsDirty);
     f.Open();
+    f.Doc().SubsDirty = true;
     f.editor->Timer4SaveFileTimer();
-    EXPECT_EQ(f.hooks.autosaves, 1);
+    EXPECT_FALSE(f.Doc().SubsDirty);
+    EXPECT_TRUE(f.SubtitlesSaved());
     f.editor->TransForm1State(1);
+    f.Doc().SubsDirty = true;
     f.editor->Timer4SaveFileTimer();
-    EXPECT_EQ(f.hooks.autosaves, 1);
+    EXPECT_TRUE(f.Doc().SubsDirty);
 }
 
 TEST(EditorStates, RequestingEditingAgainChangesNothing) {
     EditorFixture f;
     f.Open();
     ASSERT_EQ(f.editor->AppState(), 5);
-    const int opens = f.hooks.waveOpened;
+    const int opens = f.sound.opens;
     f.editor->TransForm1State(5);
     EXPECT_EQ(f.editor->AppState(), 5);
-    EXPECT_EQ(f.hooks.waveOpened, opens);
+    EXPECT_EQ(f.sound.opens, opens);
 }
 
 TEST(EditorStates, ReturningHomeWaitsForHeldMouseButtonsThenSaves) {
     EditorFixture f;
     f.Open();
     ASSERT_EQ(f.editor->AppState(), 5);
-    f.doc.SubCurr = 1;
+    f.Doc().SubCurr = 1;
     f.editor->WaveDragging = true;
     f.editor->TransForm1State(1);
     EXPECT_EQ(f.editor->AppState(), 5);
@@ -206,17 +215,18 @@ TEST(EditorStates, ReturningHomeWaitsForHeldMouseButtonsThenSaves) {
     f.editor->BackgroundDown = true;
     f.editor->TransForm1State(1);
     EXPECT_EQ(f.editor->AppState(), 5);
-    EXPECT_EQ(f.hooks.tolerancesCleared, 0);
+    EXPECT_FALSE(f.Line().Tolerances.empty());
+    EXPECT_FALSE(f.SubtitlesSaved());
     f.editor->BackgroundDown = false;
     f.editor->TransForm1State(1);
     EXPECT_EQ(f.editor->AppState(), 1);
-    EXPECT_EQ(f.hooks.saves, 1);
-    EXPECT_EQ(f.hooks.tolerancesCleared, 1) << "the chart of the closed file is emptied";
-    EXPECT_TRUE(f.hooks.allChangedAtSave);
+    EXPECT_TRUE(f.SubtitlesSaved());
+    EXPECT_FALSE(f.Doc().SubsDirty) << "the whole document was written";
+    EXPECT_TRUE(f.Line().Tolerances.empty()) << "the chart of the closed file is emptied";
     EXPECT_EQ(f.ini.ReadInteger("Setup", "SubCurr", -5), 1);
     EXPECT_FALSE(f.player.isOpen);
     EXPECT_FALSE(f.sound.isOpen);
-    EXPECT_EQ(f.hooks.waveOpened, f.hooks.waveClosed);
+    EXPECT_FALSE(f.editor->WaveReaderOpen());
     EXPECT_FALSE(f.editor->Timers().Timer4ShowWav.Enabled);
     EXPECT_TRUE(f.editor->View().AcceptDrops);
     EXPECT_TRUE(f.editor->View().PanelTips);
@@ -237,7 +247,11 @@ TEST(EditorStates, HidingTheBars) {
     EXPECT_EQ(f.editor->AppState(), 7);
     EXPECT_FALSE(f.editor->View().LabelStr);
     // Captions switched off stay off in state 6.
-    f.ini.WriteBool("Setup", "ShowSub", false);
+    f.host.setupChange = [](Settings s) {
+        s.ShowSub = false;
+        return s;
+    };
+    f.editor->ImageSetupClick();
     f.editor->TransForm1State(6);
     EXPECT_FALSE(f.editor->View().LabelStr);
     f.editor->ShowBars();
@@ -247,7 +261,7 @@ TEST(EditorStates, HidingTheBars) {
     f.editor->TransForm1State(7);
     f.editor->TransForm1State(1);
     EXPECT_EQ(f.editor->AppState(), 1);
-    EXPECT_EQ(f.hooks.saves, 1);
+    EXPECT_TRUE(f.SubtitlesSaved());
     EXPECT_FALSE(f.player.isOpen);
     EXPECT_TRUE(f.editor->View().PanelMainState && f.editor->View().PanelTips);
 }
@@ -256,16 +270,15 @@ TEST(EditorStates, ShutdownStoresLifetimeTotalsAndSavesAnOpenFile) {
     EditorFixture f;
     f.ini.WriteInteger("Count", "Click", -40);  // stored totals read as absolute values
     f.ini.WriteInteger("Count", "Keyboard", 7);
-    f.editor = std::make_unique<Editor>(
-        f.doc, f.timeline, EditorPorts{f.host, f.dialogs, f.clock, f.ini, f.player, f.sound, f.hooks});
+    f.StartEditor();
     f.Open();
     ASSERT_EQ(f.editor->AppState(), 5);
     f.editor->Stats().ClickCount += 3;
     f.editor->FormDestroy();
     EXPECT_EQ(f.ini.ReadInteger("Count", "Click", 0), 43);
     EXPECT_EQ(f.ini.ReadInteger("Count", "Keyboard", 0), 7);
-    EXPECT_EQ(f.hooks.saves, 1);
-    EXPECT_TRUE(f.hooks.allChangedAtSave);
+    EXPECT_TRUE(f.SubtitlesSaved());
+    EXPECT_FALSE(f.Doc().SubsDirty) << "the whole document was written";
     EXPECT_FALSE(f.player.isOpen);
     EXPECT_FALSE(f.sound.isOpen);
 }
@@ -274,7 +287,7 @@ TEST(EditorStates, ShutdownAtHomeSavesNothing) {
     EditorFixture f;
     f.editor->TransForm1State(1);
     f.editor->FormDestroy();
-    EXPECT_EQ(f.hooks.saves, 0);
+    EXPECT_FALSE(f.SubtitlesSaved());
 }
 
 TEST(EditorOpening, DroppedFilesThatCannotOpenExplainWhyAndStayHome) {
@@ -299,7 +312,7 @@ TEST(EditorOpening, DroppedFilesThatCannotOpenExplainWhyAndStayHome) {
         EXPECT_EQ(f.dialogs.errors[0], c.message);
         EXPECT_EQ(f.editor->AppState(), 1);
         EXPECT_TRUE(f.editor->View().AcceptDrops);
-        EXPECT_EQ(f.hooks.prepared, 0);
+        EXPECT_EQ(f.work.runs, 0) << "nothing was prepared";
     }
 }
 
@@ -312,7 +325,7 @@ TEST(EditorOpening, DroppedSubtitleOpensItsMedia) {
 
 TEST(EditorOpening, AFailedPreparationLeavesNothingOpen) {
     EditorFixture f;
-    f.hooks.prepareSucceeds = false;
+    std::filesystem::remove(f.dir.File("film.wav"));  // and no ffmpeg to extract it again
     f.Open();
     EXPECT_EQ(f.editor->AppState(), 1);
     EXPECT_TRUE(f.editor->Files().VideoFileName.empty());
@@ -372,15 +385,15 @@ TEST(EditorOpening, TheOpenDialogStartsFromAnEmptyHome) {
     EditorFixture f;
     f.Open();
     ASSERT_EQ(f.editor->AppState(), 5);
-    const int cleared = f.hooks.tolerancesCleared;
+    ASSERT_FALSE(f.Line().Tolerances.empty());
     f.editor->PrepareOpenDialog();
     EXPECT_EQ(f.editor->AppState(), 1);
-    EXPECT_EQ(f.hooks.saves, 1) << "the open file was saved and closed first";
-    EXPECT_TRUE(f.doc.Subs.empty());
-    EXPECT_TRUE(f.doc.SubFileName.empty());
+    EXPECT_TRUE(f.SubtitlesSaved()) << "the open file was saved and closed first";
+    EXPECT_TRUE(f.Doc().Subs.empty());
+    EXPECT_TRUE(f.Doc().SubFileName.empty());
     EXPECT_TRUE(f.editor->Files().VideoFileName.empty());
     EXPECT_EQ(f.editor->PlayPos(), 0);
-    EXPECT_GT(f.hooks.tolerancesCleared, cleared) << "no bars of the old file stay on the chart";
+    EXPECT_TRUE(f.Line().Tolerances.empty()) << "no bars of the old file stay on the chart";
     EXPECT_FALSE(f.editor->View().ButtonSaveAsTxt);
     EXPECT_EQ(f.editor->View().Caption, "塔维克时间轴 V3.2");
 }
@@ -396,12 +409,12 @@ TEST(EditorOptions, ApplyingChangedOptionsComesBackToTheStateLeft) {
         EditorFixture f;
         f.Open();
         if (c.state != 5) f.editor->TransForm1State(c.state);
-        const int prepared = f.hooks.prepared;
+        const int prepared = f.work.runs;
         f.editor->ApplyChangedOptions(c.code);
         EXPECT_EQ(f.editor->AppState(), c.state) << c.code;
-        EXPECT_EQ(f.hooks.prepared - prepared, c.rebuilt ? 1 : 0) << c.code;
-        EXPECT_EQ(f.doc.Subs.size(), 3u);
-        EXPECT_EQ(f.hooks.saves, 1) << "the document was saved on the way out";
+        EXPECT_EQ(f.work.runs - prepared, c.rebuilt ? 1 : 0) << c.code;
+        EXPECT_EQ(f.Doc().Subs.size(), 3u);
+        EXPECT_TRUE(f.SubtitlesSaved()) << "the document was saved on the way out";
     }
 }
 
@@ -413,17 +426,16 @@ TEST(EditorOptions, ChangingTheLayerEmptiesAnAssDocumentUntilTheNextLoadButNever
     for (const auto& c : cases) {
         EditorFixture f;
         f.Open();
-        f.doc.SubFormat = c.format;
-        const size_t before = f.doc.Subs.size();
+        f.Doc().SubFormat = c.format;
+        const size_t before = f.Doc().Subs.size();
         ASSERT_GT(before, 0u);
-        f.timeline.WavSelect.assign(1000, TWavSelect{});
-        FillWavSelect(f.timeline.WavSelect, f.doc.Subs);
-        f.editor->LabeledEditLayerChange();
-        EXPECT_EQ(f.doc.Subs.size(), c.emptied ? 0u : before) << c.format;
-        EXPECT_EQ(f.hooks.tolerancesCleared, c.emptied ? 1 : 0) << c.format;
-        const bool mapPointsAtASubtitle =
-            std::any_of(f.timeline.WavSelect.begin(), f.timeline.WavSelect.end(),
-                        [](const TWavSelect& p) { return p.Select; });
+        f.Line().WavSelect.assign(1000, TWavSelect{});
+        FillWavSelect(f.Line().WavSelect, f.Doc().Subs);
+        f.editor->LabeledEditLayerChange(1);
+        EXPECT_EQ(f.Doc().Subs.size(), c.emptied ? 0u : before) << c.format;
+        EXPECT_EQ(f.Line().Tolerances.empty(), c.emptied) << c.format;
+        const bool mapPointsAtASubtitle = std::any_of(f.Line().WavSelect.begin(), f.Line().WavSelect.end(),
+                                                      [](const TWavSelect& p) { return p.Select; });
         EXPECT_EQ(mapPointsAtASubtitle, !c.emptied) << c.format;
     }
 }

@@ -22,9 +22,9 @@ TEST(MainWindow, HomeScreenShowsTheOpenLinkAndTheRecentFiles) {
     WindowFixture f;
     WriteBytes(f.dir.File("a.mkv"), "x");
     WriteBytes(f.dir.File("b.mp4"), "x");
-    f.ini->WriteString("File", "File1", f.dir.File("a.mkv"));
-    f.ini->WriteString("File", "File2", f.dir.File("gone.avi"));
-    f.ini->WriteString("File", "File3", f.dir.File("b.mp4"));
+    f.ini.WriteString("File", "File1", f.dir.File("a.mkv"));
+    f.ini.WriteString("File", "File2", f.dir.File("gone.avi"));
+    f.ini.WriteString("File", "File3", f.dir.File("b.mp4"));
     TForm1& w = f.Window();
     w.resize(982, 673);
     w.show();
@@ -87,7 +87,7 @@ TEST(MainWindow, TipsFitTheirLineAtEveryWidth) {
 
 TEST(MainWindow, ToolbarPicturesHintsAndTogglePairs) {
     WindowFixture f;
-    f.ini->WriteBool("Setup", "UseMagnet", false);
+    f.ini.WriteBool("Setup", "UseMagnet", false);
     TForm1& w = f.Window();
     w.show();
     QApplication::processEvents();
@@ -106,7 +106,7 @@ TEST(MainWindow, ToolbarPicturesHintsAndTogglePairs) {
     // The magnet switch on the toolbar is stored at once.
     emit w.ImageSNgray->clicked(QPoint(1, 1));
     EXPECT_TRUE(w.ImageSN->isVisible());
-    EXPECT_EQ(f.ini->ReadInteger("Setup", "UseMagnet", -1), 1);
+    EXPECT_EQ(f.ini.ReadInteger("Setup", "UseMagnet", -1), 1);
 }
 
 TEST(MainWindow, FifteenCursorsFromTheResources) {
@@ -153,8 +153,7 @@ TEST(MainWindow, UnsupportedDropShowsItsMessageAndStaysHome) {
 
 TEST(MainWindow, MediaThePlayerCannotReadReturnsHome) {
     WindowFixture f;
-    for (const char* name : {"film.mkv", "film.wav", "film.ws", "film.ai", "film.ass"})
-        WriteBytes(f.dir.File(name), "x");
+    f.WriteFilm();  // every companion ready; the player takes nothing
     TForm1& w = f.Window();
     w.show();
     w.Core().DropFiles({f.dir.File("film.mkv")});

@@ -1,12 +1,12 @@
 // Closing the settings window while a film is open: the question, and applying the change.
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSlider>
 #include <QTimer>
 
 #include "app/caption_fonts.h"
-#include "app/editor_fakes.h"
 #include "ui/picture.h"
 #include "ui/setup_window.h"
 #include "ui_fixture.h"
@@ -14,20 +14,13 @@
 namespace tle::test {
 namespace {
 
-struct EditingWindow {
+struct EditingWindow : WindowFixture {
     // OPEN: drop the film at once; otherwise the test calls Open() when its own events are queued.
-    explicit EditingWindow(bool open = true) {
-        App();
-        for (const char* name : {"film.mkv", "film.wav", "film.ws", "film.ai", "film.ass"})
-            WriteBytes(dir.File(name), "x");
-        hooks.doc = &doc;
-        hooks.clock = &clock;
-        hooks.subs = {{1, 1, 500, 800, "一", false}};
-        window = std::make_unique<TForm1>(
-            doc, timeline, FormPorts{dialogs, clock, ini, player, sound, hooks, std::string()});
+    explicit EditingWindow(bool open = true) : WindowFixture(/*film=*/true) {
+        WriteSubtitles({{1, 1, 500, 800, "一", false}});
+        Window();
         if (open) Open();
     }
-    void Open() { window->Core().DropFiles({dir.File("film.mkv")}); }
     // Opens the settings window, lets CHANGE move its controls, and closes it.
     template <typename Change>
     void ChangeSettings(Change change) {
@@ -35,32 +28,23 @@ struct EditingWindow {
             change(window->Setup());
             window->Setup().reject();
         });
-        window->ImageSetupClick();
+        window->Core().ImageSetupClick();
     }
-
-    TempDir dir;
-    IniFile ini{dir.Path() / "TarvikTLE.ini"};
-    Document doc;
-    Timeline timeline;
-    FakeClock clock;
-    FakeDialogs dialogs;
-    FakePlayer player;
-    FakeSound sound;
-    FakeHooks hooks;
-    std::unique_ptr<TForm1> window;
+    // A key pressed in the main window.
+    void Press(Qt::Key key) { window->ForwardKey(QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier)); }
 };
 
 TEST(SetupClick, ChangedOutDelayAskedAndAppliedWithoutNewAnalysis) {
     EditingWindow w;
     ASSERT_EQ(w.window->Core().AppState(), 5);
-    const int prepared = w.hooks.prepared;
+    const int prepared = w.work.runs;
     w.ChangeSettings([](SetupWindow& s) { s.TrackBarOutDelay->setValue(0); });
     ASSERT_EQ(w.dialogs.questions.size(), 1u);
     EXPECT_EQ(w.dialogs.questions[0], "选项有改变|　　某些选项已被改变，点“是”立即应用，点“否”也没事。");
     EXPECT_EQ(w.ini.ReadInteger("Setup", "ReadDelay", -1), 0);
     EXPECT_EQ(w.window->Core().AppState(), 5);
-    EXPECT_EQ(w.hooks.prepared, prepared) << "only the out-point delay changed";
-    EXPECT_EQ(w.hooks.saves, 1) << "leaving editing saved the document";
+    EXPECT_EQ(w.work.runs, prepared) << "only the out-point delay changed";
+    EXPECT_TRUE(w.SubtitlesSaved()) << "leaving editing saved the document";
     EXPECT_EQ(w.window->Core().Timers().Timer4ShowWav.IntervalMs, 10);
 }
 
@@ -68,12 +52,12 @@ TEST(SetupClick, ChangedRhythmRebuildsOnYesAndNothingOnNo) {
     for (const bool yes : {true, false}) {
         EditingWindow w;
         w.dialogs.answer = yes;
-        const int prepared = w.hooks.prepared;
+        const int prepared = w.work.runs;
         w.ChangeSettings([](SetupWindow& s) { s.TraBarRhythm->setValue(4); });
         EXPECT_EQ(w.dialogs.questions.size(), 1u);
         EXPECT_EQ(w.ini.ReadInteger("Setup", "Rhythm", -1), 4) << "stored either way";
         EXPECT_EQ(w.window->Core().AppState(), 5);
-        EXPECT_EQ(w.hooks.prepared - prepared, yes ? 1 : 0);
+        EXPECT_EQ(w.work.runs - prepared, yes ? 1 : 0);
     }
 }
 
@@ -93,19 +77,19 @@ namespace {
 TEST(EditingKeys, TabHidesTheBarsAndEscapeBringsThemBackThenCloses) {
     EditingWindow w;
     ASSERT_EQ(w.window->Core().AppState(), 5);
-    w.window->HandleKey(Qt::Key_Tab);
+    w.Press(Qt::Key_Tab);
     EXPECT_EQ(w.window->Core().AppState(), 6);
     EXPECT_FALSE(w.window->PanelMainState->isVisibleTo(w.window.get()));
-    w.window->HandleKey(Qt::Key_Escape);
+    w.Press(Qt::Key_Escape);
     EXPECT_EQ(w.window->Core().AppState(), 5);
     EXPECT_TRUE(w.window->PanelMainState->isVisibleTo(w.window.get()));
-    w.window->HandleKey(Qt::Key_Escape);
+    w.Press(Qt::Key_Escape);
     EXPECT_EQ(w.window->Core().AppState(), 1);
-    EXPECT_EQ(w.hooks.saves, 1);
+    EXPECT_TRUE(w.SubtitlesSaved());
     // At home Escape only brings back what Tab hid.
-    w.window->HandleKey(Qt::Key_Tab);
+    w.Press(Qt::Key_Tab);
     EXPECT_FALSE(w.window->PanelMainState->isVisibleTo(w.window.get()));
-    w.window->HandleKey(Qt::Key_Escape);
+    w.Press(Qt::Key_Escape);
     EXPECT_EQ(w.window->Core().AppState(), 1);
     EXPECT_TRUE(w.window->PanelMainState->isVisibleTo(w.window.get()));
 }
@@ -164,7 +148,7 @@ TEST(Closing, AWindowClosedWhileEditingIsSetUpClosesOnceItIsDone) {
     for (int i = 0; i < 20 && window.isVisible(); ++i)
         QApplication::processEvents();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(w.hooks.saves, 1) << "closing saved the document once";
+    EXPECT_TRUE(w.SubtitlesSaved()) << "closing saved the document";
     EXPECT_FALSE(w.player.isOpen);
     EXPECT_FALSE(w.sound.isOpen);
     EXPECT_EQ(w.ini.ReadInteger("Setup", "SubCurr", -1), 0);
@@ -190,7 +174,7 @@ TEST(Closing, HomeAndSettingsClicksDuringTheSetUpAreIgnored) {
             window.Setup().TrackBarOutDelay->setValue(0);
             window.Setup().reject();
         });
-        window.ImageSetupClick();
+        window.Core().ImageSetupClick();
         const QPoint middle(window.ImageHome->width() / 2, window.ImageHome->height() / 2);
         emit window.ImageHome->clicked(middle);
     });
@@ -201,8 +185,8 @@ TEST(Closing, HomeAndSettingsClicksDuringTheSetUpAreIgnored) {
     EXPECT_FALSE(window.acceptDrops());
     EXPECT_TRUE(w.player.isOpen);
     EXPECT_TRUE(w.dialogs.questions.empty());
-    EXPECT_EQ(w.hooks.saves, 0);
-    EXPECT_EQ(w.hooks.prepared, 1);
+    EXPECT_FALSE(w.SubtitlesSaved());
+    EXPECT_EQ(w.work.runs, 1);
     EXPECT_EQ(w.ini.ReadInteger("Setup", "ReadDelay", -1), -1) << "the settings window never opened";
 }
 

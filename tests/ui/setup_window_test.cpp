@@ -36,7 +36,7 @@ TEST(SetupWindow, NoSettingsFileGivesTheDefaults) {
     SetupWindow w(nullptr);
     w.TrackBarMinTime->setValue(4);  // the controls' own positions are overridden
     w.CheckBoxClickPlay->setChecked(true);
-    w.IniLoad(*f.ini);
+    w.ShowSettings(f.store.Load());
     EXPECT_EQ(w.TrackBarMinTime->value(), 0);
     EXPECT_EQ(w.LabelMinTime->text(), QStringLiteral("最短时轴:0.3秒"));
     EXPECT_FALSE(w.CheckBoxClickPlay->isChecked());
@@ -51,10 +51,10 @@ TEST(SetupWindow, NoSettingsFileGivesTheDefaults) {
 
 TEST(SetupWindow, StoredValuesOutOfRangeAreClamped) {
     WindowFixture f;
-    f.ini->WriteInteger("Setup", "KeyStep", 15);
-    f.ini->WriteInteger("Setup", "Law", -3);
+    f.ini.WriteInteger("Setup", "KeyStep", 15);
+    f.ini.WriteInteger("Setup", "Law", -3);
     SetupWindow w(nullptr);
-    w.IniLoad(*f.ini);
+    w.ShowSettings(f.store.Load());
     EXPECT_EQ(w.TrackBarKeyStep->value(), 9);
     EXPECT_EQ(w.LabelKeyStep->text(), QStringLiteral("键盘粒度：0.50 秒"));
     EXPECT_EQ(w.RadioGroupLaw->checkedId(), 0);
@@ -63,7 +63,7 @@ TEST(SetupWindow, StoredValuesOutOfRangeAreClamped) {
 TEST(SetupWindow, EveryKeyIsWrittenAndReadBack) {
     WindowFixture f;
     SetupWindow w(nullptr);
-    w.IniLoad(*f.ini);
+    w.ShowSettings(f.store.Load());
     // Every control away from its default.
     w.TraBarRhythm->setValue(0);
     w.TrackBarVol->setValue(4);
@@ -81,7 +81,9 @@ TEST(SetupWindow, EveryKeyIsWrittenAndReadBack) {
     w.CheckBoxGestureOffset->setChecked(true);
     w.chkBoxUseMagnet->setChecked(false);
     w.CheckBoxClickPlay->setChecked(true);
-    ASSERT_TRUE(w.IniSave(*f.ini, 17));
+    Settings chosen = w.CurrentSettings();
+    chosen.SubCurr = 17;
+    ASSERT_TRUE(f.store.Save(chosen));
 
     const std::pair<const char*, int> stored[] = {
         {"Rhythm", 0},  {"Volume", 4},    {"ShowSub", 0},     {"WavSmooth", 0},     {"MagnetReduce", 0},
@@ -89,10 +91,10 @@ TEST(SetupWindow, EveryKeyIsWrittenAndReadBack) {
         {"KeyStep", 0}, {"MouseStep", 9}, {"GestureFlat", 0}, {"GestureOffset", 1}, {"UseMagnet", 0},
         {"WCWP", 1},    {"SubCurr", 17}};
     for (const auto& [key, value] : stored)
-        EXPECT_EQ(f.ini->ReadInteger("Setup", key, -99), value) << key;
+        EXPECT_EQ(f.ini.ReadInteger("Setup", key, -99), value) << key;
 
     SetupWindow again(nullptr);
-    again.IniLoad(*f.ini);
+    again.ShowSettings(f.store.Load());
     EXPECT_EQ(again.CurrentSettings().Rhythm, 0);
     EXPECT_EQ(again.CurrentSettings().MouseStep, 9);
     EXPECT_EQ(again.RadioGroupLaw->checkedId(), 1);
@@ -103,27 +105,15 @@ TEST(SetupWindow, EveryKeyIsWrittenAndReadBack) {
     EXPECT_EQ(again.LabelOutDelay->text(), QStringLiteral("出点后移:0.0秒"));
 }
 
-TEST(SetupWindow, NothingLoadedKeepsTheStoredCurrentSubtitle) {
-    WindowFixture f;
-    f.ini->WriteInteger("Setup", "SubCurr", 42);
-    SetupWindow w(nullptr);
-    w.IniLoad(*f.ini);
-    w.CheckBoxClickPlay->setChecked(true);
-    ASSERT_TRUE(w.IniSave(*f.ini, -1));  // the settings window closed before any file was opened
-    EXPECT_EQ(f.ini->ReadInteger("Setup", "SubCurr", -99), 42);
-    EXPECT_EQ(f.ini->ReadInteger("Setup", "WCWP", -99), 1);
-    ASSERT_TRUE(w.IniSave(*f.ini, 0));
-    EXPECT_EQ(f.ini->ReadInteger("Setup", "SubCurr", -99), 0);
-}
-
 TEST(SetupWindow, AnUnwritableSettingsFileReportsTheWriteAndKeepsTheControls) {
     WindowFixture f;
     WriteBytes(f.dir.File("plain"), "x");
     IniFile blocked(f.dir.Path() / "plain" / "TarvikTLE.ini");  // its folder is a file
+    IniSettingsStore store(blocked);
     SetupWindow w(nullptr);
-    w.IniLoad(blocked);
+    w.ShowSettings(store.Load());
     w.TrackBarVol->setValue(0);
-    EXPECT_FALSE(w.IniSave(blocked, 0));
+    EXPECT_FALSE(store.Save(w.CurrentSettings()));
     EXPECT_FALSE(blocked.LastError().empty());
     EXPECT_EQ(w.TrackBarVol->value(), 0);
 }

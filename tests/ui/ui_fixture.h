@@ -3,15 +3,9 @@
 #include <QApplication>
 #include <memory>
 
-#include "app/editor_hooks.h"
-#include "document/document.h"
-#include "files/ini_file.h"
-#include "support/fake_clock.h"
-#include "support/fake_dialogs.h"
-#include "support/test_paths.h"
-#include "timing/timeline.h"
+#include "support/editor_outside.h"
+#include "support/null_media.h"
 #include "ui/main_window.h"
-#include "ui/null_media.h"
 
 namespace tle::test {
 
@@ -25,43 +19,31 @@ inline QApplication& App() {
     return *app;
 }
 
-// The open sequence finds the subtitle file beside the media, as the reader would.
-class ReaderStandIn final : public EditorHooks {
-public:
-    explicit ReaderStandIn(Document& doc) : m_doc(doc) {}
-    bool PreparatoryWork(OpenFiles& files) override {
-        m_doc.SubFileName = files.BaseName + ".ass";
-        return true;
-    }
-
-private:
-    Document& m_doc;
-};
-
-// A main window over a settings file in a fresh folder.
-struct WindowFixture {
-    WindowFixture() {
+// A main window over the outside of its editor: a settings file in a fresh folder and fakes. With
+// a FILM, the folder holds a film ready for editing and the player takes it; without, the player
+// takes nothing.
+struct WindowFixture : EditorOutside {
+    explicit WindowFixture(bool film = false) : m_film(film) {
         App();
-        ini = std::make_unique<IniFile>(dir.Path() / "TarvikTLE.ini");
+        if (film) WriteFilm();
     }
     TForm1& Window() {
         if (!window) {
-            window = std::make_unique<TForm1>(
-                doc, timeline, FormPorts{dialogs, clock, *ini, player, sound, hooks, std::string()});
+            VideoPlayer& shownPlayer = m_film ? static_cast<VideoPlayer&>(player) : nullPlayer;
+            SoundOutput& heard = m_film ? static_cast<SoundOutput&>(sound) : nullSound;
+            window = std::make_unique<TForm1>(FormPorts{dialogs, clock, store, shownPlayer, heard, programs,
+                                                        programs, work, std::string()});
         }
         return *window;
     }
+    void Open() { Window().Core().DropFiles({Film()}); }
 
-    TempDir dir;
-    std::unique_ptr<IniFile> ini;
-    Document doc;
-    Timeline timeline;
-    FakeClock clock;
-    FakeDialogs dialogs;
-    NullVideoPlayer player;
-    NullSoundOutput sound;
-    ReaderStandIn hooks{doc};
+    NullVideoPlayer nullPlayer;
+    NullSoundOutput nullSound;
     std::unique_ptr<TForm1> window;
+
+private:
+    bool m_film;
 };
 
 }  // namespace tle::test

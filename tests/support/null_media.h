@@ -1,12 +1,14 @@
 #pragma once
 
+#include <string>
+
 #include "platform/sound_output.h"
 #include "platform/video_player.h"
 
-namespace tle {
+namespace tle::test {
 
-// Stand-ins until the libmpv and SDL2 adapters arrive: the player reports no media, so entering
-// editing stops with the player's message and nothing half-built stays behind.
+// A player that takes no media and a sound device that opens nothing: entering editing stops with
+// the player's message and nothing half-built stays behind.
 class NullVideoPlayer final : public VideoPlayer {
 public:
     bool Open(const std::string&) override { return false; }
@@ -34,4 +36,4 @@ public:
     void SetPositionMs(int64_t) override {}
 };
 
-}  // namespace tle
+}  // namespace tle::test

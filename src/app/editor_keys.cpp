@@ -1,0 +1,97 @@
+// The keys every state of the window answers: help, the other windows, the window modes, the bars.
+#include "app/editor.h"
+
+namespace tle {
+
+bool Editor::ApplicationEvents1Message(const KeyEvent& key) {
+    FormKeyContext context;
+    context.AppState = m_appState;
+    context.Busy = Busy();
+    context.OtherWindowOpen = m_ports.Host.OtherWindowOpen();
+    context.FullScreen = m_ports.Host.FullScreen();
+    context.BarsShown = m_view.PanelMainState;
+    const FormKeyCommand command = DecideFormKey(key, context);
+    RunKeyCommand(command);
+    return command != FormKeyCommand::None;
+}
+
+void Editor::RunKeyCommand(FormKeyCommand command) {
+    FormHost& host = m_ports.Host;
+    switch (command) {
+        case FormKeyCommand::None:
+        case FormKeyCommand::Swallow:
+            return;
+        case FormKeyCommand::ShowHelp:
+            host.ShowHelp();
+            return;
+        // The other windows open after the key has been handled: they run modally.
+        case FormKeyCommand::ShowSetupWindow:
+            host.Post([this] { ImageSetupClick(); });
+            return;
+        case FormKeyCommand::ShowToolsWindow:
+            host.Post([this] { ImageToolClick(); });
+            return;
+        case FormKeyCommand::SwitchFullScreen:
+            SwitchFullScreen();
+            return;
+        case FormKeyCommand::FitWindow:
+            host.FitWindow();
+            return;
+        case FormKeyCommand::ToggleToolbar:
+            m_view.PanelMainState = !m_view.PanelMainState;
+            Apply();
+            return;
+        case FormKeyCommand::HideBars:
+            TransForm1State(host.FullScreen() ? 7 : 6);
+            return;
+        case FormKeyCommand::ShowBars:
+            ShowBars();
+            return;
+        case FormKeyCommand::CloseFile:
+            TransForm1State(1);
+            return;
+        case FormKeyCommand::BackToWindow:
+            BackToWindow();
+            return;
+        case FormKeyCommand::RestoreHome:
+            EscapeAtHome();
+            return;
+    }
+}
+
+// F11: a window with a border goes full screen and, while editing, hides the bars (7); a
+// full-screen window gets its border back and, while editing, keeps the bars hidden (6).
+void Editor::SwitchFullScreen() {
+    const FullScreenSwitch next = F11FullScreenSwitch(!m_ports.Host.FullScreen(), m_appState);
+    m_ports.Host.SetFullScreen(next.FullScreen);
+    if (next.RequestState > 0) TransForm1State(next.RequestState);
+    m_ports.Host.FormResize();
+}
+
+// Out of full screen, or the bars back: editing goes on in a normal window.
+void Editor::BackToWindow() {
+    if (m_ports.Host.FullScreen()) m_ports.Host.SetFullScreen(false);
+    ShowBars();
+}
+
+// At home there is no editing state to return to: bring back the border and the bars only.
+void Editor::EscapeAtHome() {
+    if (m_ports.Host.FullScreen()) m_ports.Host.SetFullScreen(false);
+    m_view.PanelMainState = true;
+    m_view.PanelTips = true;
+    Apply();
+    m_ports.Host.FormResize();
+}
+
+// Alt makes the next display tick draw the whole wave panel, once until the tips timer ticks.
+void Editor::FormKeyDown(const KeyEvent& key) {
+    if (key.Key != vk::Menu || m_appState <= 4 || m_altRepaintLatch) return;
+    m_altRepaintLatch = true;
+    m_wave.LastShownPos = -100;
+    m_wave.FullRepaint = true;
+}
+
+// The wave panel's cursor follows the held keys once the pointer is handled over the panel.
+void Editor::FormKeyUp(const KeyEvent&) {}
+
+}  // namespace tle

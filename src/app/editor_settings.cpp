@@ -1,0 +1,138 @@
+// The settings in memory: kept in step with the settings window, the toolbar and the settings file.
+#include <filesystem>
+
+#include "app/editor.h"
+
+namespace tle {
+
+// The timing engine and the toolbar follow the settings the user set.
+void Editor::UseSettings(const Settings& settings) {
+    m_settings = settings;
+    TimingSettings& timing = m_session.Settings;
+    timing.UseMagnet = settings.UseMagnet;
+    timing.KeyStepPosition = settings.KeyStep;
+    timing.MinTimePosition = settings.MinTime;
+    timing.Law = settings.Law;
+    timing.RhythmPosition = settings.Rhythm;
+    timing.ShowSub = settings.ShowSub;
+    m_view.ImagePitch = settings.Sing;
+    m_view.ImageSN = settings.UseMagnet;
+}
+
+// Writes the settings window's keys; the current subtitle is the one open, or the one stored when
+// nothing was loaded in this run.
+void Editor::IniSave() {
+    Settings stored = m_settings;
+    stored.SubCurr = Doc().SubCurr >= 0 ? Doc().SubCurr : m_ports.Store.StoredSubCurr();
+    if (!m_ports.Store.Save(stored)) {
+        ShowError(m_ports.Store.LastError());
+        return;
+    }
+    m_settings.SubCurr = stored.SubCurr;
+}
+
+void Editor::ImageSetupClick() {
+    if (Busy()) return;
+    const Settings before = m_settings;
+    TimerState& wav = m_timers.Timer4ShowWav;
+    wav.IntervalMs += 500;  // the waveform rests while the window is open
+    Apply();
+    Settings after = m_ports.Host.ShowSetupWindow(m_settings);
+    wav.IntervalMs %= 50;
+    if (wav.IntervalMs == 0) wav.IntervalMs = 10;
+    // What the user edits in the file by hand takes effect now too.
+    m_ports.Store.ReloadLayoutKeys(after);
+    UseSettings(after);
+    Apply();
+    IniSave();
+    if (m_appState > 4) m_ports.Sound.SetVolume(0);
+    if (!m_files.FilesReady) return;
+    const int code = ChangedOptionsCode(before, m_settings);
+    if (code > 0 &&
+        m_ports.Dialogs.AskYesNo("选项有改变", "　　某些选项已被改变，点“是”立即应用，点“否”也没事。")) {
+        ApplyChangedOptions(code);
+    }
+}
+
+void Editor::ApplyChangedOptions(int code) {
+    if (code <= 0) return;
+    const int remembered = m_appState;
+    TransForm1State(1);
+    if (m_appState != 1) return;  // a held mouse button refused leaving editing
+    if (code >= 10 && !m_files.VideoFileName.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(m_files.WsFileName, ec);
+        if (!PreparatoryWork()) Doc().SubFileName.clear();
+    }
+    CheckFileReady();
+    if (remembered < 5 || !m_files.FilesReady) return;
+    // Hidden bars come back only over a loaded document: enter editing first, then hide them.
+    TransForm1State(5);
+    if (remembered > 5 && m_appState == 5) TransForm1State(remembered);
+}
+
+void Editor::StoreToolbarSetting(bool sing, bool useMagnet) {
+    Settings settings = m_settings;
+    settings.Sing = sing;
+    settings.UseMagnet = useMagnet;
+    UseSettings(settings);
+    Apply();
+    IniSave();
+}
+
+void Editor::LabeledEditLayerChange(int layer) {
+    // The field shows the number already.
+    m_view.LabeledEditLayer = m_shownView.LabeledEditLayer = layer;
+    m_session.Settings.EditLayer = layer;
+    Document& doc = Doc();
+    // An SRT file has no layers: emptying its subtitles would let the next save write an empty file.
+    if (doc.SubFormat == kSrt) return;
+    // Until the next load no subtitle is shown and a save reproduces the file; the map must not
+    // point into the emptied list.
+    doc.Subs.clear();
+    FillWavSelect(Timeline().WavSelect, doc.Subs);
+    Timeline().CursorSub = -1;
+    Timeline().Tolerances.clear();
+}
+
+void Editor::ClientResized() {
+    if (m_appState >= 4) m_ports.Store.ReloadLayoutKeys(m_settings);
+    m_ports.Host.FormResize();
+}
+
+FormLayout Editor::FormLayoutFor(const LayoutMeasures& measures) {
+    m_clientWidth = measures.ClientWidth;
+    m_clientHeight = measures.ClientHeight;
+    LayoutInput in;
+    in.AppState = m_appState;
+    in.ClientWidth = measures.ClientWidth;
+    in.ClientHeight = measures.ClientHeight;
+    in.WindowWidth = measures.WindowWidth;
+    in.LabelStrHeight = measures.LabelStrHeight;
+    in.LabelStrPrevHeight = measures.LabelStrPrevHeight;
+    in.LabelLoadAudioWidth = measures.LabelLoadAudioWidth;
+    in.VideoSourceWidth = m_media.VideoSourceWidth;
+    in.VideoSourceHeight = m_media.VideoSourceHeight;
+    in.FullScreenWavMargin = m_settings.FullScreenWavMargin;
+    const FormLayout out = ComputeFormLayout(in);
+    TimingPlace& place = m_session.Place;
+    place.ClientWidth = measures.ClientWidth;
+    place.PanelWavLeft = out.PanelWav.Left;
+    place.PanelWavWidth = out.PanelWav.Width;
+    place.VideoWindHeight = out.VideoFillsParent ? measures.ClientHeight : out.VideoWind.Height;
+    if (out.RequestFullRepaint) {
+        m_wave.FullRepaint = true;
+        m_wave.LastShownPos = -100;
+    }
+    return out;
+}
+
+CaptionFonts Editor::CaptionFontsFor(int clientHeight) const {
+    return {tle::CaptionFontsFor(m_settings.SubFontSize, clientHeight), m_settings.SubFontName};
+}
+
+void Editor::ToleranceChartResized(int width) {
+    m_session.Place.TolerChartWidth = width;
+}
+
+}  // namespace tle

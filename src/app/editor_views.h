@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/form_view.h"
+#include "app/layout.h"
+#include "files/settings.h"
+#include "timing/caption_labels.h"
+
+namespace tle {
+
+// What the editor asks of the window it runs in: show the state, lay the window out, let pending
+// messages run during long steps, switch the window's modes and open the other windows. The window
+// answers with its own events, which it translates and hands to the editor.
+class FormHost {
+public:
+    virtual ~FormHost() = default;
+
+    // The state view: what is shown, the captions and buttons, and how the timers run. Called only
+    // when something in it changed.
+    virtual void ApplyState(const FormView& view, const TimerSet& timers) = 0;
+    // Lays the window out for the current state (Editor::FormLayoutFor gives the places).
+    virtual void FormResize() = 0;
+
+    // Lets pending window messages run during a long step.
+    virtual void ProcessMessages() = 0;
+    virtual void WaitMs(int ms) = 0;
+    // Runs WORK once the event under way has been handled.
+    virtual void Post(std::function<void()> work) = 0;
+
+    virtual int ScreenWidth() const = 0;
+    virtual bool FullScreen() const = 0;
+    // Full screen without a border, or back to a normal window with one.
+    virtual void SetFullScreen(bool on) = 0;
+    // The window's first size, centred on its screen.
+    virtual void FitWindow() = 0;
+    // The settings window and the tool window (or a box) are open and have the keys.
+    virtual bool OtherWindowOpen() const = 0;
+
+    virtual void ShowHelp() = 0;
+    // Shows the settings window with SHOWN in its controls, modally; what the controls hold when it
+    // closes.
+    virtual Settings ShowSetupWindow(const Settings& shown) = 0;
+    virtual void ShowToolsWindow() = 0;
+    // The open dialog; the chosen media, or empty.
+    virtual std::string AskMediaFile() = 0;
+    // Closes the window (after a close that had to wait for the set-up).
+    virtual void Close() = 0;
+};
+
+// The three running captions above the wave panel.
+enum class CaptionSlot { Prev, Cur, Next };
+
+// What the display tick changes, one narrow update each; nothing here reads or lays out anything.
+class TickView {
+public:
+    virtual ~TickView() = default;
+    virtual void ShowClock(const std::string& text) = 0;  // LabelBigTime
+    // LabelStrPrev, LabelStr or LabelStrNext: text, place, colour and alignment.
+    virtual void ShowCaption(CaptionSlot slot, const CaptionLabel& label) = 0;
+    // Columns FROMX..TOX of the wave panel are painted again.
+    virtual void RepaintWave(int fromX, int toX) = 0;
+    // The pointer's cursor over the wave panel (1..15, Form1Cursors).
+    virtual void ShowWaveCursor(int cursor) = 0;
+};
+
+}  // namespace tle

@@ -1,0 +1,64 @@
+#pragma once
+
+namespace tle {
+
+// Keys by the Windows virtual-key codes the commands are defined in; a letter or a digit is its
+// own upper-case character ('F' is 0x46). The window's adapter translates its keys to these.
+namespace vk {
+inline constexpr int Back = 0x08;
+inline constexpr int Tab = 0x09;
+inline constexpr int Clear = 0x0C;
+inline constexpr int Return = 0x0D;
+inline constexpr int Menu = 0x12;  // Alt
+inline constexpr int Escape = 0x1B;
+inline constexpr int Space = 0x20;
+inline constexpr int Prior = 0x21;  // Page Up
+inline constexpr int Next = 0x22;   // Page Down
+inline constexpr int Left = 0x25;
+inline constexpr int Up = 0x26;
+inline constexpr int Right = 0x27;
+inline constexpr int Down = 0x28;
+inline constexpr int Insert = 0x2D;
+inline constexpr int Delete = 0x2E;
+inline constexpr int Numpad5 = 0x65;
+inline constexpr int Add = 0x6B;
+inline constexpr int Subtract = 0x6D;
+inline constexpr int F1 = 0x70;
+inline constexpr int F8 = 0x77;
+inline constexpr int F9 = 0x78;
+inline constexpr int F11 = 0x7A;
+inline constexpr int Comma = 0xBC;
+inline constexpr int Period = 0xBE;
+inline constexpr int Grave = 0xC0;  // the key below Esc
+}  // namespace vk
+
+// The keys held with an event.
+struct HeldKeys {
+    bool Shift = false;
+    bool Ctrl = false;
+    bool Alt = false;
+};
+
+struct KeyEvent {
+    int Key = 0;  // a vk code
+    HeldKeys Held;
+};
+
+// One turn of the wheel: Delta is 120 per notch away from the user, negative towards the user.
+struct WheelEvent {
+    int Delta = 0;
+    HeldKeys Held;
+    bool ButtonHeld = false;
+};
+
+enum class PointerButton { None, Left, Middle, Right };
+
+// The pointer over the main window, in its client area's pixels.
+struct PointerEvent {
+    int X = 0;
+    int Y = 0;
+    PointerButton Button = PointerButton::None;  // the button pressed or released, if any
+    HeldKeys Held;
+};
+
+}  // namespace tle

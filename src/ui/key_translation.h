@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QKeyEvent>
+
+#include "input/input_events.h"
+
+namespace tle {
+
+// The editor's key for a Qt key event: its virtual-key code (0 for a key the editor has no use
+// for) and the keys held with it.
+KeyEvent TranslateKey(const QKeyEvent& event);
+
+}  // namespace tle

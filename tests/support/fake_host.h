@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/editor_views.h"
+#include "support/fake_clock.h"
+
+namespace tle::test {
+
+// The window an editor runs in, recorded: the states applied, the layouts asked for, the modes and
+// windows it was told to show and what each display tick changed.
+class FakeHost final : public FormHost, public TickView {
+public:
+    void ApplyState(const FormView& view, const TimerSet&) override {
+        ++applied;
+        shown = view;
+    }
+    void FormResize() override { ++resized; }
+    void ProcessMessages() override {}
+    void WaitMs(int ms) override {
+        if (clock != nullptr) clock->Advance(ms);
+    }
+    void Post(std::function<void()> work) override { posted.push_back(std::move(work)); }
+    int ScreenWidth() const override { return screenWidth; }
+    bool FullScreen() const override { return fullScreen; }
+    void SetFullScreen(bool on) override { fullScreen = on; }
+    void FitWindow() override { ++fitted; }
+    bool OtherWindowOpen() const override { return otherWindowOpen; }
+    void ShowHelp() override { ++helpShown; }
+    Settings ShowSetupWindow(const Settings& current) override {
+        ++setupShown;
+        return setupChange ? setupChange(current) : current;
+    }
+    void ShowToolsWindow() override { ++toolsShown; }
+    std::string AskMediaFile() override { return chosenMedia; }
+    void Close() override { ++closed; }
+
+    void ShowClock(const std::string& text) override { clocks.push_back(text); }
+    void ShowCaption(CaptionSlot slot, const CaptionLabel& label) override {
+        captions.emplace_back(slot, label);
+    }
+    void RepaintWave(int, int) override { ++waveRepaints; }
+    void ShowWaveCursor(int) override {}
+
+    // Runs what was posted, as the window's event loop would next.
+    void RunPosted() {
+        std::vector<std::function<void()>> work;
+        work.swap(posted);
+        for (auto& w : work)
+            w();
+    }
+
+    FakeClock* clock = nullptr;
+    int screenWidth = 1920;
+    bool fullScreen = false;
+    bool otherWindowOpen = false;
+    // What the user sets in the settings window; unchanged when empty.
+    std::function<Settings(Settings)> setupChange;
+    std::string chosenMedia;
+
+    FormView shown;
+    int applied = 0, resized = 0, fitted = 0, helpShown = 0, setupShown = 0, toolsShown = 0, closed = 0;
+    std::vector<std::function<void()>> posted;
+    std::vector<std::string> clocks;
+    std::vector<std::pair<CaptionSlot, CaptionLabel>> captions;
+    int waveRepaints = 0;
+};
+
+}  // namespace tle::test
