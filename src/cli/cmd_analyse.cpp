@@ -12,12 +12,8 @@
 #include "files/media_files.h"
 #include "files/settings.h"
 
-#include "media/posix_process_runner.h"
-#ifdef TLE_CLI_MEDIA
-#include "media/mpv_media_probe.h"
-#else
 #include "media/ffprobe_media_probe.h"
-#endif
+#include "media/posix_process_runner.h"
 
 namespace tle::cli {
 namespace {
@@ -131,11 +127,7 @@ int CmdAnalyse(const std::vector<std::string>& args) {
     const OpenFiles files = DeriveCompanionNames(media);
     TerminalView view(::isatty(STDERR_FILENO) == 1);
     PosixProcessRunner runner;
-#ifdef TLE_CLI_MEDIA
-    MpvMediaProbe probe;
-#else
-    FfprobeMediaProbe probe(runner);  // a build without libmpv
-#endif
+    FfprobeMediaProbe probe(runner);
     MediaPreparation preparation(view, view, runner, probe);
     Document doc;
     const auto subtitleLoad = [&] {
