@@ -3,10 +3,7 @@
 // and against the floor of reading and writing it once (cat). Target: CreatWs in at most half of
 // ffmpeg's time, with peak memory under twice the WAV's size.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,8 +15,7 @@
 #include <vector>
 
 #include "audio/creat_ws.h"
-
-extern char** environ;
+#include "bench_support.h"
 
 namespace tle {
 namespace {
@@ -50,76 +46,19 @@ std::string WavOf(const Film& f) {
     return Folder() + "/" + f.name + ".wav";
 }
 
-void Put32(std::ofstream& out, uint32_t v) {
-    out.write(reinterpret_cast<const char*>(&v), 4);
-}
-void Put16(std::ofstream& out, uint16_t v) {
-    out.write(reinterpret_cast<const char*>(&v), 2);
-}
-
-// Speech-like sound: syllables of varying loudness, pauses, some noise and now and then a burst
-// near full scale, written a second at a time so that making it needs little memory.
 void MakeWav(const Film& f) {
     std::filesystem::create_directories(Folder());
-    std::ofstream out(WavOf(f), std::ios::binary);
-    const uint32_t data = uint32_t(f.seconds) * uint32_t(f.rate) * uint32_t(f.channels) * 2;
-    out.write("RIFF", 4);
-    Put32(out, 36 + data);
-    out.write("WAVEfmt ", 8);
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, uint16_t(f.channels));
-    Put32(out, uint32_t(f.rate));
-    Put32(out, uint32_t(f.rate * f.channels * 2));
-    Put16(out, uint16_t(f.channels * 2));
-    Put16(out, 16);
-    out.write("data", 4);
-    Put32(out, data);
-    uint32_t seed = 12345;
-    std::vector<int16_t> second(size_t(f.rate) * size_t(f.channels));
-    for (int s = 0; s < f.seconds; ++s) {
-        for (int i = 0; i < f.rate; ++i) {
-            const double t = s + double(i) / f.rate;
-            const double syllable = std::fmax(0.0, std::sin(2 * M_PI * 3.1 * t));
-            const double phrase = std::fmod(t, 7.0) < 5.0 ? 1.0 : 0.02;
-            const double loud = (s % 60 == 30) ? 1.0 : 0.25 + 0.2 * std::sin(2 * M_PI * t / 97);
-            seed = seed * 1664525u + 1013904223u;
-            const double noise = (double(seed >> 16) / 65536.0 - 0.5) * 600;
-            const double v = 32767 * loud * phrase * syllable * std::sin(2 * M_PI * 180 * t) + noise;
-            for (int c = 0; c < f.channels; ++c) {
-                second[size_t(i) * size_t(f.channels) + size_t(c)] =
-                    int16_t(std::lround(std::fmax(-32768, std::fmin(32767, v))));
-            }
-        }
-        out.write(reinterpret_cast<const char*>(second.data()), std::streamsize(second.size() * 2));
-    }
+    bench::WriteSpeechWav(WavOf(f), f.channels, f.rate, f.seconds);
 }
 
 // Runs PROGRAM with ARGS, its stdout into STDOUTFILE when given; the exit status.
 int Run(const std::string& program, const std::vector<std::string>& args,
         const std::string& stdoutFile = "") {
-    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (!stdoutFile.empty()) {
-        posix_spawn_file_actions_addopen(&actions, 1, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    }
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return bench::RunProcess(program, args, stdoutFile).status;
 }
 
-double MiB(double bytes) {
-    return bytes / (1024.0 * 1024.0);
-}
+using bench::MiB;
+
 double PeakRssMiB(int who) {
     rusage u{};
     getrusage(who, &u);

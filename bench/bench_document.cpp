@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_support.h"
 #include "document/subtitle_reader.h"
 #include "document/subtitle_writer.h"
 #include "document/time_codes.h"
@@ -33,19 +34,7 @@ void Write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// An ASS file whose N dialogue lines cycle through layers 0, 1 and 2, with some overlaps to merge.
-std::string MakeAss(int n) {
-    std::string s =
-        "\xEF\xBB\xBF[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\n"
-        "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n";
-    for (int i = 0; i < n; ++i) {
-        const Centis in = (i / 3) * 250 + (i % 2) * 40;
-        s += "Dialogue: " + std::to_string(i % 3) + "," + IntToTimeAssStr(in) + "," +
-             IntToTimeAssStr(in + 230) + ",Default,,0000,0000,0000,,{\\i1}第" + std::to_string(i) +
-             "行 subtitle text\\Nsecond line\r\n";
-    }
-    return s;
-}
+using bench::MakeAss;
 
 std::string MakeSrt(int n) {
     std::string s = "\xEF\xBB\xBF";
