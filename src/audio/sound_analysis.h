@@ -29,10 +29,8 @@ inline size_t CapacityFor(size_t N) {
     return (N + 3000) / 100 * 100;
 }
 
-// Peak (left, right) per block of A from every eighth frame of blocks 0..N-2; the rest stay 0.
-std::vector<int32_t> MeasurePeaks(const SampleData& data, WaveShape shape, size_t N, size_t A,
-                                  ProgressRatchet& progress);
-// The same for COUNT blocks from block FIRST, whose samples begin at SAMPLES, into PEAK.
+// Peak (left, right) per block from every eighth frame, for COUNT blocks from block FIRST (of
+// blocks 0..N-2), whose samples begin at SAMPLES, into PEAK.
 void MeasureBlocks(const int16_t* samples, size_t first, size_t count, WaveShape shape, size_t N,
                    std::vector<int32_t>& peak, ProgressRatchet& progress);
 // The gain per block that evens out loud and quiet passages (A gains).

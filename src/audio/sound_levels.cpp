@@ -86,13 +86,6 @@ void MeasureBlocks(const int16_t* samples, size_t first, size_t count, WaveShape
     }
 }
 
-std::vector<int32_t> MeasurePeaks(const SampleData& data, WaveShape shape, size_t N, size_t A,
-                                  ProgressRatchet& progress) {
-    std::vector<int32_t> peak(2 * A, 0);
-    MeasureBlocks(data.samples, 0, N, shape, N, peak, progress);
-    return peak;
-}
-
 std::vector<float> VolumeDynamics(const std::vector<int32_t>& peak, size_t N,
                                   const AnalysisSettings& settings) {
     const size_t A = peak.size() / 2;

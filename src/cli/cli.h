@@ -29,7 +29,6 @@ std::optional<ParsedArgs> ParseArgs(const std::vector<std::string>& args,
 
 // Integer option values; nothing when the text is not a whole decimal number.
 std::optional<long long> ParseInteger(const std::string& text);
-std::optional<double> ParseNumber(const std::string& text);
 
 // Prints a usage error on stderr and returns kExitUsage.
 int UsageError(const std::string& message);

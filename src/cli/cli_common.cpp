@@ -41,15 +41,6 @@ std::optional<long long> ParseInteger(const std::string& text) {
     return v;
 }
 
-std::optional<double> ParseNumber(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end == text.c_str() || *end != '\0') return std::nullopt;
-    return v;
-}
-
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "tarvik-cli: %s\n", message.c_str());
     return kExitUsage;

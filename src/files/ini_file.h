@@ -26,8 +26,6 @@ public:
     explicit IniFile(std::filesystem::path path, std::string codePage = "GBK");
 
     const std::filesystem::path& Path() const { return m_path; }
-    void SetCodePage(std::string codePage) { m_codePage = std::move(codePage); }
-    const std::string& CodePage() const { return m_codePage; }
 
     int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;
     bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;

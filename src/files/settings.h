@@ -76,8 +76,7 @@ inline constexpr std::array<SetupKey, 19> kSetupKeys = {{
 inline constexpr std::string_view kSetupSection = "Setup";
 
 // Every key of section "Setup", integers clamped to their range; a missing file gives the defaults.
-// Text is read in the code page the file names under CodePage (default GBK); the owner of INI
-// should give it that code page too (ini.SetCodePage) before writing text.
+// The font name is read in the code page the file names under CodePage (default GBK).
 Settings LoadSettings(const IniFile& ini);
 // Writes the Saved keys in table order in one replacement of the file. False when the file could
 // not be written (ini.LastError() holds the message); the values stay in SETTINGS.

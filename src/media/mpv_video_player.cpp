@@ -93,6 +93,7 @@ bool MpvVideoPlayer::Open(const std::string& path) {
         Close();
         return false;
     }
+    m_frameRate = DoubleProperty("container-fps");
     return true;
 }
 
@@ -124,6 +125,7 @@ void MpvVideoPlayer::Close() {
     if (m_mpv != nullptr) mpv_terminate_destroy(m_mpv);
     m_mpv = nullptr;
     m_frameDue = false;
+    m_frameRate = 0;
     m_frame = {};
     m_storage.clear();
     m_storage.shrink_to_fit();
@@ -145,8 +147,10 @@ double MpvVideoPlayer::DurationSeconds() const {
     return DoubleProperty("duration");
 }
 
+// A media still loading when it was opened tells its rate a little later.
 double MpvVideoPlayer::FrameRate() const {
-    return DoubleProperty("container-fps");
+    if (m_frameRate <= 0) m_frameRate = DoubleProperty("container-fps");
+    return m_frameRate;
 }
 
 // The displayed size, so that a film with non-square pixels keeps its shape; before the first

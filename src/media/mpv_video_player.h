@@ -69,6 +69,8 @@ private:
     std::atomic<bool> m_frameDue{false};
     std::vector<uint8_t> m_storage;
     VideoFrame m_frame;
+    // Read once the media is known: every seek needs it, and libmpv is asked for it only then.
+    mutable double m_frameRate = 0;
 };
 
 }  // namespace tle

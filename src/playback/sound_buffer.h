@@ -30,7 +30,6 @@ public:
     float Gain() const { return m_gain; }
     // Source frames per second; negative reads backwards.
     void SetFrequency(double framesPerSecond) { m_frequency = framesPerSecond; }
-    double Frequency() const { return m_frequency; }
 
     // Milliseconds of the read position, cut toward zero.
     int64_t PositionMs() const;

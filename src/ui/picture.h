@@ -16,7 +16,6 @@ public:
     void Render();
     // Whether the picture is light under POS: no colour component below 100.
     bool IsLightAt(const QPoint& pos) const;
-    const QImage& Image() const { return m_image; }
 
 signals:
     void clicked(const QPoint& pos);
