@@ -17,13 +17,15 @@ namespace tle {
 // magnets, the settings and the place it reads, and the subtitle file it writes and reads again.
 // The editor holds one; the command line and the tests build theirs the same way.
 struct TimingSession {
-    // MAGNETCOUNT is the work statistics' count of snaps; VIEWS hear of every change they show.
-    TimingSession(UserDialogs& dialogs, const Clock& clock, TimingViews& views, int64_t& magnetCount)
-        : TimingSession(dialogs, clock, views, magnetCount, nullptr) {}
-    // FILES stands in for the subtitle file where a test edits without one.
+    // MAGNETCOUNT is the work statistics' count of snaps; VIEWS hear of every change they show. FILES
+    // stands in for the subtitle file where a test edits without one; without it the session writes
+    // and reads the file the last load read.
     TimingSession(UserDialogs& dialogs, const Clock& clock, TimingViews& views, int64_t& magnetCount,
-                  SubtitleFiles& files)
-        : TimingSession(dialogs, clock, views, magnetCount, &files) {}
+                  SubtitleFiles* files = nullptr)
+        : Writer(Doc, dialogs, clock),
+          Files(Doc, Timeline, Writer, dialogs, LoadRequest{}),
+          Engine(Doc, Timeline, Magnets, Settings, Place, views, files != nullptr ? *files : Files, dialogs,
+                 magnetCount) {}
     TimingSession(const TimingSession&) = delete;
     TimingSession& operator=(const TimingSession&) = delete;
 
@@ -35,14 +37,6 @@ struct TimingSession {
     SubtitleWriter Writer;
     DocumentFiles Files;  // the reload after joins and splits reads the file the last load read
     TimingEngine Engine;
-
-private:
-    TimingSession(UserDialogs& dialogs, const Clock& clock, TimingViews& views, int64_t& magnetCount,
-                  SubtitleFiles* files)
-        : Writer(Doc, dialogs, clock),
-          Files(Doc, Timeline, Writer, dialogs, LoadRequest{}),
-          Engine(Doc, Timeline, Magnets, Settings, Place, views, files != nullptr ? *files : Files, dialogs,
-                 magnetCount) {}
 };
 
 }  // namespace tle

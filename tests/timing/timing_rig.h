@@ -54,10 +54,25 @@ struct SessionOutside {
     int64_t magnetCount = 0;
 };
 
-// A whole timing session over an in-memory document of MEDIA points with magnets off; writes and
-// reloads are only counted.
-struct TimingRig : SessionOutside {
-    explicit TimingRig(int mediaPoints = 10000) {
+// A whole timing session, the one the editor holds, with what it reports to recorded; with
+// FAKEFILES its writes and reloads are only counted.
+struct SessionRig : SessionOutside {
+    explicit SessionRig(bool fakeFiles)
+        : session(dialogs, clock, views, magnetCount, fakeFiles ? &files : nullptr) {}
+
+    FakeFiles files;
+    TimingSession session;
+    Document& doc = session.Doc;
+    Timeline& timeline = session.Timeline;
+    Magnets& magnets = session.Magnets;
+    TimingSettings& settings = session.Settings;
+    TimingPlace& place = session.Place;
+    TimingEngine& engine = session.Engine;
+};
+
+// A session over an in-memory document of MEDIA points with magnets off.
+struct TimingRig : SessionRig {
+    explicit TimingRig(int mediaPoints = 10000) : SessionRig(/*fakeFiles=*/true) {
         timeline.WavSelect.resize(static_cast<size_t>(mediaPoints) + 1000);
         magnets.In.assign(static_cast<size_t>(mediaPoints) + 500, 0);
         magnets.Out.assign(static_cast<size_t>(mediaPoints) + 500, 0);
@@ -93,22 +108,14 @@ struct TimingRig : SessionOutside {
         FillWavSelect(fresh, doc.Subs);
         return fresh == timeline.WavSelect;
     }
-
-    FakeFiles files;
-    TimingSession session{dialogs, clock, views, magnetCount, files};
-    Document& doc = session.Doc;
-    Timeline& timeline = session.Timeline;
-    Magnets& magnets = session.Magnets;
-    TimingSettings& settings = session.Settings;
-    TimingPlace& place = session.Place;
-    TimingEngine& engine = session.Engine;
 };
 
-// A whole timing session over the subtitle file film + EXT of MEDIA points in a fresh folder, read
-// as the editor reads it and written by the real writer; magnets off.
-struct FileTimingRig : SessionOutside {
+// A session over the subtitle file film + EXT of MEDIA points in a fresh folder, read as the editor
+// reads it and written by the real writer; magnets off.
+struct FileTimingRig : SessionRig {
     FileTimingRig(const std::string& ext, const std::string& bytes, int mediaPoints,
-                  const std::string& codePage, int layer, int minTimePosition = 0) {
+                  const std::string& codePage, int layer, int minTimePosition = 0)
+        : SessionRig(/*fakeFiles=*/false) {
         WriteBytes(dir.File("film" + ext), bytes);
         WriteBytes(dir.File("film.ws"), std::string(static_cast<size_t>(mediaPoints) * 2, '\0'));
         settings.MinTimePosition = minTimePosition;
@@ -127,13 +134,6 @@ struct FileTimingRig : SessionOutside {
 
     TempDir dir;
     LoadRequest request;
-    TimingSession session{dialogs, clock, views, magnetCount};
-    Document& doc = session.Doc;
-    Timeline& timeline = session.Timeline;
-    Magnets& magnets = session.Magnets;
-    TimingSettings& settings = session.Settings;
-    TimingPlace& place = session.Place;
-    TimingEngine& engine = session.Engine;
     SubtitleWriter& writer = session.Writer;
     bool loaded = false;
 };
