@@ -233,20 +233,22 @@ private:
     void ShowTips();
 
     EditorPorts m_ports;
-    // The session: the settings as the user set them, the open film's files, the subtitle document
-    // with its timeline index, magnets, timing settings and place, writer with autosave, reload and
-    // timing engine (TimingSession), the film's analysis, the WAV while editing, the statistics.
-    Settings m_settings;
-    OpenFiles m_files;
-    WorkStats m_stats;
-    std::unique_ptr<EngineViews> m_engineViews;
+
+    // The session.
+    Settings m_settings;  // as the user set them: read at the start and when the settings window closes
+    OpenFiles m_files;    // the open film and its companion files
+    WorkStats m_stats;    // lifetime totals of keys, clicks, wheel turns, drags and snaps
+    std::unique_ptr<EngineViews> m_engineViews;  // what the timing engine's edits change on screen
+    // The subtitle document, its timeline index, the magnets, the timing settings and place, the
+    // writer with its autosave, the reload after joins and splits, and the timing engine itself.
     TimingSession m_session;
-    Analysis m_analysis;  // the waveform summary; its magnets move into the session
-    std::unique_ptr<TReadWaveFile> m_waveReader;
-    MediaInfo m_media;
-    TipsBar m_tipsBar;
+    Analysis m_analysis;                          // the waveform summary; its magnets go to the session
+    std::unique_ptr<TReadWaveFile> m_waveReader;  // the film's WAV, open while editing
+    MediaInfo m_media;                            // what entering editing measured of the film
+    TipsBar m_tipsBar;                            // the tips bar and the rest reminder
     TipsReminder m_tips;
-    // What the window shows, and what it was last told.
+
+    // The window: what it shows and what it was last told, the display tick's memory, its client.
     FormView m_view;
     TimerSet m_timers;
     FormView m_shownView;
@@ -256,13 +258,15 @@ private:
     CaptionLabels m_shownCaptions;
     int m_clientWidth = 0;
     int m_clientHeight = 0;
+
+    // The application state and what its changes wait for.
     int m_appState = 0;
     bool m_playerOpen = false;
     bool m_preparing = false;
-    bool m_closeRequested = false;
+    bool m_closeRequested = false;  // the window closes once the set-up is over
     bool m_destroyed = false;
     bool m_altRepaintLatch = false;
-    std::atomic<bool> m_cancel = false;
+    std::atomic<bool> m_cancel = false;  // the preparation stops soon: the window is closing
 };
 
 }  // namespace tle
