@@ -1,0 +1,142 @@
+// The main window's views: the state the editor applies when it changes, and the narrow updates of
+// its display tick.
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "ui/form_look.h"
+#include "ui/main_window.h"
+#include "ui/picture.h"
+#include "ui/setup_window.h"
+#include "ui/tools_window.h"
+
+namespace tle {
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+void TForm1::ApplyTimer(QTimer& timer, const TimerState& state) {
+    if (timer.interval() != state.IntervalMs) timer.setInterval(state.IntervalMs);
+    if (state.Enabled && !timer.isActive()) timer.start();
+    if (!state.Enabled && timer.isActive()) timer.stop();
+}
+
+void TForm1::ApplyState(const FormView& v, const TimerSet& t) {
+    ApplyControls(v);
+    ApplyTips(v);
+    ApplyTools(v);
+    ApplyTimer(m_timer2GetMouseXY, t.Timer2GetMouseXY);
+    ApplyTimer(m_timer4ShowWav, t.Timer4ShowWav);
+    ApplyTimer(m_timer4SaveFile, t.Timer4SaveFile);
+    ApplyTimer(m_timer4VideoSeek, t.Timer4VideoSeek);
+    ApplyTimer(m_timer4Remind, t.Timer4Remind);
+    if (m_editor->AppState() <= 1) FormResize();
+}
+
+void TForm1::ApplyControls(const FormView& v) {
+    setWindowTitle(Q(v.Caption));
+    setAcceptDrops(v.AcceptDrops);
+    VideoWind->setVisible(v.VideoWind);
+    LabelStrPrev->setVisible(v.LabelStrPrev);
+    LabelStr->setVisible(v.LabelStr);
+    LabelStrNext->setVisible(v.LabelStrNext);
+    LabelStrPrev->setText(Q(v.LabelStrPrevText));
+    LabelStr->setText(Q(v.LabelStrText));
+    LabelStrNext->setText(Q(v.LabelStrNextText));
+    PanelWav->setVisible(v.PanelWav);
+    ProgressBar1->setValue(v.ProgressPosition);
+    ProgressBar1->setVisible(v.ProgressBar1);
+    if (v.ProgressBar1) ProgressBar1->raise();
+    PanelPlayPost->setVisible(v.PanelPlayPost);
+    PanelMainState->setVisible(v.PanelMainState);
+    PanelTips->setVisible(v.PanelTips);
+    ImageWavL->setVisible(v.ImageWavL);
+    ImageWavR->setVisible(v.ImageWavR);
+    ImageScrL->setVisible(v.ImageScrL);
+    ImageScrR->setVisible(v.ImageScrR);
+    LabelLoadAudio->setVisible(v.LabelLoadAudio);
+    LabelNewFile->setVisible(v.LabelNewFile);
+    for (size_t i = 0; i < 6; ++i) {
+        LabelHistory[i]->setText(Q(v.LabelHistory[i]));
+        LabelHistory[i]->setToolTip(Q(v.LabelHistory[i]));
+        LabelHistory[i]->setVisible(v.LabelHistoryShown[i]);
+    }
+    ImageBackground->setToolTip(v.ImageBackgroundHint ? QStringLiteral("字幕、视频拖放到窗体") : QString());
+    PaintBoxToler->setToolTip(v.PaintBoxTolerHint ? QStringLiteral("点击跳转") : QString());
+    LabelBigTime->setText(Q(v.LabelBigTime));
+    if (v.ImagePitch) {
+        ShowToggle(ImagePitch, ImageRhythm);
+    } else {
+        ShowToggle(ImageRhythm, ImagePitch);
+    }
+    if (v.ImageSN) {
+        ShowToggle(ImageSN, ImageSNgray);
+    } else {
+        ShowToggle(ImageSNgray, ImageSN);
+    }
+}
+
+// The tool window's dictation tab and buttons, and the settings window's layer field.
+void TForm1::ApplyTools(const FormView& v) {
+    m_tools->LabelSubCurr->setText(Q(v.LabelSubCurr));
+    m_tools->EditSub->setText(Q(v.EditSubText));
+    m_tools->EditSub->setEnabled(v.EditSubEnabled);
+    m_tools->ButtonSaveSub->setEnabled(v.ButtonSaveSub);
+    m_tools->ButtonPreSub->setEnabled(v.ButtonPreSub);
+    m_tools->ButtonNextSub->setEnabled(v.ButtonNextSub);
+    m_tools->ButtonSkipR->setEnabled(v.ButtonSkipR);
+    m_tools->ButtonSkipB->setEnabled(v.ButtonSkipB);
+    m_tools->ButtonAutoAdjBegin->setEnabled(v.ButtonAutoAdjBegin);
+    m_tools->ButtonSaveAsTxt->setEnabled(v.ButtonSaveAsTxt);
+    m_tools->ButtonSaveAs->setText(Q(v.ButtonSaveAsCaption));
+    if (m_setup->EditedLayer() != v.LabeledEditLayer) {
+        // The reader's answer is no change of the user's wish: the document stays.
+        const QSignalBlocker quiet(m_setup->LabeledEditLayer);
+        m_setup->LabeledEditLayer->setText(QString::number(v.LabeledEditLayer));
+    }
+}
+
+void TForm1::ApplyTips(const FormView& v) {
+    if (UpDownTips->value() != v.UpDownTips) {
+        const QSignalBlocker quiet(UpDownTips);
+        UpDownTips->setValue(v.UpDownTips);
+    }
+    if (StaticTextTips->text() != Q(v.StaticTextTips)) {
+        StaticTextTips->setText(Q(v.StaticTextTips));
+        FitTipsFont();
+    }
+}
+
+void TForm1::ShowClock(const std::string& text) {
+    LabelBigTime->setText(Q(text));
+}
+
+void TForm1::ShowCaption(CaptionSlot slot, const CaptionLabel& label) {
+    QLabel* shown = slot == CaptionSlot::Prev  ? LabelStrPrev
+                    : slot == CaptionSlot::Cur ? LabelStr
+                                               : LabelStrNext;
+    shown->setText(Q(label.Caption));
+    shown->setGeometry(label.Left, shown->y(), label.Width, shown->height());
+    SetForeground(shown, QColor(label.Color.red, label.Color.green, label.Color.blue));
+    const Qt::Alignment across = label.Align == CaptionAlign::kLeft     ? Qt::AlignLeft
+                                 : label.Align == CaptionAlign::kCenter ? Qt::AlignHCenter
+                                                                        : Qt::AlignRight;
+    shown->setAlignment(across | Qt::AlignVCenter);
+}
+
+void TForm1::RepaintWave(int fromX, int toX) {
+    PaintWav->update(QRect(fromX, 0, toX - fromX + 1, PaintWav->height()));
+}
+
+void TForm1::ShowWaveCursor(int cursor) {
+    PaintWav->setCursor(m_cursors->Cursor(cursor));
+}
+
+}  // namespace tle
