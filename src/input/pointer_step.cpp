@@ -87,11 +87,7 @@ PointerOutcome PointerStep(Pointer& pointer, Playback& playback, TimingPlace& pl
     PointerOutcome out;
     if (in.Active == ActiveWindow::kTools) return out;
     out.Ran = true;
-    if (in.WindowLeft != pointer.WindowLeft || in.WindowTop != pointer.WindowTop) {
-        out.FullRepaint = true;
-        pointer.WindowLeft = in.WindowLeft;
-        pointer.WindowTop = in.WindowTop;
-    }
+    out.FullRepaint = pointer.Window.Moved(in.WindowLeft, in.WindowTop);
     place.MouseX = in.InClient ? in.X : -1;
     place.MouseY = in.InClient ? in.Y : -1;
     if (in.Active == ActiveWindow::kNone) {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <climits>
-
 #include "files/settings.h"
 #include "playback/playback_state.h"
+#include "playback/window_place.h"
 #include "timing/timing_state.h"
 
 namespace tle {
@@ -12,8 +11,7 @@ namespace tle {
 struct Pointer {
     int PrevMouseX = -1;
     int PrevMouseY = -1;
-    int WindowLeft = INT_MIN;  // where the window was at the last tick
-    int WindowTop = INT_MIN;
+    WindowPlace Window;  // where the window was at the last tick
 };
 
 enum class ActiveWindow { kMain, kTools, kNone };

@@ -13,6 +13,12 @@ int PlaybackVolume(int volumePosition, bool modifierHeld) {
     return modifierHeld ? -2000 : (std::clamp(volumePosition, 0, 4) - 4) * 400;
 }
 
+int64_t SoundLengthMs(const PcmSound& sound) {
+    if (sound.Channels <= 0 || sound.SampleRate <= 0) return 0;
+    const auto frames = static_cast<int64_t>(sound.Samples.size()) / sound.Channels;
+    return frames * 1000 / sound.SampleRate;
+}
+
 int64_t PlaybackControl::EndMs() const {
     const int64_t media = int64_t{m_place.MediaLength} * 10;
     const int64_t sound = m_media.SoundLengthMs;

@@ -78,6 +78,9 @@ private:
     PlaybackPorts m_ports;
 };
 
+// How long the sound lasts, in ms.
+int64_t SoundLengthMs(const PcmSound& sound);
+
 // The sound's volume in hundredths of a decibel from the volume slider (0..4): 0 at the top,
 // -1600 at the bottom; -2000 when Shift or Ctrl is held as the sound opens.
 int PlaybackVolume(int volumePosition, bool modifierHeld);

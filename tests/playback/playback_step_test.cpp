@@ -179,7 +179,9 @@ TEST(PlaybackStep, PlayFromHoldsNormalPlayWithThePictureThreeFramesAhead) {
     EXPECT_EQ(rig.sound.placed.back(), 30000);
 }
 
-TEST(PlaybackStep, VolumeFromTheSlider) {
+TEST(PlaybackStep, VolumeFromTheSliderAndTheSoundsLength) {
+    EXPECT_EQ(SoundLengthMs(PcmSound{2, 44100, std::vector<int16_t>(2 * 44100 * 3 + 2 * 44)}), 3000);
+    EXPECT_EQ(SoundLengthMs(PcmSound{}), 0);
     EXPECT_EQ(PlaybackVolume(4, false), 0);
     EXPECT_EQ(PlaybackVolume(2, false), -800);
     EXPECT_EQ(PlaybackVolume(0, false), -1600);
