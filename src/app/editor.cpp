@@ -4,12 +4,13 @@
 
 namespace tle {
 
-// What the timing engine's edits change on screen.
-class Editor::EngineViews final : public TimingViews {
+// What the timing engine's edits change on screen, and what the display tick asks of the engine.
+class Editor::EngineViews final : public TimingViews, public WaveFocus {
 public:
     explicit EngineViews(Editor& editor) : m_editor(editor) {}
 
-    void RefreshWav(int64_t begin, int64_t end, int64_t, bool) override {
+    void RefreshWav(int64_t begin, int64_t end, int64_t cursor, bool showCursor) override {
+        m_editor.m_waveDisplay.RefreshWav(begin, cursor, end, showCursor);
         const int64_t first = m_editor.m_session.Place.ViewBeginPoint;
         m_editor.m_ports.Ticks.RepaintWave(static_cast<int>((begin - first) / 2),
                                            static_cast<int>((end - first) / 2));
@@ -17,10 +18,13 @@ public:
     void RefreshSubSit() override { m_editor.ShowCaptions(); }
     void RefreshEdge() override {}  // no play regions without playback
     void Redraw(bool fullRepaint) override {
-        m_editor.m_wave.LastShownPos = -100;
-        if (fullRepaint) m_editor.m_wave.FullRepaint = true;
+        m_editor.m_waveView.LastShownPos = -100;
+        if (fullRepaint) m_editor.m_waveView.FullRepaint = true;
     }
     void ToleranceChanged() override {}  // the tolerance chart is not drawn yet
+
+    void FindCursorSubInWav() override { m_editor.m_session.Engine.FindCursorSubInWav(); }
+    void RefSubAround(int sub) override { m_editor.m_session.Engine.RefSubAround(sub); }
 
 private:
     Editor& m_editor;
@@ -30,6 +34,8 @@ Editor::Editor(EditorPorts ports)
     : m_ports(ports),
       m_engineViews(std::make_unique<EngineViews>(*this)),
       m_session(ports.Dialogs, ports.Time, *m_engineViews, m_stats.MagnetCount),
+      m_waveDisplay(m_waveView, m_session.Place, m_session.Settings, m_analysis.WaveSummary,
+                    m_session.Magnets, m_session.Doc, m_session.Timeline, *m_engineViews),
       m_tips(m_tipsBar, ports.Time, ports.Dialogs) {
     m_view.Caption = std::string(HomeCaption);
     // Every write of the subtitle file measures the timings against the magnets again.

@@ -26,6 +26,7 @@
 #include "platform/sound_output.h"
 #include "platform/user_dialogs.h"
 #include "platform/video_player.h"
+#include "playback/wave_view.h"
 #include "timing/timing_session.h"
 
 namespace tle {
@@ -71,13 +72,6 @@ struct LayoutMeasures {
 struct CaptionFonts {
     CaptionFontSizes Sizes;
     std::string SubFontName;  // as stored; the window picks the installed face (ChooseSubFontName)
-};
-
-// The display tick's memory of the wave view: the stretch last shown and when.
-struct WaveViewState {
-    bool FullRepaint = true;
-    int64_t LastShownPos = -100;  // PlayPos at the last tick that showed anything; -100 forces one
-    int LastFocusSub = -1;
 };
 
 // One editing session of the main window: the application states and everything they open, use and
@@ -173,6 +167,8 @@ public:
     tle::Timeline& Timeline() { return m_session.Timeline; }
     TimingSession& Session() { return m_session; }
     const Analysis& LoadedAnalysis() const { return m_analysis; }
+    // The wave panel's picture, as the display tick and the timing edits paint it.
+    const PixelImage& WavePicture() const { return m_waveView.Picture; }
     bool WaveReaderOpen() const { return m_waveReader != nullptr; }
 
     // Held mouse buttons that make leaving editing wait.
@@ -230,6 +226,7 @@ private:
     // Display tick and tips.
     void ShowClock();
     void ShowCaptions();
+    void ShowWaveChanges(int64_t lastBegin, int64_t lastCursor, bool fullRepaint);
     void ShowTips();
 
     EditorPorts m_ports;
@@ -244,6 +241,8 @@ private:
     TimingSession m_session;
     Analysis m_analysis;                          // the waveform summary; its magnets go to the session
     std::unique_ptr<TReadWaveFile> m_waveReader;  // the film's WAV, open while editing
+    WaveView m_waveView;                          // the wave panel's picture and the tick's memory
+    WaveDisplay m_waveDisplay;                    // the display tick and the wave panel's painting
     MediaInfo m_media;                            // what entering editing measured of the film
     TipsBar m_tipsBar;                            // the tips bar and the rest reminder
     TipsReminder m_tips;
@@ -254,7 +253,6 @@ private:
     FormView m_shownView;
     TimerSet m_shownTimers;
     int m_shownState = -1;
-    WaveViewState m_wave;
     CaptionLabels m_shownCaptions;
     int m_clientWidth = 0;
     int m_clientHeight = 0;

@@ -170,8 +170,7 @@ void Editor::PlaceCursorAtSubCurr() {
     const int subCurr = Doc().SubCurr;
     const int64_t in = subCurr >= 0 ? Doc().Subs[static_cast<size_t>(subCurr)].TimeIn : 0;
     place.PlayPos = 10 * std::min(in, m_media.MediaLength);
-    place.LastBeginPoint = place.LastEndPoint = -1;
-    m_wave = WaveViewState{};
+    m_waveDisplay.Reset();
     m_ports.Player.Seek(static_cast<double>(place.PlayPos) / 1000.0);
     m_ports.Sound.SetPositionMs(place.PlayPos);
 }

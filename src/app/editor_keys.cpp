@@ -87,8 +87,8 @@ void Editor::EscapeAtHome() {
 void Editor::FormKeyDown(const KeyEvent& key) {
     if (key.Key != vk::Menu || m_appState <= 4 || m_altRepaintLatch) return;
     m_altRepaintLatch = true;
-    m_wave.LastShownPos = -100;
-    m_wave.FullRepaint = true;
+    m_waveView.LastShownPos = -100;
+    m_waveView.FullRepaint = true;
 }
 
 // The wave panel's cursor follows the held keys once the pointer is handled over the panel.

@@ -120,9 +120,10 @@ FormLayout Editor::FormLayoutFor(const LayoutMeasures& measures) {
     place.PanelWavLeft = out.PanelWav.Left;
     place.PanelWavWidth = out.PanelWav.Width;
     place.VideoWindHeight = out.VideoFillsParent ? measures.ClientHeight : out.VideoWind.Height;
+    m_waveDisplay.Resize(std::max(out.PanelWav.Width, 0), std::max(out.PanelWav.Height, 0));
     if (out.RequestFullRepaint) {
-        m_wave.FullRepaint = true;
-        m_wave.LastShownPos = -100;
+        m_waveView.FullRepaint = true;
+        m_waveView.LastShownPos = -100;
     }
     return out;
 }

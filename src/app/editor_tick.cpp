@@ -1,36 +1,43 @@
 // The display tick and the tips timer: each tells the window only what changed, and reads nothing
 // but the session in memory.
-#include <cstdlib>
+#include <algorithm>
 
 #include "app/editor.h"
-#include "document/time_codes.h"
-#include "playback/wave_view.h"
 
 namespace tle {
 
 void Editor::Timer4ShowWavTimer() {
     if (m_appState < 5) return;
-    TimingPlace& place = m_session.Place;
-    place.PlayPos = std::max<int64_t>(place.PlayPos, 0);
-    if (std::llabs(m_wave.LastShownPos - place.PlayPos) < 10) return;
-    m_wave.LastShownPos = place.PlayPos;
+    const TimingPlace& place = m_session.Place;
+    const int64_t lastBegin = place.LastBeginPoint;
+    const int64_t lastCursor = place.LastCursorPoint;
+    const bool fullRepaint = m_waveView.FullRepaint;
+    if (!m_waveDisplay.Tick(WaveDragging)) return;
     ShowClock();
-    if (!WaveDragging) m_session.Engine.FindCursorSubInWav();
-    const WaveWindow view = WaveWindowAround(place.PlayPos, place.PanelWavWidth, place.MediaLength);
-    place.ViewBeginPoint = view.BeginPoint;
-    place.LastBeginPoint = view.BeginPoint;
-    place.LastEndPoint = view.EndPoint;
-    place.LastCursorPoint = view.CursorPoint;
-    m_wave.LastFocusSub = Timeline().CursorSub;
+    ShowWaveChanges(lastBegin, lastCursor, fullRepaint);
     ShowCaptions();
 }
 
-// Hours, minutes, seconds and tenths.
 void Editor::ShowClock() {
-    const std::string text = IntToTimeAssStr(static_cast<Centis>(PlayPos() / 10)).substr(0, 9);
+    const std::string& text = m_waveView.LabelBigTime;
     if (text == m_view.LabelBigTime) return;
     m_view.LabelBigTime = m_shownView.LabelBigTime = text;
     m_ports.Ticks.ShowClock(text);
+}
+
+// A view that stood still changed only around the old and the new cursor; one that moved, or was
+// painted afresh, changed everywhere.
+void Editor::ShowWaveChanges(int64_t lastBegin, int64_t lastCursor, bool fullRepaint) {
+    const TimingPlace& place = m_session.Place;
+    const int width = m_waveView.Picture.Width();
+    if (fullRepaint || place.LastBeginPoint != lastBegin) {
+        m_ports.Ticks.RepaintWave(0, width - 1);
+        return;
+    }
+    const int64_t from = (std::min<int64_t>(lastCursor, place.LastCursorPoint) - 8 - lastBegin) / 2;
+    const int64_t to = (std::max<int64_t>(lastCursor, place.LastCursorPoint) + 8 - lastBegin) / 2;
+    m_ports.Ticks.RepaintWave(static_cast<int>(std::max<int64_t>(from, 0)),
+                              static_cast<int>(std::min<int64_t>(to, width - 1)));
 }
 
 void Editor::ShowCaptions() {

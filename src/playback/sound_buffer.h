@@ -18,7 +18,9 @@ public:
     int64_t FrameCount() const;
     int SampleRate() const { return m_sound.SampleRate; }
 
+    // Starting a buffer that plays already changes nothing, so what is heard moves on smoothly.
     void Start() {
+        if (m_playing) return;
         m_playing = !Empty();
         m_mixStart = m_position;
     }

@@ -257,6 +257,8 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (KeyEventFilter(event)) return true;
+    if (watched == PaintWav && event->type() == QEvent::Paint)
+        return PaintWavePanel(*static_cast<QPaintEvent*>(event));
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && ClickedLabel(watched)) {
         return true;

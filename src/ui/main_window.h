@@ -149,6 +149,7 @@ private:
     void ConnectTimers();
     bool ClickedLabel(QObject* watched);
     bool KeyEventFilter(QEvent* event);
+    bool PaintWavePanel(const QPaintEvent& event);
     void ApplyControls(const FormView& v);
     void ApplyTools(const FormView& v);
     void ApplyTips(const FormView& v);

@@ -1,7 +1,10 @@
 // The main window's views: the state the editor applies when it changes, and the narrow updates of
 // its display tick.
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -129,6 +132,17 @@ void TForm1::ShowCaption(CaptionSlot slot, const CaptionLabel& label) {
                                  : label.Align == CaptionAlign::kCenter ? Qt::AlignHCenter
                                                                         : Qt::AlignRight;
     shown->setAlignment(across | Qt::AlignVCenter);
+}
+
+// The wave panel shows the editor's picture of it as it stands.
+bool TForm1::PaintWavePanel(const QPaintEvent& event) {
+    const PixelImage& picture = m_editor->WavePicture();
+    if (picture.Width() <= 0 || picture.Height() <= 0) return false;
+    const QImage image(reinterpret_cast<const uchar*>(picture.Pixels().data()), picture.Width(),
+                       picture.Height(), static_cast<qsizetype>(picture.Width()) * 4, QImage::Format_RGB32);
+    QPainter painter(PaintWav);
+    painter.drawImage(event.rect(), image, event.rect());
+    return true;
 }
 
 void TForm1::RepaintWave(int fromX, int toX) {

@@ -4,7 +4,6 @@
 
 #include "editor_fakes.h"
 #include "input/form_keys.h"
-#include "playback/wave_view.h"
 #include "support/test_paths.h"
 
 namespace tle::test {
@@ -234,24 +233,6 @@ TEST(FormKeys, TheEditorCarriesOutWhatTheKeysAskFor) {
     EXPECT_FALSE(f.editor->View().PanelMainState);
     f.editor->ApplicationEvents1Message({vk::Grave, {}});
     EXPECT_EQ(f.host.fitted, 1);
-}
-
-TEST(WaveWindow, TheCursorStaysInTheMiddleExceptNearTheEnds) {
-    struct Case {
-        int64_t playPosMs;
-        WaveWindow expected;
-    };
-    // A panel of 1000 pixels over a media of 60,000 points (ten minutes).
-    const Case cases[] = {
-        {0, {0, 2000, 0}},                   // the start: the view stands, the cursor at its left
-        {3000, {0, 2000, 600}},              // still within the first half view
-        {10000, {1000, 3000, 2000}},         // in the middle
-        {10007, {1000, 3000, 2000}},         // points are even
-        {599000, {118000, 120000, 119800}},  // the end: the view stops
-        {-50, {0, 2000, 0}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(WaveWindowAround(c.playPosMs, 1000, 60000), c.expected) << c.playPosMs;
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "media/posix_process_runner.h"
+#include "support/test_paths.h"
 
 namespace tle::test {
 
@@ -29,6 +35,30 @@ inline bool MakeRedThenBlue(const std::string& path) {
     return Ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=64x48:r=10:d=1", "-f", "lavfi", "-i",
                    "color=c=blue:s=64x48:r=10:d=1", "-filter_complex", "[0:v][1:v]concat=n=2:v=1:a=0[v]",
                    "-map", "[v]", "-c:v", "mpeg4", "-q:v", "1", "-g", "1", "file:" + path});
+}
+
+// Polls DONE every 10 ms until it holds; false when LIMIT passed first.
+inline bool WaitFor(const std::function<bool()>& done,
+                    std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// What the device really played, its left channel without the silences: SDL's disk driver writes
+// its output to the file RAW.
+inline std::vector<int16_t> PlayedLeft(const std::string& raw) {
+    const std::string bytes = ReadBytes(raw);
+    std::vector<int16_t> left;
+    for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+        int16_t v = 0;
+        std::memcpy(&v, bytes.data() + i, sizeof v);
+        if (v != 0) left.push_back(v);
+    }
+    return left;
 }
 
 }  // namespace tle::test

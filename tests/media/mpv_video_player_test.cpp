@@ -17,15 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
-
 struct Rgb {
     int R, G, B;
 };
@@ -43,12 +34,12 @@ bool Near(Rgb a, Rgb b) {
 // Seeks and waits until the picture of that moment has been rendered at W x H.
 Rgb PictureAt(MpvVideoPlayer& player, double seconds, int w = 64, int h = 48) {
     player.Seek(seconds);
-    WaitFor([&] {
+    test::WaitFor([&] {
         player.RenderFrame(w, h);
         return std::abs(player.PositionSeconds() - std::floor(seconds * 10 + 1e-6) / 10) < 0.001;
     });
     // The frame of that moment may still be on its way to the renderer.
-    WaitFor([&] { return player.RenderFrame(w, h); }, 500ms);
+    test::WaitFor([&] { return player.RenderFrame(w, h); }, 500ms);
     return CentrePixel(player.Frame());
 }
 
@@ -58,7 +49,7 @@ TEST(MpvVideoPlayer, OpensAFilmAndReportsWhatItIs) {
     ASSERT_TRUE(test::MakeFilm(film, 3));
     MpvVideoPlayer player;
     ASSERT_TRUE(player.Open(film));
-    ASSERT_TRUE(WaitFor([&] { return player.DurationSeconds() > 0 && player.SourceWidth() > 0; }));
+    ASSERT_TRUE(test::WaitFor([&] { return player.DurationSeconds() > 0 && player.SourceWidth() > 0; }));
     EXPECT_NEAR(player.DurationSeconds(), 3.0, 0.15);
     EXPECT_EQ(player.SourceWidth(), 64);
     EXPECT_EQ(player.SourceHeight(), 48);
@@ -80,7 +71,7 @@ TEST(MpvVideoPlayer, SeeksToTheFrameThatCoversTheTimeAndRendersIt) {
     std::atomic<int> notified{0};
     player.SetFrameNotifier([&notified] { ++notified; });
     ASSERT_TRUE(player.Open(film));
-    ASSERT_TRUE(WaitFor([&] { return player.FrameRate() > 0; }));
+    ASSERT_TRUE(test::WaitFor([&] { return player.FrameRate() > 0; }));
     const Rgb red{255, 0, 0};
     const Rgb blue{0, 0, 255};
     struct Case {
@@ -112,7 +103,7 @@ TEST(MpvVideoPlayer, PlaysAndPauses) {
     ASSERT_TRUE(player.Open(film));
     player.SetMuted(true);
     player.Play();
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(test::WaitFor([&] {
         player.RenderFrame(64, 48);  // the picture must be taken for playing to go on
         return player.PositionSeconds() > 0.3;
     }));
@@ -130,7 +121,7 @@ TEST(MpvVideoPlayer, ASoundFileOpensWithoutAPicture) {
     ASSERT_TRUE(test::Ffmpeg({"-f", "lavfi", "-i", "sine=duration=2.5", "file:" + tone}));
     MpvVideoPlayer player;
     ASSERT_TRUE(player.Open(tone));
-    ASSERT_TRUE(WaitFor([&] { return player.DurationSeconds() > 0; }));
+    ASSERT_TRUE(test::WaitFor([&] { return player.DurationSeconds() > 0; }));
     EXPECT_NEAR(player.DurationSeconds(), 2.5, 0.1);
     EXPECT_EQ(player.SourceWidth(), 0);
     EXPECT_EQ(player.FrameRate(), 0);

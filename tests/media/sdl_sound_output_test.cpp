@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "media/media_fixtures.h"
 #include "support/test_paths.h"
 
 namespace tle {
@@ -102,18 +103,6 @@ TEST_F(SdlSoundOutputTest, StopsAtTheEndAndCanBeOpenedAgain) {
     EXPECT_GT(Advance(out, 300ms), 100);
 }
 
-// What the device really played: SDL's disk driver writes its output to a file.
-std::vector<int16_t> PlayedLeft(const std::string& raw) {
-    const std::string bytes = test::ReadBytes(raw);
-    std::vector<int16_t> left;
-    for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
-        int16_t v = 0;
-        std::memcpy(&v, bytes.data() + i, sizeof v);
-        if (v != 0) left.push_back(v);
-    }
-    return left;
-}
-
 TEST_F(SdlSoundOutputTest, TheDeviceHearsTheVolumeAndTheFrequency) {
     test::TempDir dir;
     const std::string raw = dir.File("out.raw");
@@ -129,7 +118,7 @@ TEST_F(SdlSoundOutputTest, TheDeviceHearsTheVolumeAndTheFrequency) {
     out.Start();
     std::this_thread::sleep_for(200ms);
     out.Close();
-    const std::vector<int16_t> quiet = PlayedLeft(raw);
+    const std::vector<int16_t> quiet = test::PlayedLeft(raw);
     ASSERT_FALSE(quiet.empty());
     for (const int16_t v : quiet)
         ASSERT_EQ(v, 5012);
@@ -148,7 +137,7 @@ TEST_F(SdlSoundOutputTest, TheDeviceHearsTheVolumeAndTheFrequency) {
     out.Start();
     std::this_thread::sleep_for(100ms);
     out.Close();
-    const std::vector<int16_t> played = PlayedLeft(raw);
+    const std::vector<int16_t> played = test::PlayedLeft(raw);
     int forward = 0;
     int backward = 0;
     for (size_t i = 1; i < played.size(); ++i) {

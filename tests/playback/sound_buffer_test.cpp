@@ -164,12 +164,15 @@ TEST(SoundBuffer, TheHeardPositionMovesSmoothlyThroughTheLastBlock) {
         b.Stop();
         EXPECT_EQ(b.HeardPositionMs(c.seconds), b.PositionMs()) << "stopped, the position stands";
     }
-    // A jump is heard at once.
+    // Starting it again while it plays (every playback tick does) changes nothing heard.
     SoundBuffer b;
     b.Load(Ramp(1000, 1000));
     b.Start();
     std::vector<int16_t> block(200);
     b.Mix(block.data(), 100, 1000);
+    b.Start();
+    EXPECT_EQ(b.HeardPositionMs(0.04), 40);
+    // A jump is heard at once.
     b.SetPositionMs(800);
     EXPECT_EQ(b.HeardPositionMs(0.05), 800);
 }

@@ -1,0 +1,98 @@
+#include "playback/video_follow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace tle {
+namespace {
+
+void SeekTo(VideoPlayer& player, int64_t ms) {
+    player.Seek(static_cast<double>(std::max<int64_t>(ms, 0)) / 1000.0);
+}
+
+// Stopped: a picture far off runs up from 200 ms before the cursor and stops on the cursor's frame.
+void FollowStopped(VideoPlayer& player, int64_t playPos, int64_t f) {
+    int64_t drift = VideoDrift(player, playPos);
+    if (drift < -2 * f || drift > 300) {
+        SeekTo(player, playPos - 200);
+        player.Play();
+    }
+    if (VideoDrift(player, playPos) < f) player.Pause();
+    drift = VideoDrift(player, playPos);
+    if (drift > 2 * f) player.Play();
+}
+
+// Normal speed: a picture more than 80 ms ahead waits for the sound.
+void FollowNormal(VideoPlayer& player, int64_t playPos, int64_t f) {
+    const int64_t drift = VideoDrift(player, playPos);
+    if (drift > 2 * f || drift < -5 * f) SeekTo(player, playPos);
+    player.Play();
+    if (VideoDrift(player, playPos) < -80) player.Pause();
+}
+
+void FollowSlow(VideoPlayer& player, int64_t playPos, int64_t f) {
+    if (VideoDrift(player, playPos) < -f) player.Pause();
+    if (VideoDrift(player, playPos) > static_cast<int64_t>(-0.7 * static_cast<double>(f))) player.Play();
+    const int64_t drift = VideoDrift(player, playPos);
+    if (drift > 4 * f || drift < -8 * f) {
+        SeekTo(player, playPos);
+        player.Play();
+    }
+}
+
+// Fast or backwards: stills, renewed when the sound has moved further than a wide picture can follow.
+void FollowFast(VideoPlayer& player, int64_t playPos, double rate, int64_t f, int videoSourceWidth) {
+    const double reach = videoSourceWidth / 2 + std::abs(rate) * static_cast<double>(f) * 8;
+    if (static_cast<double>(std::abs(VideoDrift(player, playPos))) > reach) {
+        SeekTo(player, playPos);
+        player.Play();
+    }
+    player.Pause();
+}
+
+}  // namespace
+
+int64_t VideoDrift(const VideoPlayer& player, int64_t playPos) {
+    return static_cast<int64_t>(static_cast<double>(playPos) - player.PositionSeconds() * 1000.0);
+}
+
+void FollowVideo(VideoPlayer& player, int64_t playPos, double playRate, int frameTime, int videoSourceWidth) {
+    const int64_t f = frameTime;
+    if (playRate == 0) {
+        FollowStopped(player, playPos, f);
+    } else if (playRate == 1) {
+        FollowNormal(player, playPos, f);
+    } else if (playRate > 0 && playRate < 1) {
+        FollowSlow(player, playPos, f);
+    } else {
+        FollowFast(player, playPos, playRate, f, videoSourceWidth);
+    }
+}
+
+void WMPonClick(TimingEngine& engine, int cursorSub, int64_t playPos, PlayerButton button,
+                int64_t& clickCount) {
+    const auto nearest = static_cast<int64_t>(std::nearbyint(static_cast<double>(playPos) / 10.0));
+    if (cursorSub < 0 || button == PlayerButton::kOther) {
+        engine.MoveToHere(playPos / 10);
+    } else if (button == PlayerButton::kLeft) {
+        engine.CutInAt(nearest);
+    } else {
+        engine.CutOutAt(nearest);
+    }
+    ++clickCount;
+}
+
+std::string ScrollLockCaption(const VideoStatus& s) {
+    const int64_t drift = s.PlayPos - s.PlayerMs;
+    const std::string magnitude = "  " + std::to_string(std::llabs(drift));
+    const int h = s.MediaSeconds / 3600;
+    const int m = s.MediaSeconds / 60 % 60;
+    const int sec = s.MediaSeconds % 60;
+    return "x" + std::to_string(s.MouseX) + " y" + std::to_string(s.MouseY) + " 片长" + std::to_string(h) +
+           ":" + std::to_string(m) + ":" + std::to_string(sec) + " 帧长" + std::to_string(s.FrameTime) +
+           " 现在" + std::to_string(s.PlayerMs) + " 目标" + std::to_string(s.PlayPos) + " 偏差" +
+           magnitude.substr(magnitude.size() - 3) + (drift < 0 ? "-" : "");
+}
+
+}  // namespace tle

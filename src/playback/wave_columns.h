@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "playback/pixel_image.h"
+#include "timing/timeline.h"
+
+namespace tle {
+
+// The wave's zero line: a summary value v is drawn at row 110 - v.
+inline constexpr int kWaveZeroRow = 110;
+
+// What one stretch of wave-panel columns shows. Coordinates are summary points, two per point of the
+// timeline; one column shows one point.
+struct WaveColumns {
+    std::span<const int8_t> Summary;  // upper and lower value of each point, in pairs
+    std::span<const TWavSelect> WavSelect;
+    std::span<const uint8_t> MagnetsIn;
+    std::span<const uint8_t> MagnetsOut;
+    bool UseMagnet = true;
+    int64_t ViewBegin = 0;  // summary point of column 0
+    int64_t Cursor = 0;
+    bool ShowCursor = false;
+    // The subtitle in focus, and the gaps around it that belong to it; empty when FROM > TO.
+    int64_t SpanFrom = 1, SpanTo = 0;
+    int64_t ZoneFrom = 1, ZoneTo = 0;
+};
+
+// Paints the columns of summary points BEGIN..END (both even, inside the summary) into PICTURE.
+// Returns the subtitle under the cursor that the painting found, -1 when none.
+int PaintWaveColumns(PixelImage& picture, const WaveColumns& scene, int64_t begin, int64_t end);
+
+}  // namespace tle
