@@ -22,6 +22,7 @@ struct EditingSession : EditorOutside {
         for (int i = 0; i < 2000; ++i)
             film.subs.push_back(
                 {i + 1, i + 1, 100 + 300 * i, 400 + 300 * i, "line " + std::to_string(i), false});
+        film.subs[0].TimeOut = 265;  // its first third ends at 1.55 s
         WriteFilm(film);
         host.clock = &clock;
         editor.FormCreate();
@@ -37,14 +38,15 @@ struct EditingSession : EditorOutside {
     Editor editor{EditorPorts{host, host, dialogs, clock, store, player, sound, programs, programs, work}};
 };
 
-// The play cursor steps between two places in the first subtitle's first and second third, where the
-// view stands still: each tick shows a new clock and realigns the one caption.
+// The play cursor steps a tenth of a second to and fro across the end of the first subtitle's first
+// third, where the view stands still: each tick shows a new clock, realigns the one caption and
+// paints the cursor's few columns of the wave panel.
 void BM_TickClockAndOneCaption(benchmark::State& state) {
     EditingSession s;
     if (s.editor.AppState() != 5) state.SkipWithError("the film did not open");
     TimingPlace& place = s.editor.Session().Place;
     const size_t captionsBefore = s.host.captions.size();
-    int64_t positions[2] = {1500, 2500};
+    int64_t positions[2] = {1500, 1600};
     int i = 0;
     for (auto _ : state) {
         place.PlayPos = positions[i++ & 1];
