@@ -92,6 +92,8 @@ bool Editor::PreparatoryWork() {
 }
 
 bool Editor::LoadDocument(const OpenFiles& files) {
+    // The code page may have been written into the settings file since, as a failed load asks.
+    m_ports.Store.ReloadHandEditedKeys(m_settings);
     const LoadRequest request = LoadRequestFor(files);
     m_session.Files.SetRequest(request);
     const LoadResult result = LoadSubtitles(request, Doc(), Timeline(), m_ports.Dialogs);

@@ -41,7 +41,7 @@ void Editor::ImageSetupClick() {
     wav.IntervalMs %= 50;
     if (wav.IntervalMs == 0) wav.IntervalMs = 10;
     // What the user edits in the file by hand takes effect now too.
-    m_ports.Store.ReloadLayoutKeys(after);
+    m_ports.Store.ReloadHandEditedKeys(after);
     UseSettings(after);
     Apply();
     IniSave();
@@ -96,7 +96,7 @@ void Editor::LabeledEditLayerChange(int layer) {
 }
 
 void Editor::ClientResized() {
-    if (m_appState >= 4) m_ports.Store.ReloadLayoutKeys(m_settings);
+    if (m_appState >= 4) m_ports.Store.ReloadHandEditedKeys(m_settings);
     m_ports.Host.FormResize();
 }
 

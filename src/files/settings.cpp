@@ -29,6 +29,7 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
 Settings LoadSettings(const IniFile& ini) {
     Settings settings;
     for (const SetupKey& key : kSetupKeys) {
+        if (!key.Saved) continue;
         if (key.Boolean) {
             settings.*key.Boolean = ini.ReadBool(kSetupSection, key.Key, key.Default != 0);
             continue;
@@ -37,13 +38,21 @@ Settings LoadSettings(const IniFile& ini) {
         if (key.Clamped) value = std::clamp(value, key.Min, key.Max);
         settings.*key.Integer = value;
     }
-    settings.CodePage = ini.ReadString(kSetupSection, "CodePage", settings.CodePage);
+    ReadHandEditedKeys(ini, settings);
+    return settings;
+}
+
+void ReadHandEditedKeys(const IniFile& ini, Settings& settings) {
+    for (const SetupKey& key : kSetupKeys) {
+        if (!key.Saved && key.Integer)
+            settings.*key.Integer = ini.ReadInteger(kSetupSection, key.Key, key.Default);
+    }
+    settings.CodePage = ini.ReadString(kSetupSection, "CodePage", Settings{}.CodePage);
     if (settings.CodePage.empty()) settings.CodePage = Settings{}.CodePage;
     // The font name is text in the file's code page, which the file itself may name.
     const IniFile inPage(ini.Path(), settings.CodePage);
-    settings.SubFontName = inPage.ReadString(kSetupSection, "SubFontName", settings.SubFontName);
+    settings.SubFontName = inPage.ReadString(kSetupSection, "SubFontName", Settings{}.SubFontName);
     if (settings.SubFontName.empty()) settings.SubFontName = Settings{}.SubFontName;
-    return settings;
 }
 
 bool SaveSettings(IniFile& ini, const Settings& settings) {

@@ -78,6 +78,9 @@ inline constexpr std::string_view kSetupSection = "Setup";
 // Every key of section "Setup", integers clamped to their range; a missing file gives the defaults.
 // The font name is read in the code page the file names under CodePage (default GBK).
 Settings LoadSettings(const IniFile& ini);
+// The keys the user edits in the file by hand, which the program never writes: the caption font's
+// size and name, the wave panel's margin in full screen and the legacy code page.
+void ReadHandEditedKeys(const IniFile& ini, Settings& settings);
 // Writes the Saved keys in table order in one replacement of the file. False when the file could
 // not be written (ini.LastError() holds the message); the values stay in SETTINGS.
 bool SaveSettings(IniFile& ini, const Settings& settings);

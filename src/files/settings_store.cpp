@@ -16,12 +16,8 @@ Settings IniSettingsStore::Load() const {
     return LoadSettings(m_ini);
 }
 
-// The keys the program only reads are the integers the user sets in the file.
-void IniSettingsStore::ReloadLayoutKeys(Settings& settings) const {
-    for (const SetupKey& key : kSetupKeys) {
-        if (key.Saved || key.Integer == nullptr) continue;
-        settings.*key.Integer = m_ini.ReadInteger(kSetupSection, key.Key, key.Default);
-    }
+void IniSettingsStore::ReloadHandEditedKeys(Settings& settings) const {
+    ReadHandEditedKeys(m_ini, settings);
 }
 
 bool IniSettingsStore::Save(const Settings& settings) {

@@ -10,8 +10,8 @@ namespace tle {
 class IniFile;
 
 // The settings file as the editor uses it. The editor reads the settings once when it starts and
-// again when the settings window closes, and otherwise works from its copy in memory; only a load
-// asks for the stored current subtitle, and nothing that runs on a tick comes here. Every write replaces the
+// works from its copy in memory; a load asks for the stored current subtitle and the keys edited
+// by hand, and nothing that runs on a tick comes here. Every write replaces the
 // file at once; a write that fails leaves the file as it was and LastError() holds the message for the user.
 class SettingsStore {
 public:
@@ -19,9 +19,10 @@ public:
 
     // Every key of section "Setup" (LoadSettings).
     virtual Settings Load() const = 0;
-    // The keys the user edits in the file by hand and the layout reads while editing: the caption
-    // font size and the wave panel's margin in full screen.
-    virtual void ReloadLayoutKeys(Settings& settings) const = 0;
+    // The keys the user edits in the file by hand (ReadHandEditedKeys): read again at every load,
+    // every resize while editing and when the settings window closes, so that an edit made while
+    // the program runs takes effect.
+    virtual void ReloadHandEditedKeys(Settings& settings) const = 0;
     // The keys the settings window writes, the current subtitle among them (SaveSettings).
     virtual bool Save(const Settings& settings) = 0;
     // The current subtitle as stored: every load starts from it.
@@ -46,7 +47,7 @@ public:
     explicit IniSettingsStore(IniFile& ini) : m_ini(ini) {}
 
     Settings Load() const override;
-    void ReloadLayoutKeys(Settings& settings) const override;
+    void ReloadHandEditedKeys(Settings& settings) const override;
     bool Save(const Settings& settings) override;
     int StoredSubCurr() const override;
     bool StoreSubCurr(int subCurr) override;

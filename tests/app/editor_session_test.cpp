@@ -107,11 +107,20 @@ TEST(EditorSession, TicksAndStateChangesReadNoFileAndTellOnlyWhatChanged) {
     EXPECT_EQ(f.editor->AppState(), 5);
     EXPECT_EQ(f.store.Accesses(), accesses);
 
-    // A resize by the user reads the two keys edited in the file by hand, and nothing else.
+    // A resize by the user reads the keys edited in the file by hand, and nothing else.
     f.ini.WriteInteger("Setup", "SubFontSize", 40);
     f.editor->ClientResized();
     EXPECT_EQ(f.store.Accesses(), accesses + 1);
     EXPECT_EQ(f.editor->CaptionFontsFor(1080).Sizes.Current, 40);
+}
+
+TEST(EditorSession, ACodePageWrittenIntoTheSettingsFileServesTheNextLoad) {
+    EditorFixture f;
+    f.ini.WriteString("Setup", "CodePage", "BIG5");  // as a load that failed asks the user to
+    f.Open();
+    ASSERT_EQ(f.editor->AppState(), 5);
+    EXPECT_EQ(f.Doc().CodePage, "BIG5");
+    EXPECT_EQ(f.editor->CurrentSettings().CodePage, "BIG5");
 }
 
 TEST(EditorSession, SettingsWindowKeepsTheStoredPlaceWhenNothingWasLoaded) {

@@ -11,9 +11,9 @@ public:
     explicit CountingStore(IniFile& ini) : m_store(ini) {}
 
     Settings Load() const override { return ++reads, m_store.Load(); }
-    void ReloadLayoutKeys(Settings& settings) const override {
+    void ReloadHandEditedKeys(Settings& settings) const override {
         ++reads;
-        m_store.ReloadLayoutKeys(settings);
+        m_store.ReloadHandEditedKeys(settings);
     }
     bool Save(const Settings& settings) override { return ++writes, m_store.Save(settings); }
     int StoredSubCurr() const override { return ++reads, m_store.StoredSubCurr(); }
