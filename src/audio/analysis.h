@@ -18,8 +18,10 @@ struct Analysis {
 bool CompanionFilesUsable(const std::string& WsFileName, const std::string& AiFileName);
 
 // Reads both files; the out-point magnets sit 10 x TRACKBAROUTDELAY points later than found.
-// False (and ANALYSIS untouched) when the pair is damaged.
+// Given PRECISEWAV, the conditioned WAV, the magnets are first moved onto the speech boundaries
+// heard in it (RefineMagnets); without it, or when that WAV cannot be read, they stay as the .ai
+// has them. False (and ANALYSIS untouched) when the pair is damaged.
 bool LoadAnalysis(const std::string& WsFileName, const std::string& AiFileName, int TrackBarOutDelay,
-                  Analysis& analysis);
+                  Analysis& analysis, const std::string& PreciseWav = {});
 
 }  // namespace tle

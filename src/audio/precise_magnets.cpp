@@ -1,0 +1,116 @@
+// Magnets moved onto the true speech boundaries, found in the sound around each magnet.
+#include "audio/precise_magnets.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace tle {
+namespace {
+
+// A run of non-zero strengths [begin, end) and the point a snap lands on.
+struct Run {
+    size_t begin = 0;
+    size_t end = 0;
+    size_t anchor = 0;
+};
+
+std::vector<Run> RunsOf(const std::vector<uint8_t>& x, size_t points, bool earliestOfEquals) {
+    std::vector<Run> runs;
+    for (size_t j = 0; j < points;) {
+        if (x[j] == 0) {
+            ++j;
+            continue;
+        }
+        Run r{j, j, j};
+        for (; r.end < points && x[r.end] != 0; ++r.end) {
+            const bool stronger = x[r.end] > x[r.anchor];
+            if (stronger || (!earliestOfEquals && x[r.end] == x[r.anchor])) r.anchor = r.end;
+        }
+        runs.push_back(r);
+        j = r.end;
+    }
+    return runs;
+}
+
+void Keep(std::vector<uint8_t>& to, size_t at, uint8_t v) {
+    to[at] = std::max(to[at], v);
+}
+
+// In-magnet runs peak early: each moves whole, its snapping point onto the onset.
+std::vector<uint8_t> MovedInRuns(const LoudnessTrack& track, const std::vector<uint8_t>& in,
+                                 const std::vector<Run>& runs) {
+    std::vector<uint8_t> moved(in.size(), 0);
+    const int64_t points = track.Points();
+    for (const Run& r : runs) {
+        int64_t shift = SpeechOnsetFor(track, int64_t(r.anchor)) - int64_t(r.anchor);
+        if (std::abs(shift) > kMaxPreciseMove) shift = 0;
+        shift = std::clamp<int64_t>(shift, -int64_t(r.begin), points - int64_t(r.end));
+        for (size_t j = r.begin; j < r.end; ++j)
+            Keep(moved, size_t(int64_t(j) + shift), in[j]);
+    }
+    return moved;
+}
+
+// Out-magnet runs begin after the voice has fallen and grow to their peak long after it: each is
+// laid out afresh from the end of the voice, its strongest value there and the lower ones after
+// it, so that an out-point snaps onto the end and nowhere later.
+std::vector<uint8_t> MovedOutRuns(const LoudnessTrack& track, const std::vector<uint8_t>& out,
+                                  const std::vector<Run>& runs) {
+    std::vector<uint8_t> moved(out.size(), 0);
+    const int64_t points = track.Points();
+    for (const Run& r : runs) {
+        const int64_t end = SpeechEndFor(track, int64_t(r.begin));
+        if (std::abs(end - int64_t(r.begin)) > kMaxPreciseMove) {
+            for (size_t j = r.begin; j < r.end; ++j)
+                Keep(moved, j, out[j]);
+            continue;
+        }
+        std::vector<uint8_t> values(out.begin() + long(r.begin), out.begin() + long(r.end));
+        std::sort(values.begin(), values.end(), std::greater<>());
+        // Only the first of the strongest values stays, so that it alone is the peak.
+        const auto lower =
+            std::upper_bound(values.begin() + 1, values.end(), values.front(), std::greater<>());
+        values.erase(values.begin() + 1, lower);
+        int64_t at = std::clamp<int64_t>(end, 0, points - int64_t(values.size()));
+        for (uint8_t v : values)
+            Keep(moved, size_t(at++), v);
+    }
+    return moved;
+}
+
+// The stretches the searches look at: around every run of either kind.
+PointSpans LookedAt(const std::vector<Run>& in, const std::vector<Run>& out) {
+    PointSpans spans;
+    for (const auto* runs : {&in, &out})
+        for (const Run& r : *runs)
+            spans.emplace_back(int64_t(std::min(r.begin, r.anchor)) - kLookBefore,
+                               int64_t(std::max(r.begin, r.anchor)) + kLookAfter);
+    return spans;
+}
+
+}  // namespace
+
+void RefineMagnets(const FrameReader& read, const SoundView& shape, std::vector<uint8_t>& in,
+                   std::vector<uint8_t>& out) {
+    if (shape.channels <= 0 || shape.rate < 100) return;
+    const size_t points = std::min({shape.frames / size_t(shape.rate / 100), in.size(), out.size()});
+    const std::vector<Run> inRuns = RunsOf(in, points, true);
+    const std::vector<Run> outRuns = RunsOf(out, points, false);
+    const LoudnessTrack track(read, shape.channels, shape.rate, shape.frames, LookedAt(inRuns, outRuns));
+    in = MovedInRuns(track, in, inRuns);
+    out = MovedOutRuns(track, out, outRuns);
+}
+
+void RefineMagnets(const SoundView& sound, std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
+    if (sound.samples == nullptr) return;
+    const FrameReader read = [&sound](int64_t first, size_t count, int16_t* dest) -> size_t {
+        if (first < 0 || size_t(first) >= sound.frames) return 0;
+        const size_t n = std::min(count, sound.frames - size_t(first));
+        const size_t ch = size_t(sound.channels);
+        std::copy_n(sound.samples + size_t(first) * ch, n * ch, dest);
+        return n;
+    };
+    RefineMagnets(read, sound, in, out);
+}
+
+}  // namespace tle

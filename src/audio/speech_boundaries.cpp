@@ -1,0 +1,198 @@
+// Where speech really starts and ends, heard in the sound around a magnet.
+//
+// The magnets come from 10 ms levels under running means, so they lag the sound by a spread of
+// delays: an in-magnet's snapping point lies 4 to 24 points after the onset that made it (12 at
+// the middle), an out-magnet run begins up to 22 points after the end of the speech (8 at the
+// middle), now and then a little before it. Around each magnet the loudness is followed at 2.5 ms
+// steps: the speech is the stretch that stands clearly above the quiet next to it, short dips
+// bridged. A boundary found outside the usual delay is the music or the noise speaking, not the
+// voice; the magnet then moves by the usual delay, which over a loud bed is right more often than
+// any edge heard in it. These choices were measured on spoken sentences with known boundaries over
+// low noise, louder noise and music (bench/bench_magnets.cpp).
+#include "audio/speech_boundaries.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tle {
+namespace {
+
+constexpr int kHops = LoudnessTrack::kHopsPerPoint;
+constexpr int64_t kChunkPoints = 200;  // points read at a time
+constexpr int kGapHops = 32;           // a dip shorter than 80 ms (a stop consonant) does not end speech
+constexpr float kMinRise = 6.0f;       // dB above the quiet where speech is heard
+constexpr float kMinContrast = 9.0f;   // dB from the quiet to the peak for speech to count
+
+// The delays of the magnets behind the sound, in points: accepted, and the usual one.
+struct Delay {
+    int64_t min, max, usual;
+};
+constexpr Delay kOnsetDelay{4, 24, 12};
+constexpr Delay kEndDelay{-5, 22, 8};
+
+// Joins overlapping or touching spans and clips them to the sound.
+PointSpans Merged(PointSpans spans, int64_t points) {
+    std::sort(spans.begin(), spans.end());
+    PointSpans out;
+    for (auto [first, last] : spans) {
+        first = std::max<int64_t>(first, 0);
+        last = std::min(last, points);
+        if (first >= last) continue;
+        if (!out.empty() && first <= out.back().second) {
+            out.back().second = std::max(out.back().second, last);
+        } else {
+            out.emplace_back(first, last);
+        }
+    }
+    return out;
+}
+
+// Eight independent sums, so that the compiler can keep them in one vector register.
+float SumOfSquares(const float* x, int64_t n) {
+    float lane[8] = {};
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int j = 0; j < 8; ++j)
+            lane[j] += x[i + j] * x[i + j];
+    float sum = 0;
+    for (; i < n; ++i)
+        sum += x[i] * x[i];
+    for (float v : lane)
+        sum += v;
+    return sum;
+}
+
+// The channels' sum of N frames; one and two channels in loops the compiler can vectorise.
+void MixDown(const int16_t* frames, int64_t n, int channels, float* mono) {
+    if (channels == 1) {
+        for (int64_t i = 0; i < n; ++i)
+            mono[i] = float(frames[i]);
+    } else if (channels == 2) {
+        for (int64_t i = 0; i < n; ++i)
+            mono[i] = float(frames[2 * i]) + float(frames[2 * i + 1]);
+    } else {
+        for (int64_t i = 0; i < n; ++i) {
+            int v = 0;
+            for (int c = 0; c < channels; ++c)
+                v += frames[i * channels + c];
+            mono[i] = float(v);
+        }
+    }
+}
+
+// The mean square of the channels' sum over each hop of points [FIRST, LAST) into ENERGY, read a
+// chunk of whole points at a time.
+void MeasureSpan(const FrameReader& read, int channels, int64_t spp, int64_t first, int64_t last,
+                 std::vector<float>& energy) {
+    std::vector<int16_t> frames;
+    std::vector<float> mono;
+    for (int64_t p0 = first; p0 < last; p0 += kChunkPoints) {
+        const int64_t p1 = std::min(last, p0 + kChunkPoints);
+        const int64_t n = (p1 - p0) * spp;
+        frames.resize(static_cast<size_t>(n * channels));
+        const int64_t got =
+            std::clamp<int64_t>(static_cast<int64_t>(read(p0 * spp, size_t(n), frames.data())), 0, n);
+        std::fill(frames.begin() + got * channels, frames.end(), int16_t(0));
+        mono.resize(static_cast<size_t>(n));
+        MixDown(frames.data(), n, channels, mono.data());
+        for (int64_t h = p0 * kHops; h < p1 * kHops; ++h) {
+            const int64_t base = (h / kHops - p0) * spp;
+            const int64_t from = base + (h % kHops) * spp / kHops;
+            const int64_t to = base + (h % kHops + 1) * spp / kHops;
+            energy[size_t(h)] = SumOfSquares(mono.data() + from, to - from) / float(to - from);
+        }
+    }
+}
+
+}  // namespace
+
+LoudnessTrack::LoudnessTrack(const FrameReader& read, int channels, int rate, size_t frames,
+                             PointSpans spans) {
+    channels = std::max(channels, 1);
+    const int64_t spp = std::max(rate / 100, kHops);
+    m_points = static_cast<int64_t>(frames) / spp;
+    std::vector<float> energy(size_t(m_points * kHops), 0.0f);
+    for (const auto& [first, last] : Merged(std::move(spans), m_points))
+        MeasureSpan(read, channels, spp, first, last, energy);
+    // Each hop is heard over the 10 ms around it, so that single periods of a low voice do not
+    // flicker.
+    m_db.assign(energy.size(), 0.0f);
+    const int64_t n = Hops();
+    for (int64_t h = 0; h < n; ++h) {
+        double sum = 0;
+        for (int64_t k = std::max<int64_t>(0, h - 2); k <= std::min(n - 1, h + 1); ++k)
+            sum += energy[size_t(k)];
+        m_db[size_t(h)] = float(10.0 * std::log10(sum / 4 + 1.0));
+    }
+}
+
+namespace {
+
+// The quietest fifth of hops [FROM, TO): the level of the quiet beside the speech.
+float QuietLevel(const LoudnessTrack& t, int64_t from, int64_t to) {
+    std::vector<float> v;
+    for (int64_t h = std::max<int64_t>(from, 0); h < std::min(to, t.Hops()); ++h)
+        v.push_back(t.Db(h));
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 5), v.end());
+    return v[v.size() / 5];
+}
+
+// The loudest hop in [FROM, TO) (FROM when the stretch is empty).
+int64_t Loudest(const LoudnessTrack& t, int64_t from, int64_t to) {
+    int64_t best = from;
+    for (int64_t h = from; h < to; ++h)
+        if (t.Db(h) > t.Db(best)) best = h;
+    return best;
+}
+
+// The level speech must reach: clearly above the quiet, and a fifth of the way up to the peak.
+float ThresholdOf(float quiet, float peak) {
+    return quiet + std::max(kMinRise, 0.2f * (peak - quiet));
+}
+
+int64_t WithinDelay(std::optional<int64_t> found, int64_t ref, Delay delay) {
+    if (found && ref - *found >= delay.min && ref - *found <= delay.max) return *found;
+    return ref - delay.usual;
+}
+
+// The first hop of the stretch above the threshold that holds the loudest moment near the anchor.
+std::optional<int64_t> OnsetHeard(const LoudnessTrack& t, int64_t anchor) {
+    const int64_t a = anchor * kHops;
+    const float quiet = QuietLevel(t, a - 50 * kHops, a - 5 * kHops);
+    const int64_t loudest =
+        Loudest(t, std::max<int64_t>(a - 15 * kHops, 0), std::min(a + 10 * kHops, t.Hops()));
+    const float peak = t.Db(loudest);
+    if (peak - quiet < kMinContrast) return std::nullopt;
+    const float threshold = ThresholdOf(quiet, peak);
+    int64_t start = loudest;
+    for (int64_t k = loudest; k >= 0 && start - k <= kGapHops; --k)
+        if (t.Db(k) >= threshold) start = k;
+    return (start + kHops / 2) / kHops;
+}
+
+// The hop after the stretch above the threshold that holds the loudest moment before the run.
+std::optional<int64_t> EndHeard(const LoudnessTrack& t, int64_t begin) {
+    const int64_t a = begin * kHops;
+    const float quiet = QuietLevel(t, a - 5 * kHops, a + 40 * kHops);
+    const int64_t loudest = Loudest(t, std::max<int64_t>(a - 40 * kHops, 0), std::min(a, t.Hops()));
+    const float peak = t.Db(loudest);
+    if (peak - quiet < kMinContrast) return std::nullopt;
+    const float threshold = ThresholdOf(quiet, peak);
+    int64_t last = loudest;
+    for (int64_t k = loudest; k < t.Hops() && k - last <= kGapHops; ++k)
+        if (t.Db(k) >= threshold) last = k;
+    return (last + 1 + kHops / 2) / kHops;
+}
+
+}  // namespace
+
+int64_t SpeechOnsetFor(const LoudnessTrack& track, int64_t anchor) {
+    return WithinDelay(OnsetHeard(track, anchor), anchor, kOnsetDelay);
+}
+
+int64_t SpeechEndFor(const LoudnessTrack& track, int64_t begin) {
+    return WithinDelay(EndHeard(track, begin), begin, kEndDelay);
+}
+
+}  // namespace tle
