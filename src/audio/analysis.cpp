@@ -50,7 +50,7 @@ bool LoadAnalysis(const std::string& WsFileName, const std::string& AiFileName, 
         a.MagnetsIn[k] = ai[2 * k];
         a.MagnetsOut[k] = ai[2 * k + 1];
     }
-    if (!PreciseWav.empty()) RefineMagnetsFromWav(PreciseWav, a.MagnetsIn, a.MagnetsOut);
+    a.Precise = !PreciseWav.empty() && RefineMagnetsFromWav(PreciseWav, a.MagnetsIn, a.MagnetsOut);
     DelayOut(a.MagnetsOut, size_t(10 * std::clamp(TrackBarOutDelay, 0, 5)));
     analysis = std::move(a);
     return true;

@@ -11,6 +11,7 @@ struct Analysis {
     std::vector<int8_t> WaveSummary;  // 2n bytes of the .ws, then 1000 pairs (0, -1)
     std::vector<uint8_t> MagnetsIn;   // n + 500 strengths, zero beyond the sound
     std::vector<uint8_t> MagnetsOut;  // likewise, moved later by the out-point delay
+    bool Precise = false;             // the magnets sit on the speech boundaries heard in the WAV
 };
 
 // True when the pair can be read: a .ws of even, non-zero size and a .ai of even size holding at

@@ -14,7 +14,8 @@ struct Run {
     size_t anchor = 0;
 };
 
-std::vector<Run> RunsOf(const std::vector<uint8_t>& x, size_t points, bool earliestOfEquals) {
+std::vector<Run> RunsOf(const std::vector<uint8_t>& x, bool earliestOfEquals) {
+    const size_t points = x.size();
     std::vector<Run> runs;
     for (size_t j = 0; j < points;) {
         if (x[j] == 0) {
@@ -32,15 +33,29 @@ std::vector<Run> RunsOf(const std::vector<uint8_t>& x, size_t points, bool earli
     return runs;
 }
 
+// The runs that lie wholly inside the first POINTS points.
+std::vector<Run> RunsInside(const std::vector<uint8_t>& x, size_t points, bool earliestOfEquals) {
+    std::vector<Run> runs = RunsOf(x, earliestOfEquals);
+    std::erase_if(runs, [points](const Run& r) { return r.end > points; });
+    return runs;
+}
+
 void Keep(std::vector<uint8_t>& to, size_t at, uint8_t v) {
     to[at] = std::max(to[at], v);
 }
 
+// A copy of X without the runs that are about to be laid down again.
+std::vector<uint8_t> Without(const std::vector<uint8_t>& x, const std::vector<Run>& runs) {
+    std::vector<uint8_t> rest = x;
+    for (const Run& r : runs)
+        std::fill(rest.begin() + long(r.begin), rest.begin() + long(r.end), uint8_t(0));
+    return rest;
+}
+
 // In-magnet runs peak early: each moves whole, its snapping point onto the onset.
 std::vector<uint8_t> MovedInRuns(const LoudnessTrack& track, const std::vector<uint8_t>& in,
-                                 const std::vector<Run>& runs) {
-    std::vector<uint8_t> moved(in.size(), 0);
-    const int64_t points = track.Points();
+                                 const std::vector<Run>& runs, int64_t points) {
+    std::vector<uint8_t> moved = Without(in, runs);
     for (const Run& r : runs) {
         int64_t shift = SpeechOnsetFor(track, int64_t(r.anchor)) - int64_t(r.anchor);
         if (std::abs(shift) > kMaxPreciseMove) shift = 0;
@@ -55,23 +70,23 @@ std::vector<uint8_t> MovedInRuns(const LoudnessTrack& track, const std::vector<u
 // laid out afresh from the end of the voice, its strongest value there and the lower ones after
 // it, so that an out-point snaps onto the end and nowhere later.
 std::vector<uint8_t> MovedOutRuns(const LoudnessTrack& track, const std::vector<uint8_t>& out,
-                                  const std::vector<Run>& runs) {
-    std::vector<uint8_t> moved(out.size(), 0);
-    const int64_t points = track.Points();
+                                  const std::vector<Run>& runs, int64_t points) {
+    std::vector<uint8_t> moved = Without(out, runs);
     for (const Run& r : runs) {
         const int64_t end = SpeechEndFor(track, int64_t(r.begin));
-        if (std::abs(end - int64_t(r.begin)) > kMaxPreciseMove) {
-            for (size_t j = r.begin; j < r.end; ++j)
-                Keep(moved, j, out[j]);
-            continue;
-        }
         std::vector<uint8_t> values(out.begin() + long(r.begin), out.begin() + long(r.end));
         std::sort(values.begin(), values.end(), std::greater<>());
         // Only the first of the strongest values stays, so that it alone is the peak.
         const auto lower =
             std::upper_bound(values.begin() + 1, values.end(), values.front(), std::greater<>());
         values.erase(values.begin() + 1, lower);
-        int64_t at = std::clamp<int64_t>(end, 0, points - int64_t(values.size()));
+        const int64_t room = points - int64_t(values.size());
+        if (std::abs(end - int64_t(r.begin)) > kMaxPreciseMove || room < 0) {
+            for (size_t j = r.begin; j < r.end; ++j)
+                Keep(moved, j, out[j]);
+            continue;
+        }
+        int64_t at = std::clamp<int64_t>(end, 0, room);
         for (uint8_t v : values)
             Keep(moved, size_t(at++), v);
     }
@@ -93,12 +108,14 @@ PointSpans LookedAt(const std::vector<Run>& in, const std::vector<Run>& out) {
 void RefineMagnets(const FrameReader& read, const SoundView& shape, std::vector<uint8_t>& in,
                    std::vector<uint8_t>& out) {
     if (shape.channels <= 0 || shape.rate < 100) return;
-    const size_t points = std::min({shape.frames / size_t(shape.rate / 100), in.size(), out.size()});
-    const std::vector<Run> inRuns = RunsOf(in, points, true);
-    const std::vector<Run> outRuns = RunsOf(out, points, false);
+    // Runs past the end of the sound (a WAV shorter than its analysis) stay where they are.
+    const size_t points = shape.frames / size_t(shape.rate / 100);
+    const size_t inPoints = std::min(points, in.size()), outPoints = std::min(points, out.size());
+    const std::vector<Run> inRuns = RunsInside(in, inPoints, true);
+    const std::vector<Run> outRuns = RunsInside(out, outPoints, false);
     const LoudnessTrack track(read, shape.channels, shape.rate, shape.frames, LookedAt(inRuns, outRuns));
-    in = MovedInRuns(track, in, inRuns);
-    out = MovedOutRuns(track, out, outRuns);
+    in = MovedInRuns(track, in, inRuns, int64_t(inPoints));
+    out = MovedOutRuns(track, out, outRuns, int64_t(outPoints));
 }
 
 void RefineMagnets(const SoundView& sound, std::vector<uint8_t>& in, std::vector<uint8_t>& out) {

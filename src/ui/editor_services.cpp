@@ -107,7 +107,10 @@ bool EditorServices::LoadSubtitles(const OpenFiles& files) {
 }
 
 void EditorServices::ReadAnalysis(const OpenFiles& files) {
-    LoadAnalysis(files.WsFileName, files.AiFileName, LoadSettings(m_ini).ReadDelay, m_analysis);
+    const Settings settings = LoadSettings(m_ini);
+    // Precise snapping moves the magnets onto the speech boundaries heard in the conditioned WAV.
+    const std::string preciseWav = settings.PreciseMagnets ? files.WavFileName : std::string();
+    LoadAnalysis(files.WsFileName, files.AiFileName, settings.ReadDelay, m_analysis, preciseWav);
 }
 
 std::optional<WaveFormat> EditorServices::OpenWaveReader(const std::string& path) {
