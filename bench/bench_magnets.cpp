@@ -46,7 +46,8 @@ struct Scene {
     double db;  // bed below the speech
 };
 constexpr Scene kScenes[] = {{"clean", false, 50},  {"noise20", false, 20}, {"noise10", false, 10},
-                             {"music20", true, 20}, {"music14", true, 14},  {"music8", true, 8}};
+                             {"music20", true, 20}, {"music14", true, 14},  {"music8", true, 8},
+                             {"silent", false, 200}};  // digital silence between the sentences
 
 std::string CacheFolder() {
     return "/tmp/tle-bench-magnets-v2";

@@ -19,8 +19,6 @@ void RefineMagnets(const SoundView& sound, std::vector<uint8_t>& in, std::vector
 void RefineMagnets(const FrameReader& read, const SoundView& shape, std::vector<uint8_t>& in,
                    std::vector<uint8_t>& out);
 
-inline constexpr int kMaxPreciseMove = 30;  // points
-
 // The same on the conditioned WAV WAVFILENAME; only the stretches around the magnets are read.
 // False (and IN and OUT untouched) when the WAV cannot be read as 16-bit PCM.
 bool RefineMagnetsFromWav(const std::string& WavFileName, std::vector<uint8_t>& in,

@@ -5,10 +5,12 @@
 // the middle), an out-magnet run begins up to 22 points after the end of the speech (8 at the
 // middle), now and then a little before it. Around each magnet the loudness is followed at 2.5 ms
 // steps: the speech is the stretch that stands clearly above the quiet next to it, short dips
-// bridged. A boundary found outside the usual delay is the music or the noise speaking, not the
-// voice; the magnet then moves by the usual delay, which over a loud bed is right more often than
-// any edge heard in it. These choices were measured on spoken sentences with known boundaries over
-// low noise, louder noise and music (bench/bench_magnets.cpp).
+// bridged. A boundary heard outside the usual delay is mostly the music or the noise, not the
+// voice, and the magnet then moves by the usual delay, which over a loud bed is right more often
+// than any edge heard in it; only speech standing 40 dB out of silence is trusted that far (after
+// speech that stops dead in silence, an out-magnet begins up to 34 points late). These choices were
+// measured on spoken sentences with known boundaries over low noise, louder noise and music
+// (bench/bench_magnets.cpp).
 #include "audio/speech_boundaries.h"
 
 #include <algorithm>
@@ -18,10 +20,11 @@ namespace tle {
 namespace {
 
 constexpr int kHops = LoudnessTrack::kHopsPerPoint;
-constexpr int64_t kChunkPoints = 200;  // points read at a time
-constexpr int kGapHops = 32;           // a dip shorter than 80 ms (a stop consonant) does not end speech
-constexpr float kMinRise = 6.0f;       // dB above the quiet where speech is heard
-constexpr float kMinContrast = 9.0f;   // dB from the quiet to the peak for speech to count
+constexpr int64_t kChunkPoints = 200;    // points read at a time
+constexpr int kGapHops = 32;             // a dip shorter than 80 ms (a stop consonant) does not end speech
+constexpr float kMinRise = 6.0f;         // dB above the quiet where speech is heard
+constexpr float kMinContrast = 9.0f;     // dB from the quiet to the peak for speech to count
+constexpr float kClearContrast = 40.0f;  // and for it to be trusted beyond the usual delay
 
 // The delays of the magnets behind the sound, in points: accepted, and the usual one.
 struct Delay {
@@ -29,6 +32,12 @@ struct Delay {
 };
 constexpr Delay kOnsetDelay{4, 24, 12};
 constexpr Delay kEndDelay{-5, 22, 8};
+
+// A boundary heard in the sound, and how far the speech stood above the quiet beside it (dB).
+struct Heard {
+    int64_t point;
+    float contrast;
+};
 
 // Joins overlapping or touching spans and clips them to the sound.
 PointSpans Merged(PointSpans spans, int64_t points) {
@@ -151,13 +160,21 @@ float ThresholdOf(float quiet, float peak) {
     return quiet + std::max(kMinRise, 0.2f * (peak - quiet));
 }
 
-int64_t WithinDelay(std::optional<int64_t> found, int64_t ref, Delay delay) {
-    if (found && ref - *found >= delay.min && ref - *found <= delay.max) return *found;
+// A boundary heard where it may be: within the usual delay, or anywhere the move may reach when
+// it is as clear as speech over silence.
+int64_t WithinDelay(std::optional<Heard> heard, int64_t ref, Delay delay) {
+    if (heard) {
+        const int64_t lag = ref - heard->point;
+        const bool usual = lag >= delay.min && lag <= delay.max;
+        const bool clear = heard->contrast >= kClearContrast && lag >= std::min<int64_t>(delay.min, 0) &&
+                           lag <= kMaxPreciseMove;
+        if (usual || clear) return heard->point;
+    }
     return ref - delay.usual;
 }
 
 // The first hop of the stretch above the threshold that holds the loudest moment near the anchor.
-std::optional<int64_t> OnsetHeard(const LoudnessTrack& t, int64_t anchor) {
+std::optional<Heard> OnsetHeard(const LoudnessTrack& t, int64_t anchor) {
     const int64_t a = anchor * kHops;
     const float quiet = QuietLevel(t, a - 50 * kHops, a - 5 * kHops);
     const int64_t loudest =
@@ -168,11 +185,12 @@ std::optional<int64_t> OnsetHeard(const LoudnessTrack& t, int64_t anchor) {
     int64_t start = loudest;
     for (int64_t k = loudest; k >= 0 && start - k <= kGapHops; --k)
         if (t.Db(k) >= threshold) start = k;
-    return (start + kHops / 2) / kHops;
+    return Heard{(start + kHops / 2) / kHops, peak - quiet};
 }
 
-// The hop after the stretch above the threshold that holds the loudest moment before the run.
-std::optional<int64_t> EndHeard(const LoudnessTrack& t, int64_t begin) {
+// The end of the stretch above the threshold that holds the loudest moment before the run: a hop
+// before its last hop, whose 10 ms still reached back into the speech.
+std::optional<Heard> EndHeard(const LoudnessTrack& t, int64_t begin) {
     const int64_t a = begin * kHops;
     const float quiet = QuietLevel(t, a - 5 * kHops, a + 40 * kHops);
     const int64_t loudest = Loudest(t, std::max<int64_t>(a - 40 * kHops, 0), std::min(a, t.Hops()));
@@ -182,7 +200,7 @@ std::optional<int64_t> EndHeard(const LoudnessTrack& t, int64_t begin) {
     int64_t last = loudest;
     for (int64_t k = loudest; k < t.Hops() && k - last <= kGapHops; ++k)
         if (t.Db(k) >= threshold) last = k;
-    return (last + 1 + kHops / 2) / kHops;
+    return Heard{(last - 1 + kHops / 2) / kHops, peak - quiet};
 }
 
 }  // namespace

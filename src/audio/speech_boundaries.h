@@ -42,6 +42,10 @@ private:
     std::vector<float> m_db;
 };
 
+// No magnet moves farther than this many points: the magnets lag the speech by up to a third of a
+// second (an out-magnet after speech that stops dead in silence begins up to 340 ms late).
+inline constexpr int kMaxPreciseMove = 35;
+
 // The points around a magnet that the two searches below look at.
 inline constexpr int kLookBefore = 60;
 inline constexpr int kLookAfter = 45;
