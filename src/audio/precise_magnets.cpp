@@ -52,7 +52,9 @@ std::vector<uint8_t> Without(const std::vector<uint8_t>& x, const std::vector<Ru
     return rest;
 }
 
-// In-magnet runs peak early: each moves whole, its snapping point onto the onset.
+// In-magnet runs rise to their peak early and may stay there a while: each moves so that its peak
+// sits on the onset, and the peak's repeats after it are left out, so that a step backwards onto
+// the speech lands on the onset and not on a later point of equal strength.
 std::vector<uint8_t> MovedInRuns(const LoudnessTrack& track, const std::vector<uint8_t>& in,
                                  const std::vector<Run>& runs, int64_t points) {
     std::vector<uint8_t> moved = Without(in, runs);
@@ -60,8 +62,12 @@ std::vector<uint8_t> MovedInRuns(const LoudnessTrack& track, const std::vector<u
         int64_t shift = SpeechOnsetFor(track, int64_t(r.anchor)) - int64_t(r.anchor);
         if (std::abs(shift) > kMaxPreciseMove) shift = 0;
         shift = std::clamp<int64_t>(shift, -int64_t(r.begin), points - int64_t(r.end));
-        for (size_t j = r.begin; j < r.end; ++j)
-            Keep(moved, size_t(int64_t(j) + shift), in[j]);
+        std::vector<uint8_t> values(in.begin() + long(r.begin), in.begin() + long(r.end));
+        const auto peak = values.begin() + long(r.anchor - r.begin);
+        values.erase(std::remove(peak + 1, values.end(), *peak), values.end());
+        int64_t at = int64_t(r.begin) + shift;
+        for (uint8_t v : values)
+            Keep(moved, size_t(at++), v);
     }
     return moved;
 }

@@ -166,19 +166,20 @@ std::vector<std::pair<size_t, std::vector<uint8_t>>> RunsIn(const std::vector<ui
     return runs;
 }
 
-TEST(PreciseMagnets, RunsMoveWholeOrAreLaidOutFromTheEnd) {
+TEST(PreciseMagnets, EachRunsPeakStandsAloneOnTheBoundary) {
     const Sound sound(OneBurst());  // a tone from point 100 to 200, 350 points in all
     std::vector<uint8_t> in = Points(400, {
-                                              {105, {3, 5, 7, 7, 4}},  // snaps at 107: moves 7 earlier
-                                              {120, {6, 6, 6, 6}},     // also heard at 100: meets it
+                                              {105, {3, 5, 7, 7, 4}},  // peaks at 107: 7 points late
+                                              {120, {6, 6, 6, 6}},     // heard at 100 too: meets it
                                               {300, {4, 6, 5}},        // nothing to hear: the usual 12
                                               {360, {5, 5}},           // past the sound's end: stays
                                           });
     std::vector<uint8_t> out = Points(400, {{207, {3, 4, 5, 7, 7, 7, 6}}, {365, {4}}});
     RefineMagnets(sound.view, in, out);
-    // Where runs meet, each point keeps the stronger value; the earliest 7 is still the onset.
-    EXPECT_EQ(in, Points(400, {{98, {3, 5, 7, 7, 6, 6}}, {288, {4, 6, 5}}, {360, {5, 5}}}));
-    // The strongest value alone on the end, the others falling after it.
+    // The rise before the peak stays with it, its repeats go; where runs meet the stronger value
+    // stays.
+    EXPECT_EQ(in, Points(400, {{98, {3, 5, 7, 4}}, {288, {4, 6, 5}}, {360, {5, 5}}}));
+    // Out-runs fall from their peak on the end.
     EXPECT_EQ(out, Points(400, {{200, {7, 6, 5, 4, 3}}, {365, {4}}}));
 }
 
