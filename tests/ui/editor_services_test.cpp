@@ -60,8 +60,13 @@ TEST(EditorServices, PreparesAFilmAndReadsItsSubtitles) {
     EXPECT_FALSE(f.window->Busy());
     EXPECT_FALSE(f.window->ProgressBar1->isVisibleTo(f.window.get()));
 
+    // Entering editing reads the magnets precise snapping asks for.
     f.services.ReadAnalysis(files);
     EXPECT_FALSE(f.services.LoadedAnalysis().WaveSummary.empty());
+    EXPECT_TRUE(f.services.LoadedAnalysis().Precise);
+    f.ini.WriteBool("Setup", "PreciseMagnets", false);
+    f.services.ReadAnalysis(files);
+    EXPECT_FALSE(f.services.LoadedAnalysis().Precise);
     const auto format = f.services.OpenWaveReader(files.WavFileName);
     ASSERT_TRUE(format.has_value());
     EXPECT_EQ(format->wFormatTag, 1);
