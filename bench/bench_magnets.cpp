@@ -215,42 +215,57 @@ BENCHMARK(BM_Snapping)->Apply(SnappingArgs)->Iterations(1)->Unit(benchmark::kMil
 namespace tle {
 namespace {
 
-// Two hours of the music scene at the rate the extraction picks for a film that long (16 kHz,
-// one channel), analysed once.
-Made MakeFilm() {
-    static Made film;
-    if (!film.wav.empty()) return film;
+// The biggest WAVs the extraction makes: two hours at 16 kHz on one channel, twenty minutes at
+// 48 kHz on two (about 230 MB each), cut from the music scene.
+struct Film {
+    const char* name;
+    int seconds, rate, channels;
+};
+constexpr Film kFilms[] = {{"2 h, 16 kHz mono", 2 * 3600, 16000, 1},
+                           {"20 min, 48 kHz stereo", 20 * 60, 48000, 2}};
+
+// Kept for the process: several benchmarks read the same film.
+Made MakeFilm(int index) {
+    static std::map<int, Made> made;
+    if (auto it = made.find(index); it != made.end()) return it->second;
+    const Film& f = kFilms[index];
     const Made scene = MakeScene(kScenes[4]);
-    const std::string base = CacheFolder() + "/film2h";
-    film = {base + ".wav", base + ".ws", base + ".ai", base + ".16k.wav"};
-    bench::Run("sox", {"-D", scene.original, "-r", "16000", "-c", "1", film.original});
+    const std::string base = CacheFolder() + "/film" + std::to_string(index);
+    Made film{base + ".wav", base + ".ws", base + ".ai", base + ".piece.wav"};
+    bench::Run("sox", {"-D", scene.original, "-r", std::to_string(f.rate), "-c", "1", film.original});
     const std::vector<float> piece = bench::ReadMonoWav(film.original);
-    std::vector<int16_t> samples(size_t(2 * 3600 * 16000));
+    std::vector<int16_t> samples(size_t(f.seconds) * size_t(f.rate) * size_t(f.channels));
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = int16_t(piece[i % piece.size()]);
-    bench::WriteWav(film.wav, samples, 1, 16000);
+        samples[i] = int16_t(piece[(i / size_t(f.channels)) % piece.size()]);
+    bench::WriteWav(film.wav, samples, f.channels, f.rate);
     std::filesystem::remove(film.ws);
     std::filesystem::remove(film.ai);
     Quiet quiet;
     WaveShape shape;
     if (!CreatWs({film.wav, film.ws, film.ai}, AnalysisSettings{}, quiet, quiet, shape))
         std::fprintf(stderr, "CreatWs failed\n");
+    made[index] = film;
     return film;
 }
 
-// Entering editing reads the analysis: literal (range 0) or with the magnets moved (range 1).
+// Entering editing reads the analysis: literal (second argument 0) or with the magnets moved (1).
+// The WAV is in the page cache, as it is right after the analysis or a playback read.
 void BM_LoadFilmAnalysis(benchmark::State& state) {
-    const Made film = MakeFilm();
-    const bool precise = state.range(0) == 1;
+    const Made film = MakeFilm(int(state.range(0)));
+    const bool precise = state.range(1) == 1;
     for (auto _ : state) {
         Analysis a;
         if (!LoadAnalysis(film.ws, film.ai, kDelay, a, precise ? film.wav : std::string()))
             state.SkipWithError("failed");
     }
-    state.SetLabel(precise ? "2 h film, precise" : "2 h film, literal");
+    state.SetLabel(std::string(kFilms[state.range(0)].name) + (precise ? ", precise" : ", literal"));
 }
 
-BENCHMARK(BM_LoadFilmAnalysis)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_LoadFilmAnalysis)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace tle

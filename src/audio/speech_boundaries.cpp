@@ -14,17 +14,20 @@
 #include "audio/speech_boundaries.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <thread>
 
 namespace tle {
 namespace {
 
 constexpr int kHops = LoudnessTrack::kHopsPerPoint;
-constexpr int64_t kChunkPoints = 200;    // points read at a time
-constexpr int kGapHops = 32;             // a dip shorter than 80 ms (a stop consonant) does not end speech
-constexpr float kMinRise = 6.0f;         // dB above the quiet where speech is heard
-constexpr float kMinContrast = 9.0f;     // dB from the quiet to the peak for speech to count
-constexpr float kClearContrast = 40.0f;  // and for it to be trusted beyond the usual delay
+constexpr int64_t kChunkPoints = 200;       // points read at a time
+constexpr int64_t kParallelPoints = 30000;  // five minutes of sound: worth a second thread
+constexpr int kGapHops = 32;                // a dip shorter than 80 ms (a stop consonant) does not end speech
+constexpr float kMinRise = 6.0f;            // dB above the quiet where speech is heard
+constexpr float kMinContrast = 9.0f;        // dB from the quiet to the peak for speech to count
+constexpr float kClearContrast = 40.0f;     // and for it to be trusted beyond the usual delay
 
 // The delays of the magnets behind the sound, in points: accepted, and the usual one.
 struct Delay {
@@ -113,6 +116,51 @@ void MeasureSpan(const FrameReader& read, int channels, int64_t spp, int64_t fir
     }
 }
 
+// Each hop of [FROM, TO) is heard over the 10 ms around it, so that single periods of a low voice do
+// not flicker.
+void Smooth(const std::vector<float>& energy, int64_t from, int64_t to, std::vector<float>& db) {
+    const int64_t n = int64_t(energy.size());
+    for (int64_t h = from; h < to; ++h) {
+        double sum = 0;
+        for (int64_t k = std::max<int64_t>(0, h - 2); k <= std::min(n - 1, h + 1); ++k)
+            sum += energy[size_t(k)];
+        db[size_t(h)] = float(10.0 * std::log10(sum / 4 + 1.0));
+    }
+}
+
+// SPANS cut into two parts of about the same length.
+std::array<PointSpans, 2> Halves(const PointSpans& spans) {
+    int64_t total = 0;
+    for (const auto& [first, last] : spans)
+        total += last - first;
+    std::array<PointSpans, 2> halves;
+    int64_t left = total / 2;  // points still to go into the first half
+    for (const auto& [first, last] : spans) {
+        const int64_t cut = first + std::clamp<int64_t>(left, 0, last - first);
+        if (cut > first) halves[0].emplace_back(first, cut);
+        if (last > cut) halves[1].emplace_back(cut, last);
+        left -= cut - first;
+    }
+    return halves;
+}
+
+// WORK on both halves, the second on a thread of its own when there is enough to share: a long
+// film's analysis is read in about half the time on two cores.
+template <typename Work>
+void InParallel(const std::array<PointSpans, 2>& halves, Work work) {
+    int64_t second = 0;
+    for (const auto& [first, last] : halves[1])
+        second += last - first;
+    if (second < kParallelPoints) {
+        work(halves[0]);
+        work(halves[1]);
+        return;
+    }
+    std::thread helper([&] { work(halves[1]); });
+    work(halves[0]);
+    helper.join();
+}
+
 }  // namespace
 
 LoudnessTrack::LoudnessTrack(const FrameReader& read, int channels, int rate, size_t frames,
@@ -121,18 +169,16 @@ LoudnessTrack::LoudnessTrack(const FrameReader& read, int channels, int rate, si
     const int64_t spp = std::max(rate / 100, kHops);
     m_points = static_cast<int64_t>(frames) / spp;
     std::vector<float> energy(size_t(m_points * kHops), 0.0f);
-    for (const auto& [first, last] : Merged(std::move(spans), m_points))
-        MeasureSpan(read, channels, spp, first, last, energy);
-    // Each hop is heard over the 10 ms around it, so that single periods of a low voice do not
-    // flicker.
     m_db.assign(energy.size(), 0.0f);
-    const int64_t n = Hops();
-    for (int64_t h = 0; h < n; ++h) {
-        double sum = 0;
-        for (int64_t k = std::max<int64_t>(0, h - 2); k <= std::min(n - 1, h + 1); ++k)
-            sum += energy[size_t(k)];
-        m_db[size_t(h)] = float(10.0 * std::log10(sum / 4 + 1.0));
-    }
+    const auto halves = Halves(Merged(std::move(spans), m_points));
+    InParallel(halves, [&](const PointSpans& part) {
+        for (const auto& [first, last] : part)
+            MeasureSpan(read, channels, spp, first, last, energy);
+    });
+    InParallel(halves, [&](const PointSpans& part) {
+        for (const auto& [first, last] : part)
+            Smooth(energy, first * kHops, last * kHops, m_db);
+    });
 }
 
 namespace {
