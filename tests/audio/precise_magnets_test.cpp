@@ -81,6 +81,25 @@ TEST(SpeechBoundaries, OnsetsAndEndsOfSmallSounds) {
     }
 }
 
+TEST(SpeechBoundaries, ALongFilmIsHeardTheSameOnTwoThreads) {
+    SignalSpec spec;  // ten minutes and a half at the lowest rate, syllables every few seconds
+    spec.rate = 2000, spec.channels = 1, spec.seconds = 630, spec.voice = Voice::Syllables;
+    spec.bursts.clear();
+    for (double t = 1; t < 628; t += 3.1)
+        spec.bursts.push_back({t, t + 1.7});
+    const Sound sound(spec);
+    const LoudnessTrack whole = TrackOf(sound);  // shared out between two threads
+    const FrameReader read = [&sound](int64_t first, size_t count, int16_t* dest) -> size_t {
+        std::copy_n(sound.samples.begin() + first, count, dest);
+        return count;
+    };
+    for (int64_t middle : {int64_t(100), whole.Points() / 2, whole.Points() - 100}) {
+        const LoudnessTrack part(read, 1, 2000, sound.view.frames, {{middle - 50, middle + 50}});
+        for (int64_t h = (middle - 49) * 4; h < (middle + 49) * 4; ++h)
+            ASSERT_EQ(part.Db(h), whole.Db(h)) << h;
+    }
+}
+
 // How far cuts at the play cursor land from each boundary, in ms: clicks up to 150 ms either side
 // of it, snapped over the default reach with no subtitle in the way.
 struct Landing {
