@@ -64,7 +64,9 @@ void Editor::ShowSettingUp() {
 
 // The waveform summary stays for the wave view; the magnets go to the timing engine.
 void Editor::ReadAnalysis() {
-    if (!LoadAnalysis(m_files.WsFileName, m_files.AiFileName, m_settings.ReadDelay, m_analysis))
+    // Precise snapping moves the magnets onto the speech boundaries heard in the conditioned WAV.
+    const std::string preciseWav = m_settings.PreciseMagnets ? m_files.WavFileName : std::string();
+    if (!LoadAnalysis(m_files.WsFileName, m_files.AiFileName, m_settings.ReadDelay, m_analysis, preciseWav))
         m_analysis = Analysis{};
     m_session.Magnets.In = std::move(m_analysis.MagnetsIn);
     m_session.Magnets.Out = std::move(m_analysis.MagnetsOut);

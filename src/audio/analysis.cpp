@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "audio/companion_files.h"
+#include "audio/precise_magnets.h"
 
 namespace tle {
 namespace {
@@ -30,7 +31,7 @@ bool CompanionFilesUsable(const std::string& WsFileName, const std::string& AiFi
 }
 
 bool LoadAnalysis(const std::string& WsFileName, const std::string& AiFileName, int TrackBarOutDelay,
-                  Analysis& analysis) {
+                  Analysis& analysis, const std::string& PreciseWav) {
     std::vector<uint8_t> ws, ai;
     if (!ReadWholeFile(WsFileName, ws) || !ReadWholeFile(AiFileName, ai) ||
         !PairSizesFit(ws.size(), ai.size())) {
@@ -49,6 +50,7 @@ bool LoadAnalysis(const std::string& WsFileName, const std::string& AiFileName, 
         a.MagnetsIn[k] = ai[2 * k];
         a.MagnetsOut[k] = ai[2 * k + 1];
     }
+    a.Precise = !PreciseWav.empty() && RefineMagnetsFromWav(PreciseWav, a.MagnetsIn, a.MagnetsOut);
     DelayOut(a.MagnetsOut, size_t(10 * std::clamp(TrackBarOutDelay, 0, 5)));
     analysis = std::move(a);
     return true;

@@ -53,5 +53,6 @@ int CmdAlign(const std::vector<std::string>& args);
 int CmdShift(const std::vector<std::string>& args);
 int CmdScale(const std::vector<std::string>& args);
 int CmdTolerances(const std::vector<std::string>& args);
+int CmdSnap(const std::vector<std::string>& args);
 
 }  // namespace tle::cli

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "audio/precise_magnets.h"
 #include "cli/cli.h"
 #include "cli/cli_document_options.h"
 #include "document/subtitle_reader.h"
@@ -42,6 +43,8 @@ struct ToolRun {
     std::string argument;  // the command's own positional value, when it takes one
     LoadRequest request;
     std::string aiFileName;
+    std::string wavFileName;
+    bool precise = true;  // the in-magnets moved onto the speech onsets, as the editor has them
     NoViews views;
     StderrDialogs dialogs;
     SteadyClock clock;
@@ -73,6 +76,8 @@ std::optional<int> Parse(ToolRun& run, const std::vector<std::string>& args, std
     if (positionals == 2) run.argument = run.args.positional[1];
     run.request = options.request;
     run.aiFileName = options.files.AiFileName;
+    run.wavFileName = options.files.WavFileName;
+    run.precise = options.settings.PreciseMagnets && !run.args.Has("--literal");
     ApplySettings(options, run.session.Settings);
     return std::nullopt;
 }
@@ -85,10 +90,21 @@ bool Load(ToolRun& run) {
     return result.ok;
 }
 
+// The in-magnets read afresh, as the editor's alignment and tolerance chart see them.
 std::optional<std::vector<uint8_t>> InMagnets(const ToolRun& run) {
     std::string error;
     auto in = ReadInMagnets(run.request.WsFileName, run.aiFileName, error);
-    if (!in) std::fprintf(stderr, "tarvik-cli: %s\n", error.c_str());
+    if (!in) {
+        std::fprintf(stderr, "tarvik-cli: %s\n", error.c_str());
+        return in;
+    }
+    std::vector<uint8_t> noOut;
+    if (run.precise && !RefineMagnetsFromWav(run.wavFileName, *in, noOut)) {
+        std::fprintf(stderr,
+                     "tarvik-cli: %s: cannot be read as 16-bit PCM; run analyse again or give --literal\n",
+                     run.wavFileName.c_str());
+        return std::nullopt;
+    }
     return in;
 }
 
@@ -96,7 +112,7 @@ std::optional<std::vector<uint8_t>> InMagnets(const ToolRun& run) {
 
 int CmdAlign(const std::vector<std::string>& args) {
     ToolRun run;
-    if (auto status = Parse(run, args, {{"--range", 1}}, 1)) return *status;
+    if (auto status = Parse(run, args, {{"--range", 1}, {"--literal", 0}}, 1)) return *status;
     if (run.args.Has("--range")) {
         auto v = IntegerIn(run.args, "--range", 0, 9);
         if (!v) return UsageError("--range takes a slider position 0 to 9");
@@ -140,7 +156,7 @@ int CmdScale(const std::vector<std::string>& args) {
 
 int CmdTolerances(const std::vector<std::string>& args) {
     ToolRun run;
-    if (auto status = Parse(run, args, {{"--width", 1}}, 1)) return *status;
+    if (auto status = Parse(run, args, {{"--width", 1}, {"--literal", 0}}, 1)) return *status;
     if (!run.args.Has("--width")) return UsageError("tolerances needs --width W");
     auto width = IntegerIn(run.args, "--width", 0, 100000);
     if (!width) return UsageError("--width takes the chart's width in pixels");

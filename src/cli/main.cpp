@@ -16,11 +16,14 @@ void PrintUsage() {
                  "  save MEDIA                  read it and write it back as the editor does when it closes\n"
                  "  analyse MEDIA               extract and condition the sound, find the magnets\n"
                  "      [--vol P] [--rhythm P] [--smooth 0|1] [--reduce 0|1] [--settings FILE]\n"
-                 "  align MEDIA --range POS     align every timing to the magnets\n"
+                 "  align MEDIA --range POS     align every timing to the magnets [--literal]\n"
                  "  shift MEDIA SECONDS         move every timing (positive: later)\n"
                  "  scale MEDIA FACTOR          scale every timing\n"
-                 "  tolerances MEDIA --width W  print the distances to the magnets as JSON\n"
-                 "options of load, save, align, shift, scale and tolerances:\n"
+                 "  tolerances MEDIA --width W  print the distances to the magnets as JSON [--literal]\n"
+                 "  snap MEDIA [--in S[,S...]] [--out S[,S...]] [--literal]\n"
+                 "                              print where cuts at those times (seconds) snap, as JSON\n"
+                 "      --literal: the magnets as the analysis wrote them, not moved onto the speech\n"
+                 "options of load, save, align, shift, scale, tolerances and snap:\n"
                  "  --layer N  --min-time P  --subcurr K  --settings FILE  --play-res W H  --code-page NAME\n"
                  "exit status: 0 done, 1 failed (the message on stderr, nothing written), 2 usage error\n");
 }
@@ -37,7 +40,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 2, argv + argc);
     const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
         {"load", CmdLoad},   {"save", CmdSave},   {"analyse", CmdAnalyse},       {"align", CmdAlign},
-        {"shift", CmdShift}, {"scale", CmdScale}, {"tolerances", CmdTolerances},
+        {"shift", CmdShift}, {"scale", CmdScale}, {"tolerances", CmdTolerances}, {"snap", CmdSnap},
     };
     if (command == "--help" || command == "-h" || command == "help") {
         PrintUsage();

@@ -66,7 +66,7 @@ bool SaveSettings(IniFile& ini, const Settings& settings) {
 }
 
 int ChangedOptionsCode(const Settings& before, const Settings& after) {
-    int code = before.ReadDelay != after.ReadDelay ? 1 : 0;
+    int code = before.ReadDelay != after.ReadDelay || before.PreciseMagnets != after.PreciseMagnets ? 1 : 0;
     if (before.Rhythm != after.Rhythm || before.Volume != after.Volume ||
         before.WavSmooth != after.WavSmooth || before.MagnetReduce != after.MagnetReduce)
         code += 10;

@@ -29,6 +29,7 @@ struct Settings {
     bool GestureOffset = false;
     bool WCWP = false;
     bool UseMagnet = true;
+    bool PreciseMagnets = true;  // magnets moved onto the speech boundaries heard in the sound
     int SubCurr = 0;
     // Read only: the user edits them in the file.
     std::string SubFontName = "楷体";
@@ -51,7 +52,7 @@ struct SetupKey {
 };
 
 // In the order SaveSettings writes them, then the keys that are only read.
-inline constexpr std::array<SetupKey, 19> kSetupKeys = {{
+inline constexpr std::array<SetupKey, 20> kSetupKeys = {{
     {"Rhythm", &Settings::Rhythm, nullptr, 2, 0, 4, true, true},
     {"Volume", &Settings::Volume, nullptr, 2, 0, 4, true, true},
     {"ShowSub", nullptr, &Settings::ShowSub, 1, 0, 1, false, true},
@@ -68,6 +69,7 @@ inline constexpr std::array<SetupKey, 19> kSetupKeys = {{
     {"GestureOffset", nullptr, &Settings::GestureOffset, 0, 0, 1, false, true},
     {"UseMagnet", nullptr, &Settings::UseMagnet, 1, 0, 1, false, true},
     {"WCWP", nullptr, &Settings::WCWP, 0, 0, 1, false, true},
+    {"PreciseMagnets", nullptr, &Settings::PreciseMagnets, 1, 0, 1, false, true},
     {"SubCurr", &Settings::SubCurr, nullptr, 0, 0, 0, false, true},
     {"SubFontSize", &Settings::SubFontSize, nullptr, 24, 0, 0, false, false},
     {"FullScreenWavMargin", &Settings::FullScreenWavMargin, nullptr, 12, 0, 0, false, false},
@@ -85,8 +87,9 @@ void ReadHandEditedKeys(const IniFile& ini, Settings& settings);
 // not be written (ini.LastError() holds the message); the values stay in SETTINGS.
 bool SaveSettings(IniFile& ini, const Settings& settings);
 
-// The rule of the settings window's close: 1 when the out-point delay changed, plus 10 when the
-// rhythm, the volume, the smoothing or the magnet thinning changed (the analysis is rebuilt).
+// The rule of the settings window's close: 1 when the out-point delay or the precise snapping
+// changed (the magnets are read again), plus 10 when the rhythm, the volume, the smoothing or the
+// magnet thinning changed (the analysis is rebuilt).
 int ChangedOptionsCode(const Settings& before, const Settings& after);
 
 // The work statistics in section "Count": lifetime totals, in this order.

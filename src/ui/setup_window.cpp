@@ -117,10 +117,13 @@ QWidget* SetupWindow::BuildRulesTab() {
     TrackBarLoopTime = Slider("TrackBarLoopTime", 5, page);
     LabelOutDelay = Caption("LabelOutDelay", "", page);
     TrackBarOutDelay = Slider("TrackBarOutDelay", 5, page);
+    CheckBoxPreciseMagnets =
+        Check("CheckBoxPreciseMagnets", "精确吸附", "把出入点吸附到语音真正的起止处", page);
     LabelMinTime = Caption("LabelMinTime", "", page);
     TrackBarMinTime = Slider("TrackBarMinTime", 5, page);
-    for (QWidget* w : std::initializer_list<QWidget*>{LabelLoopTime, TrackBarLoopTime, LabelOutDelay,
-                                                      TrackBarOutDelay, LabelMinTime, TrackBarMinTime}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{LabelLoopTime, TrackBarLoopTime, LabelOutDelay, TrackBarOutDelay,
+                                         CheckBoxPreciseMagnets, LabelMinTime, TrackBarMinTime}) {
         box->addWidget(w);
     }
     for (auto* slider : {TrackBarLoopTime, TrackBarOutDelay, TrackBarMinTime}) {
@@ -170,6 +173,7 @@ void SetupWindow::ShowSettings(const Settings& s) {
     RadioGroupLaw->button(s.Law)->setChecked(true);
     TrackBarLoopTime->setValue(s.TimeEdge);
     TrackBarOutDelay->setValue(s.ReadDelay);
+    CheckBoxPreciseMagnets->setChecked(s.PreciseMagnets);
     TrackBarMinTime->setValue(s.MinTime);
     CheckBoxSing->setChecked(s.Sing);
     TrackBarKeyStep->setValue(s.KeyStep);
@@ -191,6 +195,7 @@ Settings SetupWindow::CurrentSettings() const {
     s.Law = RadioGroupLaw->checkedId();
     s.TimeEdge = TrackBarLoopTime->value();
     s.ReadDelay = TrackBarOutDelay->value();
+    s.PreciseMagnets = CheckBoxPreciseMagnets->isChecked();
     s.MinTime = TrackBarMinTime->value();
     s.Sing = CheckBoxSing->isChecked();
     s.KeyStep = TrackBarKeyStep->value();

@@ -39,6 +39,7 @@ public:
     QButtonGroup* RadioGroupLaw;
     QSlider* TrackBarLoopTime;
     QSlider* TrackBarOutDelay;
+    QCheckBox* CheckBoxPreciseMagnets;  // beside the out-point delay: snap onto the true speech boundaries
     QSlider* TrackBarMinTime;
     QLabel* LabelLoopTime;
     QLabel* LabelOutDelay;

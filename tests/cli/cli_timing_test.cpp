@@ -1,4 +1,5 @@
-// tarvik-cli align, shift, scale and tolerances on files in a temporary folder.
+// tarvik-cli align, shift, scale and tolerances on files in a temporary folder. The hand-made
+// magnet files here have no sound behind them: the magnet tools read them --literal.
 #include <gtest/gtest.h>
 
 #include "cli_document_support.h"
@@ -75,18 +76,26 @@ TEST(CliTiming, AlignToTheInMagnets) {
     m.InMagnet(1010, 5);
     m.InMagnet(1011, 9);
     m.InMagnet(2030, 5);  // beyond 0.2 s of the second in-point, within 0.4 s
-    auto r = RunCli({"align", m.Path(), "--range", "1"});
+    auto r = RunCli({"align", m.Path(), "--range", "1", "--literal"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(m.Srt(), Srt("00:00:10,140 --> 00:00:12,140", "00:00:20,050 --> 00:00:21,050"));
-    r = RunCli({"align", m.Path(), "--range", "3", "--min-time", "5"});
+    r = RunCli({"align", m.Path(), "--range", "3", "--min-time", "5", "--literal"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(m.Srt(), Srt("00:00:10,140 --> 00:00:12,140", "00:00:20,340 --> 00:00:21,340"));
 
     Media noAi;
-    r = RunCli({"align", noAi.Path(), "--range", "1"});
+    r = RunCli({"align", noAi.Path(), "--range", "1", "--literal"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("film.ai"), std::string::npos);
     EXPECT_EQ(noAi.Srt(), kSrt);
+    // Following the setting, the magnets are moved onto the speech heard in the WAV: without
+    // one the alignment says so and writes nothing.
+    const std::string aligned = m.Srt();
+    r = RunCli({"align", m.Path(), "--range", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("film.wav"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--literal"), std::string::npos) << r.err;
+    EXPECT_EQ(m.Srt(), aligned);
     EXPECT_EQ(RunCli({"align", m.Path(), "--range", "10"}).status, 2);
 }
 
@@ -106,7 +115,7 @@ TEST(CliTiming, SettingsComeFromTheUsersFileUnlessAnOptionSaysOtherwise) {
     for (const auto& c : cases) {
         Media m(shortSub);
         m.InMagnet(0, 0);
-        std::vector<std::string> args = {"align", m.Path()};
+        std::vector<std::string> args = {"align", m.Path(), "--literal"};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const auto r = RunCli(args, config.Path().string());
         EXPECT_EQ(r.status, 0) << r.err;
@@ -117,7 +126,7 @@ TEST(CliTiming, SettingsComeFromTheUsersFileUnlessAnOptionSaysOtherwise) {
 TEST(CliTiming, TolerancesAsJson) {
     Media m;
     m.InMagnet(973, 5);  // 27 points before the first in-point
-    auto r = RunCli({"tolerances", m.Path(), "--width", "232"});
+    auto r = RunCli({"tolerances", m.Path(), "--width", "232", "--literal"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "[{\"sit\":0.20000000000000001,\"sitPixel\":40,\"toler\":-26},"

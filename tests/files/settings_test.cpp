@@ -26,6 +26,7 @@ TEST(Settings, MissingFileGivesTheDefaults) {
     EXPECT_EQ(s.Law, 4);
     EXPECT_TRUE(s.WavSmooth);
     EXPECT_TRUE(s.MagnetReduce);
+    EXPECT_TRUE(s.PreciseMagnets);
     EXPECT_EQ(s.KeyStep, 3);
     EXPECT_EQ(s.SubFontName, "楷体");
     EXPECT_EQ(s.SubFontSize, 24);
@@ -87,11 +88,12 @@ TEST(Settings, SaveWritesEverySettingAndReadsBack) {
     changed.MinTime = 5;
     changed.Sing = false, changed.KeyStep = 9, changed.MouseStep = 0, changed.GestureFlat = false;
     changed.GestureOffset = true, changed.UseMagnet = false, changed.WCWP = true, changed.SubCurr = 42;
+    changed.PreciseMagnets = false;
     ASSERT_TRUE(SaveSettings(ini, changed));
     EXPECT_EQ(ReadBytes(dir.File("TarvikTLE.ini")),
               "[Setup]\nRhythm=0\nVolume=4\nShowSub=0\nWavSmooth=0\nMagnetReduce=0\nLaw=1\nTimeEdge=5\n"
               "ReadDelay=0\nMinTime=5\nSing=0\nKeyStep=9\nMouseStep=0\nGestureFlat=0\nGestureOffset=1\n"
-              "UseMagnet=0\nWCWP=1\nSubCurr=42\n");
+              "UseMagnet=0\nWCWP=1\nPreciseMagnets=0\nSubCurr=42\n");
     const Settings back = LoadSettings(ini);
     for (const SetupKey& key : kSetupKeys) {
         if (key.Boolean) {
@@ -130,6 +132,9 @@ TEST(Settings, ChangedOptionsDecideWhatIsRebuilt) {
     EXPECT_EQ(with([](Settings&) {}), 0);
     EXPECT_EQ(with([](Settings& s) { s.KeyStep = 0; }), 0);
     EXPECT_EQ(with([](Settings& s) { s.ReadDelay = 1; }), 1);
+    // The magnets are read again, nothing is rebuilt.
+    EXPECT_EQ(with([](Settings& s) { s.PreciseMagnets = false; }), 1);
+    EXPECT_EQ(with([](Settings& s) { s.PreciseMagnets = false, s.ReadDelay = 0; }), 1);
     EXPECT_EQ(with([](Settings& s) { s.Rhythm = 0; }), 10);
     EXPECT_EQ(with([](Settings& s) { s.MagnetReduce = false; }), 10);
     EXPECT_EQ(with([](Settings& s) { s.Volume = 0, s.WavSmooth = false, s.ReadDelay = 0; }), 11);

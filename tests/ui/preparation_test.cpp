@@ -62,6 +62,7 @@ TEST(Preparation, PreparesAFilmAndReadsItsSubtitles) {
 
     EXPECT_FALSE(editor.LoadedAnalysis().WaveSummary.empty());
     EXPECT_FALSE(editor.Session().Magnets.In.empty());
+    EXPECT_TRUE(editor.LoadedAnalysis().Precise) << "precise snapping is on by default";
     EXPECT_TRUE(editor.WaveReaderOpen());
     EXPECT_GT(f.sound.samples, size_t{48000} * 20) << "the whole sound went to the device";
 }

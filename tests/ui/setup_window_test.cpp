@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTabWidget>
@@ -31,6 +32,26 @@ TEST(SetupWindow, WindowAndTabs) {
     EXPECT_EQ(w.LabeledEditLayer->toolTip(), QStringLiteral("0:对白，1~99:特效"));
 }
 
+TEST(SetupWindow, PreciseSnappingSitsBesideTheOutPointDelay) {
+    App();
+    SetupWindow w(nullptr);
+    QCheckBox* box = w.CheckBoxPreciseMagnets;
+    EXPECT_EQ(box->objectName(), QStringLiteral("CheckBoxPreciseMagnets"));
+    EXPECT_EQ(box->text(), QStringLiteral("精确吸附"));
+    EXPECT_EQ(box->toolTip(), QStringLiteral("把出入点吸附到语音真正的起止处"));
+    EXPECT_EQ(box->parentWidget(), w.TrackBarOutDelay->parentWidget());  // the tab of the constraint rules
+    QLayout* layout = box->parentWidget()->layout();
+    EXPECT_EQ(layout->indexOf(box), layout->indexOf(w.TrackBarOutDelay) + 1);
+    w.show();
+    QApplication::processEvents();
+    w.PageControlSetup->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(box->isVisible());
+    // Wholly inside its tab, above the next slider's caption.
+    EXPECT_TRUE(box->parentWidget()->rect().contains(box->geometry()));
+    EXPECT_LE(box->geometry().bottom(), w.LabelMinTime->geometry().top());
+}
+
 TEST(SetupWindow, NoSettingsFileGivesTheDefaults) {
     WindowFixture f;
     SetupWindow w(nullptr);
@@ -43,6 +64,7 @@ TEST(SetupWindow, NoSettingsFileGivesTheDefaults) {
     EXPECT_EQ(w.RadioGroupLaw->checkedId(), 4);
     EXPECT_TRUE(w.ChkBoxWavSmooth->isChecked());
     EXPECT_TRUE(w.CheckBoxReduce->isChecked());
+    EXPECT_TRUE(w.CheckBoxPreciseMagnets->isChecked());
     EXPECT_EQ(w.LabelKeyStep->text(), QStringLiteral("键盘粒度：0.20 秒"));
     EXPECT_EQ(w.LabelMouseStep->text(), QStringLiteral("滚轮粒度：0.10 秒"));
     EXPECT_EQ(w.LabelLoopTime->text(), QStringLiteral("首尾区间:1.5秒"));
@@ -73,6 +95,7 @@ TEST(SetupWindow, EveryKeyIsWrittenAndReadBack) {
     w.RadioGroupLaw->button(1)->setChecked(true);
     w.TrackBarLoopTime->setValue(5);
     w.TrackBarOutDelay->setValue(0);
+    w.CheckBoxPreciseMagnets->setChecked(false);
     w.TrackBarMinTime->setValue(5);
     w.CheckBoxSing->setChecked(false);
     w.TrackBarKeyStep->setValue(0);
@@ -86,10 +109,10 @@ TEST(SetupWindow, EveryKeyIsWrittenAndReadBack) {
     ASSERT_TRUE(f.store.Save(chosen));
 
     const std::pair<const char*, int> stored[] = {
-        {"Rhythm", 0},  {"Volume", 4},    {"ShowSub", 0},     {"WavSmooth", 0},     {"MagnetReduce", 0},
-        {"Law", 1},     {"TimeEdge", 5},  {"ReadDelay", 0},   {"MinTime", 5},       {"Sing", 0},
-        {"KeyStep", 0}, {"MouseStep", 9}, {"GestureFlat", 0}, {"GestureOffset", 1}, {"UseMagnet", 0},
-        {"WCWP", 1},    {"SubCurr", 17}};
+        {"Rhythm", 0},  {"Volume", 4},         {"ShowSub", 0},     {"WavSmooth", 0},     {"MagnetReduce", 0},
+        {"Law", 1},     {"TimeEdge", 5},       {"ReadDelay", 0},   {"MinTime", 5},       {"Sing", 0},
+        {"KeyStep", 0}, {"MouseStep", 9},      {"GestureFlat", 0}, {"GestureOffset", 1}, {"UseMagnet", 0},
+        {"WCWP", 1},    {"PreciseMagnets", 0}, {"SubCurr", 17}};
     for (const auto& [key, value] : stored)
         EXPECT_EQ(f.ini.ReadInteger("Setup", key, -99), value) << key;
 
@@ -100,6 +123,7 @@ TEST(SetupWindow, EveryKeyIsWrittenAndReadBack) {
     EXPECT_EQ(again.RadioGroupLaw->checkedId(), 1);
     EXPECT_TRUE(again.CheckBoxClickPlay->isChecked());
     EXPECT_FALSE(again.chkBoxUseMagnet->isChecked());
+    EXPECT_FALSE(again.CheckBoxPreciseMagnets->isChecked());
     EXPECT_EQ(again.LabelLoopTime->text(), QStringLiteral("首尾区间:3.0秒"));
     EXPECT_EQ(again.LabelMinTime->text(), QStringLiteral("最短时轴:0.8秒"));
     EXPECT_EQ(again.LabelOutDelay->text(), QStringLiteral("出点后移:0.0秒"));

@@ -1,0 +1,294 @@
+// The magnets moved onto the speech boundaries: the detector on small sounds, where snapping lands
+// after the real analysis, what the move may and may not do to the magnets, and the files it must
+// leave alone.
+#include "audio/precise_magnets.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "audio/wave_file.h"
+#include "speech_signals.h"
+#include "timing/magnet_search.h"
+
+namespace tle::test {
+namespace {
+
+// The sound of SPEC in memory, with a reader over it.
+struct Sound {
+    explicit Sound(const SignalSpec& spec) : samples(Signal(spec)) {
+        view = {samples.data(), samples.size() / size_t(spec.channels), spec.channels, spec.rate};
+    }
+    std::vector<int16_t> samples;
+    SoundView view;
+};
+
+LoudnessTrack TrackOf(const Sound& s) {
+    const FrameReader read = [&s](int64_t first, size_t count, int16_t* dest) -> size_t {
+        const size_t n = std::min(count, s.view.frames - size_t(first));
+        std::copy_n(s.samples.begin() + long(size_t(first) * size_t(s.view.channels)),
+                    n * size_t(s.view.channels), dest);
+        return n;
+    };
+    return LoudnessTrack(read, s.view.channels, s.view.rate, s.view.frames, {{0, int64_t(1) << 30}});
+}
+
+// One burst from 1.00 s to 2.00 s (points 100 to 200) in three and a half seconds at 16 kHz.
+SignalSpec OneBurst() {
+    SignalSpec s;
+    s.rate = 16000, s.channels = 1, s.seconds = 3.5, s.bursts = {{1.0, 2.0}};
+    return s;
+}
+
+TEST(SpeechBoundaries, OnsetsAndEndsOfSmallSounds) {
+    SignalSpec tone = OneBurst();
+    SignalSpec chord = OneBurst();
+    chord.voice = Voice::Syllables, chord.bed = Bed::Chord, chord.bedDb = 14;
+    SignalSpec fade = OneBurst();
+    fade.fadeIn = 0.08;
+    SignalSpec click = OneBurst();
+    click.voice = Voice::Syllables, click.clickAt = 0.15;
+    SignalSpec noise = OneBurst();
+    noise.bed = Bed::Noise, noise.bedDb = 20;
+    SignalSpec silence = OneBurst();
+    silence.bursts.clear();
+    const struct {
+        const char* name;
+        SignalSpec spec;
+        bool onset;
+        int64_t ref;   // the in-magnet's snapping point, or where the out-magnet run begins
+        int64_t want;  // the boundary, give or take a point
+    } cases[] = {
+        {"a tone after silence", tone, true, 112, 100},
+        {"a burst under a steady chord", chord, true, 112, 100},
+        {"a fade-in: its first audible moment", fade, true, 115, 100},
+        {"a click 150 ms before the speech is not its onset", click, true, 112, 100},
+        {"an onset in noise", noise, true, 108, 100},
+        {"a magnet that fires fast on a sharp onset", tone, true, 102, 100},
+        {"a tone stopping dead: its run begins late", tone, false, 231, 200},
+        {"an end under a steady chord", chord, false, 207, 200},
+        {"an end in noise", noise, false, 203, 200},
+        // Nothing to hear: the magnets move by their usual delay.
+        {"an onset in silence", silence, true, 150, 138},
+        {"an end in silence", silence, false, 150, 142},
+    };
+    for (const auto& c : cases) {
+        const Sound sound(c.spec);
+        const LoudnessTrack track = TrackOf(sound);
+        const int64_t found = c.onset ? SpeechOnsetFor(track, c.ref) : SpeechEndFor(track, c.ref);
+        EXPECT_NEAR(double(found), double(c.want), 1.0) << c.name;
+    }
+}
+
+TEST(SpeechBoundaries, ALongFilmIsHeardTheSameOnTwoThreads) {
+    SignalSpec spec;  // ten minutes and a half at the lowest rate, syllables every few seconds
+    spec.rate = 2000, spec.channels = 1, spec.seconds = 630, spec.voice = Voice::Syllables;
+    spec.bursts.clear();
+    for (double t = 1; t < 628; t += 3.1)
+        spec.bursts.push_back({t, t + 1.7});
+    const Sound sound(spec);
+    const LoudnessTrack whole = TrackOf(sound);  // shared out between two threads
+    const FrameReader read = [&sound](int64_t first, size_t count, int16_t* dest) -> size_t {
+        std::copy_n(sound.samples.begin() + first, count, dest);
+        return count;
+    };
+    for (int64_t middle : {int64_t(100), whole.Points() / 2, whole.Points() - 100}) {
+        const LoudnessTrack part(read, 1, 2000, sound.view.frames, {{middle - 50, middle + 50}});
+        for (int64_t h = (middle - 49) * 4; h < (middle + 49) * 4; ++h)
+            ASSERT_EQ(part.Db(h), whole.Db(h)) << h;
+    }
+}
+
+// How far cuts at the play cursor land from each boundary, in ms: clicks up to 150 ms either side
+// of it, snapped over the default reach with no subtitle in the way.
+struct Landing {
+    std::vector<double> start, end;
+};
+
+Landing Snaps(const Analysis& a, const std::vector<Span>& bursts) {
+    Magnets magnets{a.MagnetsIn, a.MagnetsOut};
+    Timeline timeline;
+    Document doc;
+    TimingSettings settings;
+    int64_t count = 0;
+    MagnetSearch search(magnets, timeline, doc, settings, count);
+    Landing l;
+    for (const Span& b : bursts) {
+        for (int d : {-15, -8, 0, 8, 15}) {
+            const int64_t in = std::llround(b.start * 100) + d, out = std::llround(b.end * 100) + d;
+            l.start.push_back(std::fabs(10.0 * double(search.AiSeachBeginAt(in, 20)) - 1000 * b.start));
+            l.end.push_back(std::fabs(10.0 * double(search.AiSeachEndAt(out, 20)) - 1000 * b.end));
+        }
+    }
+    return l;
+}
+
+double Worst(const std::vector<double>& v) {
+    return *std::max_element(v.begin(), v.end());
+}
+double Median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+TEST(PreciseMagnets, SnapsLandOnTheBoundariesAfterTheRealAnalysis) {
+    SignalSpec tones;
+    SignalSpec syllables;
+    syllables.rate = 16000, syllables.channels = 1, syllables.voice = Voice::Syllables;
+    SignalSpec chord = syllables;
+    chord.rate = 48000, chord.channels = 2, chord.bed = Bed::Chord, chord.bedDb = 14;
+    SignalSpec noise = syllables;
+    noise.rate = 44100, noise.bed = Bed::Noise, noise.bedDb = 20;  // 441 frames a point: uneven hops
+    SignalSpec fade = tones;
+    fade.fadeIn = 0.08;
+    const struct {
+        const char* name;
+        SignalSpec spec;
+        double startMs, endMs;  // the farthest a precise snap may land
+    } cases[] = {
+        {"tone bursts in silence", tones, 10, 10},
+        {"syllables in silence", syllables, 10, 10},
+        {"syllables under a steady chord 14 dB down", chord, 35, 20},
+        {"syllables in noise 20 dB down", noise, 20, 20},
+        {"bursts fading in over 80 ms", fade, 10, 10},
+    };
+    for (const auto& c : cases) {
+        const AnalysedSignal sound(c.spec);
+        const Analysis precise = sound.Read(true);
+        EXPECT_TRUE(precise.Precise) << c.name;
+        const Landing p = Snaps(precise, c.spec.bursts);
+        EXPECT_LE(Worst(p.start), c.startMs) << c.name;
+        EXPECT_LE(Worst(p.end), c.endMs) << c.name;
+        // The magnets as the analysis wrote them lag the sound.
+        const Landing l = Snaps(sound.Read(false), c.spec.bursts);
+        EXPECT_GT(Median(l.start), 60) << c.name;
+        EXPECT_GT(Median(l.end), 60) << c.name;
+    }
+}
+
+std::vector<uint8_t> Points(size_t n, const std::vector<std::pair<size_t, std::vector<uint8_t>>>& runs) {
+    std::vector<uint8_t> x(n, 0);
+    for (const auto& [at, values] : runs)
+        std::copy(values.begin(), values.end(), x.begin() + long(at));
+    return x;
+}
+
+// Runs of non-zero values: where each starts and its values.
+std::vector<std::pair<size_t, std::vector<uint8_t>>> RunsIn(const std::vector<uint8_t>& x) {
+    std::vector<std::pair<size_t, std::vector<uint8_t>>> runs;
+    for (size_t j = 0; j < x.size(); ++j) {
+        if (x[j] == 0) continue;
+        if (j == 0 || x[j - 1] == 0) runs.push_back({j, {}});
+        runs.back().second.push_back(x[j]);
+    }
+    return runs;
+}
+
+TEST(PreciseMagnets, EachRunsPeakStandsAloneOnTheBoundary) {
+    const Sound sound(OneBurst());  // a tone from point 100 to 200, 350 points in all
+    std::vector<uint8_t> in = Points(400, {
+                                              {105, {3, 5, 7, 7, 4}},  // peaks at 107: 7 points late
+                                              {120, {6, 6, 6, 6}},     // heard at 100 too: meets it
+                                              {300, {4, 6, 5}},        // nothing to hear: the usual 12
+                                              {360, {5, 5}},           // past the sound's end: stays
+                                          });
+    std::vector<uint8_t> out = Points(400, {{207, {3, 4, 5, 7, 7, 7, 6}}, {365, {4}}});
+    RefineMagnets(sound.view, in, out);
+    // The rise before the peak stays with it, its repeats go; where runs meet the stronger value
+    // stays.
+    EXPECT_EQ(in, Points(400, {{98, {3, 5, 7, 4}}, {288, {4, 6, 5}}, {360, {5, 5}}}));
+    // Out-runs fall from their peak on the end.
+    EXPECT_EQ(out, Points(400, {{200, {7, 6, 5, 4, 3}}, {365, {4}}}));
+}
+
+uint8_t Strongest(const std::vector<uint8_t>& v) {
+    return *std::max_element(v.begin(), v.end());
+}
+
+TEST(PreciseMagnets, NoMagnetIsMadeWeakenedOrMovedFar) {
+    SignalSpec spec;
+    spec.voice = Voice::Syllables, spec.bed = Bed::Chord, spec.bedDb = 14;
+    const AnalysedSignal sound(spec);
+    const Analysis literal = sound.Read(false), precise = sound.Read(true);
+    for (const bool inPoints : {true, false}) {
+        const auto before = RunsIn(inPoints ? literal.MagnetsIn : literal.MagnetsOut);
+        const auto after = RunsIn(inPoints ? precise.MagnetsIn : precise.MagnetsOut);
+        ASSERT_FALSE(before.empty());
+        EXPECT_LE(after.size(), before.size());
+        EXPECT_NE(after, before) << "nothing moved";
+        for (const auto& [at, values] : after) {
+            // Every run after stands for a run before, as strong, within reach.
+            const bool found = std::any_of(before.begin(), before.end(), [&](const auto& b) {
+                const int64_t distance = std::llabs(int64_t(b.first) - int64_t(at));
+                return Strongest(b.second) == Strongest(values) && distance <= kMaxPreciseMove;
+            });
+            EXPECT_TRUE(found) << (inPoints ? "in-run at " : "out-run at ") << at;
+        }
+    }
+}
+
+TEST(PreciseMagnets, ReadingLeavesTheFilesAsTheyAre) {
+    const AnalysedSignal sound(SignalSpec{});
+    const std::string wav = ReadBytes(sound.files.WavFileName);
+    const std::string ws = ReadBytes(sound.files.WsFileName);
+    const std::string ai = ReadBytes(sound.files.AiFileName);
+    const Analysis literal = sound.Read(false), precise = sound.Read(true);
+    EXPECT_TRUE(precise.Precise);
+    EXPECT_FALSE(literal.Precise);
+    EXPECT_EQ(ReadBytes(sound.files.WavFileName), wav);
+    EXPECT_EQ(ReadBytes(sound.files.WsFileName), ws);
+    EXPECT_EQ(ReadBytes(sound.files.AiFileName), ai);
+    EXPECT_EQ(precise.WaveSummary, literal.WaveSummary);
+    EXPECT_NE(precise.MagnetsIn, literal.MagnetsIn);
+    EXPECT_NE(precise.MagnetsOut, literal.MagnetsOut);
+}
+
+TEST(PreciseMagnets, WithoutAUsableWavTheMagnetsStayAsWritten) {
+    const AnalysedSignal sound(SignalSpec{});
+    const Analysis literal = sound.Read(false);
+    WavOptions eightBit;
+    eightBit.bits = 8;
+    const struct {
+        const char* name;
+        std::string bytes;  // the WAV's content; empty: no WAV at all
+    } cases[] = {
+        {"no WAV", ""},
+        {"not a WAV", "just some text"},
+        {"an 8-bit WAV", MakeWav(eightBit, std::vector<int16_t>(48000, 1000))},
+        {"a WAV cut inside its header", ReadBytes(sound.files.WavFileName).substr(0, 30)},
+    };
+    for (const auto& c : cases) {
+        const std::string wav = sound.dir.File(std::string("other") + ".wav");
+        std::filesystem::remove(wav);
+        if (!c.bytes.empty()) WriteBytes(wav, c.bytes);
+        Analysis a;
+        ASSERT_TRUE(LoadAnalysis(sound.files.WsFileName, sound.files.AiFileName, 0, a, wav)) << c.name;
+        EXPECT_FALSE(a.Precise) << c.name;
+        EXPECT_EQ(a.MagnetsIn, literal.MagnetsIn) << c.name;
+        EXPECT_EQ(a.MagnetsOut, literal.MagnetsOut) << c.name;
+    }
+}
+
+TEST(PreciseMagnets, TheWavOnDiskGivesWhatItsSamplesGive) {
+    // Stereo at 48 kHz with the LIST chunk ffmpeg writes before the samples.
+    SignalSpec spec;
+    spec.voice = Voice::Syllables, spec.bed = Bed::Noise, spec.bedDb = 20;
+    const AnalysedSignal sound(spec, true);
+    const Analysis literal = sound.Read(false);
+    std::vector<uint8_t> fromFile[2] = {literal.MagnetsIn, literal.MagnetsOut};
+    ASSERT_TRUE(RefineMagnetsFromWav(sound.files.WavFileName, fromFile[0], fromFile[1]));
+    // The conditioned samples as the analysis left them in the file.
+    TReadWaveFile reader;
+    ASSERT_TRUE(reader.Open(sound.files.WavFileName));
+    std::vector<int16_t> samples(reader.FSize() / 2);
+    ASSERT_TRUE(reader.Read(samples.data(), uint32_t(samples.size() * 2)));
+    std::vector<uint8_t> inMemory[2] = {literal.MagnetsIn, literal.MagnetsOut};
+    RefineMagnets(SoundView{samples.data(), samples.size() / 2, 2, 48000}, inMemory[0], inMemory[1]);
+    EXPECT_EQ(fromFile[0], inMemory[0]);
+    EXPECT_EQ(fromFile[1], inMemory[1]);
+    EXPECT_NE(fromFile[0], literal.MagnetsIn);
+}
+
+}  // namespace
+}  // namespace tle::test

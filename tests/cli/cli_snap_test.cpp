@@ -1,0 +1,116 @@
+// tarvik-cli snap on a film's analysed sound: a tone from 5.60 s to 6.50 s, analysed for real.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "audio/speech_signals.h"
+#include "cli_document_support.h"
+#include "timing/magnet_search.h"
+
+namespace tle::test {
+namespace {
+
+struct SnapFilm {
+    SnapFilm() { spec.bursts = {{3.0, 4.2}, {5.6, 6.5}, {8.0, 9.3}}; }
+    std::string Media() const { return sound.dir.File("film.mp4"); }
+    // A settings file of its own with LINES in section Setup.
+    std::string Settings(const std::string& lines) const {
+        const std::string path = sound.dir.File("settings-" + std::to_string(++m_settings) + ".ini");
+        WriteBytes(path, "[Setup]\n" + lines);
+        return path;
+    }
+    ProcessOutput Snap(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"snap", Media()});
+        return RunCli(args);
+    }
+
+    SignalSpec spec;
+    AnalysedSignal sound{spec};
+
+private:
+    mutable int m_settings = 0;
+};
+
+// Where the editor's own search lands over the magnets as the analysis wrote them.
+std::string LiteralJson(const SnapFilm& film, int64_t in, int64_t out) {
+    Analysis a;
+    EXPECT_TRUE(LoadAnalysis(film.sound.files.WsFileName, film.sound.files.AiFileName, 3, a));
+    Magnets magnets{a.MagnetsIn, a.MagnetsOut};
+    Timeline timeline;
+    Document doc;
+    TimingSettings settings;
+    int64_t count = 0;
+    MagnetSearch search(magnets, timeline, doc, settings, count);
+    return "{\"in\":[" + std::to_string(search.AiSeachBeginAt(in, 20)) + "],\"out\":[" +
+           std::to_string(search.AiSeachEndAt(out, 20)) + "]}\n";
+}
+
+TEST(CliSnap, WhereCutsLandWithTheMagnetsInForce) {
+    const SnapFilm film;
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string want;
+    } cases[] = {
+        // Onto the onset and onto the end plus the out-point delay of 0.3 s.
+        {"precise, by default",
+         {"--in", "5.68,5.45,5.6", "--out", "6.75"},
+         "{\"in\":[560,560,560],\"out\":[680]}\n"},
+        {"nothing asked", {}, "{\"in\":[],\"out\":[]}\n"},
+        {"the delay from the settings",
+         {"--out", "6.6", "--settings", film.Settings("ReadDelay=1\n")},
+         "{\"in\":[],\"out\":[660]}\n"},
+        // The reach of a cut is 5 x TrackBarKeyStep + 5: at 0 a click 150 ms away stays.
+        {"a short reach",
+         {"--in", "5.45,5.57", "--settings", film.Settings("KeyStep=0\n")},
+         "{\"in\":[545,560],\"out\":[]}\n"},
+        // Without snapping the points are the times, to the nearest point, halves to even.
+        {"magnets off",
+         {"--in", "5.605,5.615,0.004,.5,7", "--settings", film.Settings("UseMagnet=0\n")},
+         "{\"in\":[560,562,0,50,700],\"out\":[]}\n"},
+        {"--literal", {"--in", "5.68", "--out", "6.75", "--literal"}, LiteralJson(film, 568, 675)},
+        {"precise snapping off",
+         {"--in", "5.68", "--out", "6.75", "--settings", film.Settings("PreciseMagnets=0\n")},
+         LiteralJson(film, 568, 675)},
+    };
+    for (const auto& c : cases) {
+        const auto r = film.Snap(c.args);
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(r.out, c.want) << c.name;
+    }
+    EXPECT_NE(LiteralJson(film, 568, 675), "{\"in\":[560],\"out\":[680]}\n");
+    // Nothing was written beside the film but the settings files of this test.
+    for (const auto& entry : std::filesystem::directory_iterator(film.sound.dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "film.wav" || name == "film.ws" || name == "film.ai" ||
+                    name.starts_with("settings-"))
+            << name;
+    }
+}
+
+TEST(CliSnap, BadTimesAndMissingFiles) {
+    const SnapFilm film;
+    for (const std::string bad : {"x", "-1", "1,,2", "1e2", "", "5.6,", "+3"}) {
+        const auto r = film.Snap({"--in", bad});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_TRUE(r.out.empty()) << bad;
+    }
+    EXPECT_EQ(film.Snap({"--in"}).status, 2);
+    EXPECT_EQ(film.Snap({"--bogus"}).status, 2);
+
+    std::filesystem::remove(film.sound.files.WavFileName);
+    auto r = film.Snap({"--in", "5.6"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("film.wav"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--literal"), std::string::npos) << r.err;
+    r = film.Snap({"--in", "5.6", "--literal"});
+    EXPECT_EQ(r.status, 0) << r.err;
+
+    std::filesystem::remove(film.sound.files.AiFileName);
+    r = film.Snap({"--in", "5.6", "--literal"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("analyse"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace tle::test
