@@ -2,6 +2,7 @@
 
 #include "audio/companion_files.h"
 #include "audio/preparatory_work.h"
+#include "document/exclusive_write.h"
 #include "document/time_codes.h"
 
 namespace tle {
@@ -39,7 +40,7 @@ std::unique_ptr<RunningProcess> ButtonCutVideoClick(ProcessRunner& runner, UserD
         CutVideoCommandFor(VideoFileName, BaseName, CursorSub, TimeIn, TimeOut);
     if (!cmd) return nullptr;
     if (PathExists(cmd->output)) {
-        dialogs.ShowError("　　" + cmd->output + " 已经存在，没有覆盖它。");
+        dialogs.ShowError(TargetExistsMessage(cmd->output));
         return nullptr;
     }
     const std::string ffmpeg = runner.FindProgram("ffmpeg");
