@@ -19,10 +19,13 @@ std::vector<std::string> CutLines(const std::string& text) {
     return out;
 }
 
+// A paragraph and the empty lines after it. A reload reads paragraphs only when more than a quarter
+// of the lines are empty: one empty line follows texts of one or two lines, and a longer text gets
+// as many more as keep its share of empty lines above a quarter.
 void AddParagraph(std::vector<std::string>& out, const std::vector<std::string>& lines) {
     for (const std::string& l : lines)
         out.push_back(l.empty() ? kEmptyLineMark : l);
-    out.emplace_back();
+    out.resize(out.size() + lines.size() / 3 + 1);
 }
 
 void SplitSrtText(const std::string& text, BilingualText& out) {

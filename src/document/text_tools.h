@@ -25,8 +25,9 @@ std::string EngFileName(const std::string& baseName);  // BaseName.eng.txt
 // The conversion target: BaseName.ass from an SRT document, BaseName.srt from an ASS or SSA one.
 std::string ConversionFileName(const std::string& baseName, int subFormat);
 
-// The TXT export: one paragraph per text (the text's lines, then an empty line). SRT: one per
-// subtitle, cut at every "\N"; ASS/SSA: one per line of the edited layer, its text as in the file.
+// The TXT export: one paragraph per text (the text's lines, then an empty line; two or more after a
+// text of three lines or more, so that a reload still reads paragraphs). SRT: one per subtitle, cut
+// at every "\N"; ASS/SSA: one per line of the edited layer, its text as in the file.
 std::vector<std::string> TxtExportLines(const Document& doc);
 
 // The bilingual split into a Chinese and an English text.
