@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/text_tool_actions.h"
+#include "app/tools_window_actions.h"
 #include "document/document_fixture.h"
 #include "document/subtitle_writer.h"
 #include "support/fake_clock.h"
@@ -11,6 +12,14 @@
 #include "timing/timing_rig.h"
 
 namespace tle::test {
+
+// Finds no program and starts none.
+struct NoPrograms final : ProcessRunner {
+    std::string FindProgram(const std::string&) const override { return ""; }
+    std::unique_ptr<RunningProcess> Start(const std::string&, const std::vector<std::string>&) override {
+        return nullptr;
+    }
+};
 
 // The open document of a media "film" in a fresh folder, read from and written to real files, with
 // the timing engine, the views and the text tools the tool window acts through.
@@ -32,7 +41,9 @@ struct ToolsRig : DocumentFixture {
     }
     bool Reopen() {
         files.SetRequest(request);
-        return Load().ok;
+        const bool ok = Load().ok;
+        history.Reset();  // as entering editing does
+        return ok;
     }
 
     FakeClock clock;
@@ -45,6 +56,22 @@ struct ToolsRig : DocumentFixture {
     DocumentFiles files{doc, timeline, writer, dialogs, request};
     TimingEngine engine{doc, timeline, magnets, settings, place, views, files, dialogs, magnetCount};
     TextTools tools{doc, files, dialogs};
+    EditHistory history{doc, timeline, place, engine, views, files};
+    NoPrograms runner;
+    ToolsWindowActions actions{{doc, timeline, engine, views, files, dialogs, history, settings, runner}};
+
+    // The media as the tool window sees it while editing.
+    ToolsMedia Media() const {
+        ToolsMedia m;
+        m.VideoFileName = base + ".mkv";
+        m.BaseName = base;
+        m.WsFileName = base + ".ws";
+        m.AiFileName = base + ".ai";
+        m.FilesReady = true;
+        m.AppState = 5;
+        m.MediaSeconds = place.MediaSeconds;
+        return m;
+    }
 };
 
 // "N\r\nIN --> OUT\r\nTEXT\r\n\r\n" for each text, a subtitle every three seconds.
