@@ -203,35 +203,27 @@ bool DocumentHistory::Record(const Document& doc, const EditPlace& place, const 
 }
 
 std::optional<RestoredStep> DocumentHistory::Undo(Document& doc, const EditPlace& now) {
-    if (!SameFile(doc)) {
-        Reset(doc);
-        return std::nullopt;
-    }
-    // An edit nobody recorded is the first to be taken back.
-    Record(doc, now);
-    if (m_undo.empty()) return std::nullopt;
-    Step step = std::move(m_undo.back());
-    m_undo.pop_back();
-    Restore(doc, step, false);
-    RestoredStep r{step.place, step.wroteFile};
-    m_redo.push_back(std::move(step));
-    return r;
+    return Move(doc, now, true);
 }
 
 std::optional<RestoredStep> DocumentHistory::Redo(Document& doc, const EditPlace& now) {
+    return Move(doc, now, false);
+}
+
+std::optional<RestoredStep> DocumentHistory::Move(Document& doc, const EditPlace& now, bool back) {
     if (!SameFile(doc)) {
         Reset(doc);
         return std::nullopt;
     }
-    // An edit nobody recorded ends what can be redone.
+    // An edit nobody recorded is the first to be taken back, and ends what can be redone.
     Record(doc, now);
-    if (m_redo.empty()) return std::nullopt;
-    Step step = std::move(m_redo.back());
-    m_redo.pop_back();
-    Restore(doc, step, true);
-    RestoredStep r{step.place, step.wroteFile};
-    m_undo.push_back(std::move(step));
-    return r;
+    std::deque<Step>& from = back ? m_undo : m_redo;
+    std::deque<Step>& to = back ? m_redo : m_undo;
+    if (from.empty()) return std::nullopt;
+    to.push_back(std::move(from.back()));
+    from.pop_back();
+    Restore(doc, to.back(), !back);
+    return RestoredStep{to.back().place, to.back().wroteFile};
 }
 
 void DocumentHistory::Restore(Document& doc, const Step& step, bool forward) {

@@ -101,6 +101,7 @@ private:
     Step Pending(const Document& doc) const;
     void Absorb(const Step& pending);
     void Push(Step step);
+    std::optional<RestoredStep> Move(Document& doc, const EditPlace& now, bool back);
     void Restore(Document& doc, const Step& step, bool forward);
     void Account();
 
@@ -111,7 +112,7 @@ private:
     int m_format = -1;
     int m_layer = -1;
     std::deque<Step> m_undo;
-    std::vector<Step> m_redo;
+    std::deque<Step> m_redo;
     size_t m_bytes = 0;
 };
 

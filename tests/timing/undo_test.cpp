@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "app/text_tool_actions.h"
+#include "assist/dictation.h"
 #include "random_edit_rig.h"
 #include "timing/edit_history.h"
 
@@ -36,8 +38,44 @@ struct UndoRig : EditRig {
     // No step is dropped in these runs, however long.
     EditHistory history{doc, timeline, place, engine, views, files, {SIZE_MAX, SIZE_MAX}};
 
+    Dictation dictation{doc, timeline, files};
+    TextTools texts{doc, files, dialogs};
+
+    // One of the tool window's edits; each writes the file at once.
+    void ToolOp() {
+        const int n = static_cast<int>(doc.Subs.size());
+        switch (Pick(0, 3)) {
+            case 0:
+                doc.SubCurr = Pick(0, n - 1);
+                dictation.Prepare(true);
+                dictation.Save(std::string(kTexts[Pick(0, 8)]) + " typed");
+                break;
+            case 1:
+                if (Pick(0, 1) == 0) {
+                    engine.ShiftLater(Pick(0, 2));
+                } else {
+                    engine.ShiftEarlier(Pick(0, 2));
+                }
+                break;
+            case 2:
+                engine.Scale(0.9 + 0.02 * Pick(0, 10));
+                break;
+            default: {
+                std::string txt;
+                for (int k = Pick(std::max(n - 2, 0), n + 2); k > 0; --k)
+                    txt += std::string(kTexts[Pick(0, 8)]) + "\r\n";
+                WriteBytes(dir.File("revised.txt"), txt);
+                texts.ButtonReLoadTxtClick(dir.File("revised.txt"), settings.RhythmPosition,
+                                           settings.EditLayer);
+                engine.ClampToMediaEnd();
+            }
+        }
+    }
+
     // Random edits, autosaves, undos and redos against a list of the states they must give.
     void Run(int steps, unsigned seed) {
+        if (const char* extra = std::getenv("TLE_RANDOM_EDIT_SEED"))
+            seed += static_cast<unsigned>(std::atoi(extra));
         rng.seed(seed);
         history.Reset();
         std::vector<State> states{State(doc)};
@@ -71,10 +109,12 @@ struct UndoRig : EditRig {
                 continue;
             }
             const size_t before = history.History().UndoSteps();
-            const int op = RandomOp();
+            const bool tool = Pick(0, 9) == 0;
+            const int op = tool ? -1 : RandomOp();
+            if (tool) ToolOp();
             // Now and then the next edit continues the same gesture: a drag, a key held down.
-            if (Pick(0, 3) != 0) ++gesture;
-            const bool recorded = history.Record({gesture, op >= 9 && op <= 12});
+            if (tool || Pick(0, 3) != 0) ++gesture;
+            const bool recorded = history.Record({gesture, tool || (op >= 9 && op <= 12)});
             if (!recorded) {
                 ASSERT_TRUE(State(doc) == states[at]) << "an edit that changed nothing, step " << step;
                 continue;
