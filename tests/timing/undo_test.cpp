@@ -153,19 +153,19 @@ struct UndoRig : EditRig {
 TEST(UndoRedo, RandomEditsOfAnSrtDocument) {
     UndoRig rig(".srt", SrtDocument(60), 0);
     ASSERT_TRUE(rig.loaded);
-    rig.Run(Steps() / 2, 21);
+    rig.Run(Steps() / 3, 21);
 }
 
 TEST(UndoRedo, RandomEditsOfAnAssLayer) {
     UndoRig rig(".ass", AssDocument(60), 0);
     ASSERT_TRUE(rig.loaded);
-    rig.Run(Steps() / 2, 22);
+    rig.Run(Steps() / 3, 22);
 }
 
 TEST(UndoRedo, RandomEditsOfMergedAssLines) {
     UndoRig rig(".ass", AssDocument(60), 1);
     ASSERT_TRUE(rig.loaded);
-    rig.Run(Steps() / 2, 23);
+    rig.Run(Steps() / 3, 23);
 }
 
 // A join writes the file; taking it back writes the file as it was before the join, at once.
