@@ -2,82 +2,103 @@
 
 #include <type_traits>
 
+#include "document/subtitle_writer.h"
+
 namespace tle {
 namespace {
 
 using Step = DocumentHistory::Step;
 using Header = DocumentHistory::Header;
-
-// Equality of what a user edits; index fields are compared in their own tracks.
-struct Same {
-    bool operator()(const TSub& a, const TSub& b) const {
-        return a.TimeIn == b.TimeIn && a.TimeOut == b.TimeOut && a.Dialogue == b.Dialogue;
-    }
-    bool operator()(const TOriginal& a, const TOriginal& b) const {
-        return a.TimeIn == b.TimeIn && a.TimeOut == b.TimeOut && a.Layer == b.Layer &&
-               a.Dialogue == b.Dialogue && a.DoNotCare == b.DoNotCare && a.Original == b.Original;
-    }
-    bool operator()(int32_t a, int32_t b) const { return a == b; }
-    bool operator()(const std::string& a, const std::string& b) const { return a == b; }
-};
+using Times = DocumentHistory::Times;
+using Indices = DocumentHistory::Indices;
+using LineText = DocumentHistory::LineText;
 
 // Calls F with the same track of each of X.
 template <typename F, typename... X>
 void EachTrack(F&& f, X&&... x) {
-    f(x.subs...);
+    f(x.subsTimes...);
+    f(x.subsText...);
     f(x.subsIdx...);
-    f(x.loaded...);
+    f(x.loadedTimes...);
+    f(x.loadedText...);
     f(x.loadedIdx...);
-    f(x.layer...);
+    f(x.layerTimes...);
+    f(x.layerText...);
     f(x.layerIdx...);
     f(x.file...);
     f(x.fileIdx...);
     f(x.after...);
 }
 
-std::vector<int32_t> Indices(const std::vector<TSub>& subs) {
-    std::vector<int32_t> out;
-    out.reserve(subs.size() * 2);
-    for (const TSub& s : subs)
-        out.insert(out.end(), {s.IndexBegin, s.IndexEnd});
-    return out;
+// What each track keeps of an element of the document.
+Times TimesOf(const TSub& s) {
+    return {s.TimeIn, s.TimeOut};
+}
+Times TimesOf(const TOriginal& l) {
+    return {l.TimeIn, l.TimeOut};
+}
+std::string TextOf(const TSub& s) {
+    return s.Dialogue;
+}
+Indices IndicesOf(const TSub& s) {
+    return {s.IndexBegin, s.IndexEnd};
+}
+int32_t IndexOf(const TOriginal& l) {
+    return l.index;
 }
 
-std::vector<int32_t> Indices(const std::vector<TOriginal>& lines) {
-    std::vector<int32_t> out;
-    out.reserve(lines.size());
-    for (const TOriginal& l : lines)
-        out.push_back(l.index);
-    return out;
+bool InLineForm(const TOriginal& l, int layer) {
+    return l.Original == EditedLayerLine(l, layer);
 }
 
-void SetIndices(std::vector<TSub>& subs, const std::vector<int32_t>& idx) {
-    for (size_t i = 0; i < subs.size() && 2 * i + 1 < idx.size(); ++i) {
-        subs[i].IndexBegin = idx[2 * i];
-        subs[i].IndexEnd = idx[2 * i + 1];
+LineText LineTextOf(const TOriginal& l, int layer) {
+    const bool own = !InLineForm(l, layer);
+    return {l.Layer, l.Dialogue, l.DoNotCare, own ? l.Original : std::string(), own};
+}
+
+// A file line is compared without its index, which has a track of its own.
+bool SameFileLine(const TOriginal& a, const TOriginal& b) {
+    return a.TimeIn == b.TimeIn && a.TimeOut == b.TimeOut && a.Layer == b.Layer && a.Dialogue == b.Dialogue &&
+           a.DoNotCare == b.DoNotCare && a.Original == b.Original;
+}
+
+// Equality within a track, for trimming and for comparing a track with itself.
+struct Same {
+    template <typename T>
+    bool operator()(const T& a, const T& b) const {
+        return a == b;
     }
+    bool operator()(const TOriginal& a, const TOriginal& b) const { return SameFileLine(a, b); }
+};
+
+// A part that needs no copy to be compared is compared in place.
+template <typename P, typename E, typename Part>
+Splice<P> Track(const std::vector<P>& shadow, const std::vector<E>& now, Part part) {
+    return DiffBy(
+        shadow, now, [&](const P& p, const E& e) { return p == part(e); }, part);
 }
 
-void SetIndices(std::vector<TOriginal>& lines, const std::vector<int32_t>& idx) {
-    for (size_t i = 0; i < lines.size() && i < idx.size(); ++i)
-        lines[i].index = idx[i];
+bool SameText(const std::string& p, const TSub& e) {
+    return p == e.Dialogue;
 }
 
-Header HeaderOf(const Document& doc) {
-    return {doc.SubFileUtf8, doc.SubFileEncoding};
+bool SameLineText(const LineText& p, const TOriginal& e, int layer) {
+    if (p.Layer != e.Layer || p.Dialogue != e.Dialogue || p.DoNotCare != e.DoNotCare) return false;
+    return p.OwnForm ? p.Original == e.Original && !InLineForm(e, layer) : InLineForm(e, layer);
 }
 
 size_t HeapBytes(const std::string& s) {
     return s.capacity() > 15 ? s.capacity() + 1 : 0;
 }
-size_t HeapBytes(int32_t) {
-    return 0;
-}
-size_t HeapBytes(const TSub& s) {
-    return HeapBytes(s.Dialogue);
+size_t HeapBytes(const LineText& l) {
+    return HeapBytes(l.Dialogue) + HeapBytes(l.DoNotCare) + HeapBytes(l.Original);
 }
 size_t HeapBytes(const TOriginal& l) {
     return HeapBytes(l.Dialogue) + HeapBytes(l.DoNotCare) + HeapBytes(l.Original);
+}
+template <typename T>
+size_t HeapBytes(const T&) {
+    return 0;
 }
 
 size_t BytesOf(const Step& step) {
@@ -94,8 +115,10 @@ size_t BytesOf(const Step& step) {
     return bytes;
 }
 
+// A change the user sees: of the subtitles or of how the file is encoded.
 bool Visible(const Step& step) {
-    return !step.change.subs.Empty() || !step.change.subsIdx.Empty() || !(step.from == step.to);
+    const DocumentHistory::Change& c = step.change;
+    return !c.subsTimes.Empty() || !c.subsText.Empty() || !c.subsIdx.Empty() || !(step.from == step.to);
 }
 
 bool Nothing(const Step& step) {
@@ -104,24 +127,24 @@ bool Nothing(const Step& step) {
     return empty;
 }
 
+Header HeaderOf(const Document& doc) {
+    return {doc.SubFileUtf8, doc.SubFileEncoding};
+}
+
 }  // namespace
 
 void DocumentHistory::Reset(const Document& doc) {
-    m_shadow.subs = doc.Subs;
-    m_shadow.subsIdx = Indices(doc.Subs);
-    m_shadow.loaded = doc.SubsAsLoaded;
-    m_shadow.loadedIdx = Indices(doc.SubsAsLoaded);
-    m_shadow.layer = doc.LayerLines;
-    m_shadow.layerIdx = Indices(doc.LayerLines);
-    m_shadow.file = doc.FileLines;
-    m_shadow.fileIdx = Indices(doc.FileLines);
-    m_shadow.after = doc.LinesAfterDialogue;
-    m_header = HeaderOf(doc);
     m_file = doc.SubFileName;
     m_format = doc.SubFormat;
     m_layer = doc.EditedLayer;
+    m_shadow = Shadow{};
+    m_header = Header{};
     m_undo.clear();
     m_redo.clear();
+    // The shadow is the pending change from nothing.
+    const Step all = Pending(doc);
+    EachTrack([](auto& list, const auto& splice) { Apply(list, splice, true); }, m_shadow, all.change);
+    m_header = all.to;
     m_bytes = 0;
 }
 
@@ -133,14 +156,25 @@ bool DocumentHistory::SameFile(const Document& doc) const {
 Step DocumentHistory::Pending(const Document& doc) const {
     Step st;
     Change& c = st.change;
-    c.subs = Diff(m_shadow.subs, doc.Subs, Same{});
-    c.subsIdx = Diff(m_shadow.subsIdx, Indices(doc.Subs), Same{});
-    c.loaded = Diff(m_shadow.loaded, doc.SubsAsLoaded, Same{});
-    c.loadedIdx = Diff(m_shadow.loadedIdx, Indices(doc.SubsAsLoaded), Same{});
-    c.layer = Diff(m_shadow.layer, doc.LayerLines, Same{});
-    c.layerIdx = Diff(m_shadow.layerIdx, Indices(doc.LayerLines), Same{});
-    c.file = Diff(m_shadow.file, doc.FileLines, Same{});
-    c.fileIdx = Diff(m_shadow.fileIdx, Indices(doc.FileLines), Same{});
+    const auto times = [](const auto& e) { return TimesOf(e); };
+    const auto text = [](const TSub& e) { return TextOf(e); };
+    const auto indices = [](const TSub& e) { return IndicesOf(e); };
+    const auto index = [](const TOriginal& e) { return IndexOf(e); };
+    const int layer = doc.EditedLayer;
+    c.subsTimes = Track(m_shadow.subsTimes, doc.Subs, times);
+    c.subsText = DiffBy(m_shadow.subsText, doc.Subs, SameText, text);
+    c.subsIdx = Track(m_shadow.subsIdx, doc.Subs, indices);
+    c.loadedTimes = Track(m_shadow.loadedTimes, doc.SubsAsLoaded, times);
+    c.loadedText = DiffBy(m_shadow.loadedText, doc.SubsAsLoaded, SameText, text);
+    c.loadedIdx = Track(m_shadow.loadedIdx, doc.SubsAsLoaded, indices);
+    c.layerTimes = Track(m_shadow.layerTimes, doc.LayerLines, times);
+    c.layerText = DiffBy(
+        m_shadow.layerText, doc.LayerLines,
+        [&](const LineText& p, const TOriginal& e) { return SameLineText(p, e, layer); },
+        [&](const TOriginal& e) { return LineTextOf(e, layer); });
+    c.layerIdx = Track(m_shadow.layerIdx, doc.LayerLines, index);
+    c.file = DiffBy(m_shadow.file, doc.FileLines, SameFileLine, [](const TOriginal& e) { return e; });
+    c.fileIdx = Track(m_shadow.fileIdx, doc.FileLines, index);
     c.after = Diff(m_shadow.after, doc.LinesAfterDialogue, Same{});
     st.from = m_header;
     st.to = HeaderOf(doc);
@@ -228,16 +262,42 @@ std::optional<RestoredStep> DocumentHistory::Move(Document& doc, const EditPlace
 
 void DocumentHistory::Restore(Document& doc, const Step& step, bool forward) {
     EachTrack([&](auto& list, const auto& splice) { Apply(list, splice, forward); }, m_shadow, step.change);
-    const Change& c = step.change;
-    Apply(doc.Subs, c.subs, forward);
-    Apply(doc.SubsAsLoaded, c.loaded, forward);
-    Apply(doc.LayerLines, c.layer, forward);
-    Apply(doc.FileLines, c.file, forward);
-    Apply(doc.LinesAfterDialogue, c.after, forward);
-    SetIndices(doc.Subs, m_shadow.subsIdx);
-    SetIndices(doc.SubsAsLoaded, m_shadow.loadedIdx);
-    SetIndices(doc.LayerLines, m_shadow.layerIdx);
-    SetIndices(doc.FileLines, m_shadow.fileIdx);
+    const Shadow& sh = m_shadow;
+    doc.Subs.resize(sh.subsTimes.size());
+    for (size_t i = 0; i < doc.Subs.size(); ++i) {
+        TSub& s = doc.Subs[i];
+        s.TimeIn = sh.subsTimes[i].In;
+        s.TimeOut = sh.subsTimes[i].Out;
+        s.Dialogue = sh.subsText[i];
+        s.IndexBegin = sh.subsIdx[i].Begin;
+        s.IndexEnd = sh.subsIdx[i].End;
+        s.Changed = true;
+    }
+    doc.SubsAsLoaded.resize(sh.loadedTimes.size());
+    for (size_t i = 0; i < doc.SubsAsLoaded.size(); ++i) {
+        TSub& s = doc.SubsAsLoaded[i];
+        s.TimeIn = sh.loadedTimes[i].In;
+        s.TimeOut = sh.loadedTimes[i].Out;
+        s.Dialogue = sh.loadedText[i];
+        s.IndexBegin = sh.loadedIdx[i].Begin;
+        s.IndexEnd = sh.loadedIdx[i].End;
+    }
+    doc.LayerLines.resize(sh.layerTimes.size());
+    for (size_t i = 0; i < doc.LayerLines.size(); ++i) {
+        TOriginal& l = doc.LayerLines[i];
+        const LineText& t = sh.layerText[i];
+        l.index = sh.layerIdx[i];
+        l.TimeIn = sh.layerTimes[i].In;
+        l.TimeOut = sh.layerTimes[i].Out;
+        l.Layer = t.Layer;
+        l.Dialogue = t.Dialogue;
+        l.DoNotCare = t.DoNotCare;
+        l.Original = t.OwnForm ? t.Original : EditedLayerLine(l, doc.EditedLayer);
+    }
+    doc.FileLines = sh.file;
+    for (size_t i = 0; i < doc.FileLines.size(); ++i)
+        doc.FileLines[i].index = sh.fileIdx[i];
+    doc.LinesAfterDialogue = sh.after;
     m_header = forward ? step.to : step.from;
     doc.SubFileUtf8 = m_header.SubFileUtf8;
     doc.SubFileEncoding = m_header.SubFileEncoding;

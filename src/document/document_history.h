@@ -69,14 +69,38 @@ public:
         TextEncoding SubFileEncoding = TextEncoding::kLegacy;
         bool operator==(const Header&) const = default;
     };
-    // Each list of the document; index fields, which a join or split shifts all along, separately.
+    // What a step keeps of one subtitle or line, each part in its own track: a change of times stores
+    // times only, and a join or split, which shifts the index fields all along, stores numbers only.
+    struct Times {
+        Centis In = 0;
+        Centis Out = 0;
+        bool operator==(const Times&) const = default;
+    };
+    struct Indices {
+        int32_t Begin = 0;
+        int32_t End = 0;
+        bool operator==(const Indices&) const = default;
+    };
+    // A line of the edited layer without its times; its whole text only when it is not the form the
+    // writer makes of the line anyway (which a write gives every line).
+    struct LineText {
+        int32_t Layer = -1;
+        std::string Dialogue;
+        std::string DoNotCare;
+        std::string Original;  // empty when written in the layer's line form
+        bool OwnForm = false;
+        bool operator==(const LineText&) const = default;
+    };
     template <template <typename> class H>
     struct Tracks {
-        H<TSub> subs;
-        H<int32_t> subsIdx;
-        H<TSub> loaded;
-        H<int32_t> loadedIdx;
-        H<TOriginal> layer;
+        H<Times> subsTimes;
+        H<std::string> subsText;
+        H<Indices> subsIdx;
+        H<Times> loadedTimes;
+        H<std::string> loadedText;
+        H<Indices> loadedIdx;
+        H<Times> layerTimes;
+        H<LineText> layerText;
         H<int32_t> layerIdx;
         H<TOriginal> file;
         H<int32_t> fileIdx;

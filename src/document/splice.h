@@ -17,9 +17,10 @@ struct Splice {
     bool Empty() const { return from.empty() && to.empty(); }
 };
 
-// The stretch where X and Y differ, by SAME (equal elements outside the stretch are not kept).
-template <typename T, typename Same>
-Splice<T> Diff(const std::vector<T>& x, const std::vector<T>& y, Same same) {
+// The stretch where X and Y differ, X holding what PART makes of elements like Y's: SAME(x, y) tells
+// whether x stands for y; the splice keeps PART of Y's elements.
+template <typename P, typename E, typename Same, typename Part>
+Splice<P> DiffBy(const std::vector<P>& x, const std::vector<E>& y, Same same, Part part) {
     const size_t shorter = std::min(x.size(), y.size());
     size_t p = 0;
     while (p < shorter && same(x[p], y[p]))
@@ -27,12 +28,20 @@ Splice<T> Diff(const std::vector<T>& x, const std::vector<T>& y, Same same) {
     size_t s = 0;
     while (s < shorter - p && same(x[x.size() - 1 - s], y[y.size() - 1 - s]))
         ++s;
-    Splice<T> d;
+    Splice<P> d;
     if (p == x.size() && p == y.size()) return d;
     d.at = p;
     d.from.assign(x.begin() + static_cast<std::ptrdiff_t>(p), x.end() - static_cast<std::ptrdiff_t>(s));
-    d.to.assign(y.begin() + static_cast<std::ptrdiff_t>(p), y.end() - static_cast<std::ptrdiff_t>(s));
+    d.to.reserve(y.size() - s - p);
+    for (size_t k = p; k < y.size() - s; ++k)
+        d.to.push_back(part(y[k]));
     return d;
+}
+
+// The stretch where X and Y differ, by SAME.
+template <typename T, typename Same>
+Splice<T> Diff(const std::vector<T>& x, const std::vector<T>& y, Same same) {
+    return DiffBy(x, y, same, [](const T& e) { return e; });
 }
 
 // Turns the earlier state into the later one (FORWARD) or back.

@@ -60,6 +60,24 @@ TEST(BatchButtons, ShiftByTheSecondsOfTheField) {
     }
 }
 
+// A shift of a whole ASS layer, written at once: the step holds the times of the subtitles and of
+// their lines, not their texts.
+TEST(BatchButtons, AShiftOfEverythingIsAStepOfTimes) {
+    ToolsRig rig;
+    std::vector<std::string> events;
+    for (int i = 0; i < 300; ++i) {
+        const std::string in = IntToTimeAssStr(100 + 150 * i), out = IntToTimeAssStr(200 + 150 * i);
+        events.push_back(
+            test::Dlg(0, in, out, "{\\i1}第" + std::to_string(i) + "句，一句不算太短的字幕文本"));
+    }
+    ASSERT_TRUE(rig.Open(".ass", test::Ass(events)));
+    rig.actions.ButtonSkipBClick("1");
+    ASSERT_EQ(rig.history.History().UndoSteps(), 1u);
+    EXPECT_LT(rig.history.History().Bytes(), 300 * 3 * 2 * sizeof(DocumentHistory::Times) + 4096);
+    ASSERT_TRUE(rig.history.Undo());
+    EXPECT_EQ(rig.doc.Subs[299].TimeIn, 100 + 150 * 299);
+}
+
 TEST(BatchButtons, ScaleByTheFactorOfTheFieldThenBackToOne) {
     ToolsRig rig;
     ASSERT_TRUE(rig.Open(".srt", test::SrtLines({"a", "b"})));

@@ -134,8 +134,8 @@ TEST(DocumentHistory, TheOldestStepsGoBeyondTheLimits) {
     EXPECT_EQ(tiny.UndoSteps(), 1u) << "the newest step always stays";
 }
 
-// A step keeps what changed: one subtitle moved, or one taken out of a long document (every later
-// number shifts, which costs four bytes a subtitle, not a copy of the subtitles).
+// A step keeps what changed: one subtitle moved, every subtitle moved (their times, not their texts),
+// or one taken out of a long document (every later number shifts: numbers, not a copy).
 TEST(DocumentHistory, StepsKeepWhatChangedNotTheDocument) {
     constexpr int kCount = 20000;
     Document doc = SrtOf(kCount);
@@ -147,6 +147,15 @@ TEST(DocumentHistory, StepsKeepWhatChangedNotTheDocument) {
     doc.Subs[kCount / 2].TimeIn += 10;
     h.Record(doc, {});
     EXPECT_LT(h.Bytes(), 2048u);
+
+    // Every subtitle later: a step of times only.
+    const size_t before = h.Bytes();
+    for (TSub& s : doc.Subs) {
+        s.TimeIn += 100;
+        s.TimeOut += 100;
+    }
+    h.Record(doc, {});
+    EXPECT_LT(h.Bytes() - before, size_t{kCount} * sizeof(DocumentHistory::Times) * 2 + 4096);
 
     doc.Subs.erase(doc.Subs.begin() + kCount / 3);
     for (size_t i = 0; i < doc.Subs.size(); ++i)

@@ -168,6 +168,17 @@ TEST(UndoRedo, RandomEditsOfMergedAssLines) {
     rig.Run(Steps() / 3, 23);
 }
 
+// Lines not in the form the writer gives them keep their own text until a write rewrites them.
+TEST(UndoRedo, RandomEditsOfLinesInTheirOwnForm) {
+    std::string ass = AssDocument(60);
+    for (size_t at = 0; (at = ass.find("Dialogue: 0,", at)) != std::string::npos;)
+        ass.erase(at + 9, 1);
+    UndoRig rig(".ass", ass, 0);
+    ASSERT_TRUE(rig.loaded);
+    ASSERT_EQ(rig.doc.LayerLines[0].Original.rfind("Dialogue:0,", 0), 0u);
+    rig.Run(Steps() / 3, 24);
+}
+
 // A join writes the file; taking it back writes the file as it was before the join, at once.
 TEST(UndoRedo, AJoinTakenBackIsWrittenAtOnce) {
     UndoRig rig(".ass", AssDocument(6), 0);
