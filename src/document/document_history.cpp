@@ -48,7 +48,7 @@ int32_t IndexOf(const TOriginal& l) {
 }
 
 bool InLineForm(const TOriginal& l, int layer) {
-    return l.Original == EditedLayerLine(l, layer);
+    return IsEditedLayerLine(l, layer);
 }
 
 LineText LineTextOf(const TOriginal& l, int layer) {
