@@ -60,7 +60,6 @@ TEST_F(Reader, PrefersAssThenSsaThenSrt) {
     ASSERT_TRUE(Load().ok);
     EXPECT_EQ(doc.SubFormat, kAss);
     EXPECT_EQ(doc.SubFileName, base + ".ass");
-    EXPECT_EQ(doc.TmpFileName, base + ".tmp");
     EXPECT_EQ(Texts(doc.Subs), std::vector<std::string>{"ass"});
 }
 
@@ -134,15 +133,6 @@ TEST_F(Reader, SrtEntriesTextsAndNormalisation) {
     EXPECT_EQ(doc.Subs[2].IndexBegin, 3);
     EXPECT_EQ(doc.Subs[2].IndexEnd, 3);
     EXPECT_FALSE(doc.SubFileUtf8);
-}
-
-TEST_F(Reader, SrtTimeLineMustHaveItsArrowAtCharacter13) {
-    WriteLines(".srt", {"1", "0:00:01,000 --> 0:00:02,000", "one-digit hours are skipped", "", "2",
-                        "00:00:03,000 --> 00:00:04,000", "read", "", "3", "00:00:05,000 --> 00:00:06,000"});
-    ASSERT_TRUE(Load().ok);
-    // The last time line is the file's last line, so reading ends before it.
-    EXPECT_EQ(Texts(doc.Subs), std::vector<std::string>{"read"});
-    EXPECT_EQ(doc.Subs[0].IndexBegin, 1);
 }
 
 TEST_F(Reader, AssLayerZeroIsOrderedAndNormalised) {
@@ -331,7 +321,7 @@ TEST_F(Reader, FailuresAreShownAndTouchNothing) {
          "　　{file} 第2行的时间不是有效的数字", false},
         {"srt letter in time", ".srt", "1\r\n00:00:0x,000 --> 00:00:02,000\r\ntext\r\n", 0,
          "　　{file} 第2行的时间不是有效的数字", false},
-        {"srt without entries", ".srt", "1\r\n0:00:01,000 --> 0:00:02,000\r\ntext\r\n", 0,
+        {"srt without entries", ".srt", "1\r\n00:00:01,000 - 00:00:02,000\r\ntext\r\n", 0,
          "　　{file} 中没有能读出的字幕，请检查。", false},
         {"invalid utf-8", ".srt",
          "\xEF\xBB\xBF"

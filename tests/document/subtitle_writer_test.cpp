@@ -188,6 +188,7 @@ TEST_F(Writer, KeepsTheFileAsOpenedOnceAndNeverUsesALeftoverWorkFile) {
     const std::string original = "1\r\n00:00:01,000 --> 00:00:02,000\r\nx\r\n";
     test::WriteBytes(base + ".srt", original);
     test::WriteBytes(base + ".tmp", "stale work file");
+    std::filesystem::create_directory(base + ".srt.tmp");  // names once used for work files
     ASSERT_TRUE(Load().ok);
     doc.Subs[0].TimeIn = 50;
     ASSERT_TRUE(writer.SubtitleSave());
@@ -201,7 +202,10 @@ TEST_F(Writer, KeepsTheFileAsOpenedOnceAndNeverUsesALeftoverWorkFile) {
     ASSERT_TRUE(Load().ok);
     ASSERT_TRUE(writer.SubtitleSave());
     EXPECT_EQ(test::ReadBytes(base + ".srt.bak"), original);
-    EXPECT_FALSE(std::filesystem::exists(base + ".tmp"));
+    // Every write has a work file of its own: what else lies in the folder is neither used nor touched.
+    EXPECT_EQ(test::ReadBytes(base + ".tmp"), "stale work file");
+    EXPECT_TRUE(std::filesystem::is_directory(base + ".srt.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 4);
 }
 
 TEST_F(Writer, WritesTheLinesAfterTheLastDialogueBackAfterTheEditedLayer) {

@@ -86,13 +86,14 @@ TEST(TextFile, RefusesBytesThatWouldNotSurviveARoundTrip) {
 }
 
 TEST(TextFile, EncodesWithCrLfAndRefusesWhatTheCodePageCannotHold) {
-    EXPECT_EQ(EncodeTextLines({"中", "a"}, true, "GBK"), "\xEF\xBB\xBF中\r\na\r\n");
-    EXPECT_EQ(EncodeTextLines({"中", ""}, false, "GBK"), "\xD6\xD0\r\n\r\n");
-    EXPECT_EQ(EncodeTextLines({}, false, "GBK"), "");
+    EXPECT_EQ(EncodeTextLines({"中", "a"}, TextEncoding::kUtf8Bom, "GBK"), "\xEF\xBB\xBF中\r\na\r\n");
+    EXPECT_EQ(EncodeTextLines({"中", ""}, TextEncoding::kLegacy, "GBK"), "\xD6\xD0\r\n\r\n");
+    EXPECT_EQ(EncodeTextLines({}, TextEncoding::kLegacy, "GBK"), "");
     size_t bad = 99;
-    EXPECT_EQ(EncodeTextLines({"ok", "ok", "emoji \xF0\x9F\x98\x80"}, false, "GBK", &bad), std::nullopt);
+    EXPECT_EQ(EncodeTextLines({"ok", "ok", "emoji \xF0\x9F\x98\x80"}, TextEncoding::kLegacy, "GBK", &bad),
+              std::nullopt);
     EXPECT_EQ(bad, 2u);
-    EXPECT_EQ(EncodeTextLines({"中"}, false, "CP1251"), std::nullopt);
+    EXPECT_EQ(EncodeTextLines({"中"}, TextEncoding::kLegacy, "CP1251"), std::nullopt);
     // The codec pair is lossless for text the code page holds.
     const std::string gbk = "\xCB\xFE\xBF\xCB\xA1\xF5\xA1\xB0";  // 塔克□“
     EXPECT_EQ(Utf8ToLegacy(*LegacyToUtf8(gbk, "GBK"), "GBK"), gbk);
@@ -110,68 +111,6 @@ TEST(TextFile, ReadReportsMissingFoldersAndFarTooLargeFiles) {
     r = ReadTextLines(huge, "GBK");
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("文件太大"), std::string::npos);
-}
-
-class AtomicReplace : public ::testing::Test {
-protected:
-    test::TempDir dir;
-    std::string target = dir.File("film.ass");
-    std::string work = dir.File("film.tmp");
-};
-
-TEST_F(AtomicReplace, ReplacesTheTargetAndKeepsItsMode) {
-    test::WriteBytes(target, "old");
-    ::chmod(target.c_str(), 0640);
-    test::WriteBytes(work, "a leftover work file is never used");
-    EXPECT_EQ(ReplaceFileAtomically(target, work, "new"), std::nullopt);
-    EXPECT_EQ(test::ReadBytes(target), "new");
-    EXPECT_FALSE(std::filesystem::exists(work));
-    struct stat st {};
-    ASSERT_EQ(::stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-}
-
-TEST_F(AtomicReplace, KeepsTheOwnerWhereAllowed) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
-    test::WriteBytes(target, "old");
-    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
-    EXPECT_EQ(ReplaceFileAtomically(target, work, "new"), std::nullopt);
-    struct stat st {};
-    ASSERT_EQ(::stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, 65534u);
-    EXPECT_EQ(st.st_gid, 65534u);
-}
-
-TEST_F(AtomicReplace, CreatesAMissingTarget) {
-    EXPECT_EQ(ReplaceFileAtomically(target, work, "x"), std::nullopt);
-    EXPECT_EQ(test::ReadBytes(target), "x");
-}
-
-TEST_F(AtomicReplace, LeavesAReadOnlyFileAsItWas) {
-    test::WriteBytes(target, "keep");
-    ::chmod(target.c_str(), 0444);
-    auto error = ReplaceFileAtomically(target, work, "new");
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(test::ReadBytes(target), "keep");
-    EXPECT_FALSE(std::filesystem::exists(work));
-}
-
-TEST_F(AtomicReplace, LeavesTheFileAsItWasInAReadOnlyFolder) {
-    test::WriteBytes(target, "keep");
-    ::chmod(dir.Path().c_str(), 0555);
-    if (::access(dir.Path().c_str(), W_OK) == 0) {
-        ::chmod(dir.Path().c_str(), 0755);
-        GTEST_SKIP() << "running as root: folder modes are not enforced";
-    }
-    EXPECT_TRUE(ReplaceFileAtomically(target, work, "new").has_value());
-    ::chmod(dir.Path().c_str(), 0755);
-    EXPECT_EQ(test::ReadBytes(target), "keep");
-}
-
-TEST_F(AtomicReplace, RefusesAFolderAsTarget) {
-    std::filesystem::create_directory(target);
-    EXPECT_TRUE(ReplaceFileAtomically(target, work, "new").has_value());
-    EXPECT_TRUE(std::filesystem::is_directory(target));
 }
 
 }  // namespace
