@@ -202,7 +202,7 @@ std::optional<std::string> LockForWriting(const std::string& path, FileWriteLock
     const std::string target = WriteTargetOf(path);
     const SteadyTime deadline = std::chrono::steady_clock::now() + kLockPatience;
     for (;;) {
-        if (auto kind = NotARegularFile(target)) return kind;
+        if (auto kind = NotARegularFile(path)) return kind;
         // While the file does not exist its folder is locked; once it exists, the file itself.
         const bool missing = Missing(target);
         const int fd = missing ? ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
@@ -260,7 +260,7 @@ std::optional<std::string> ReplaceWith(const std::string& path, const Fill& fill
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) return Reason(errno);
-    if (exists && !S_ISREG(old.st_mode)) return NotARegularFile(target);
+    if (exists && !S_ISREG(old.st_mode)) return NotARegularFile(path);
     // Root may write anything; a file without write bits was still made read-only on purpose.
     if (exists && (old.st_mode & 0222) == 0) return Reason(EACCES);
     WorkFile work;
