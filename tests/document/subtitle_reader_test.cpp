@@ -10,6 +10,7 @@
 #include "document/document_fixture.h"
 #include "document/text_utils.h"
 #include "document/time_codes.h"
+#include "support/read_only.h"
 
 namespace tle {
 namespace {
@@ -408,19 +409,23 @@ TEST_F(Reader, SrtWithoutAnyTextLoadsEmpty) {
 TEST_F(Reader, UnreadableFileIsReportedAndLeftAlone) {
     WriteLines(".srt", {"1", "00:00:01,000 --> 00:00:02,000", "x"});
     ::chmod((base + ".srt").c_str(), 0);
-    if (::access((base + ".srt").c_str(), R_OK) == 0)
-        GTEST_SKIP() << "running as root: modes are not enforced";
-    EXPECT_FALSE(Load().ok);
+    LoadResult r;
+    {
+        test::AsUnprivilegedUser user;  // root would read it anyway
+        r = Load();
+    }
+    EXPECT_FALSE(r.ok);
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_NE(dialogs.errors[0].find(base + ".srt 无法读取（Permission denied）"), std::string::npos);
 }
 
 TEST_F(Reader, NewFileInAReadOnlyFolderFailsWithTheReason) {
-    ::chmod(dir.Path().c_str(), 0555);
-    if (::access(dir.Path().c_str(), W_OK) == 0) GTEST_SKIP() << "running as root: modes are not enforced";
+    test::Unchangeable frozen(dir.Path());
+    ASSERT_TRUE(frozen.Held()) << frozen.How();
     EXPECT_FALSE(Load().ok);
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_NE(dialogs.errors[0].find("无法写入"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
 }  // namespace
