@@ -251,6 +251,16 @@ TEST_F(Reader, OverrideBlocksAreRemovedAndAnUnclosedOneKeepsItsText) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(RemoveOverrideBlocks(c.in), c.out) << c.in;
+    // One pass over the text however many blocks it holds: a 3 MB line of blocks, and blocks that
+    // each join the "{" before them with the "\" after.
+    std::string blocks;
+    for (int i = 0; i < 600'000; ++i)
+        blocks += "{\\i1}";
+    EXPECT_EQ(RemoveOverrideBlocks(blocks + "x" + blocks), "x");
+    std::string nested(300'000, '{');
+    for (int i = 0; i < 300'000; ++i)
+        nested += "\\b}";
+    EXPECT_EQ(RemoveOverrideBlocks("a" + nested + "z"), "az");
 }
 
 TEST_F(Reader, RestoresTheCurrentSubtitleAndSizesTheTimeline) {
