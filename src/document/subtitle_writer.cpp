@@ -216,7 +216,7 @@ TextEncoding WriteEncoding(const Document& doc) {
 std::optional<std::string> EncodeSubtitleFile(std::string text, TextEncoding encoding,
                                               const std::string& codePage, const std::string& target,
                                               std::string& error) {
-    if (encoding == TextEncoding::kLegacy) {
+    if (encoding == TextEncoding::kLegacy && !IsPlainAscii(text)) {
         if (auto problem = CodePageProblem(codePage)) {
             error = kIndent + target + " 未能保存：" + *problem + "。\r\r" + kIndent +
                     "文件保持原样；请在设置文件的 [Setup] 一节用 CodePage= 改为 GBK、BIG5 之类的代码页。";

@@ -163,12 +163,11 @@ void SplitSpans(std::string_view text, size_t from, std::vector<std::pair<uint32
 
 // The UTF-8 text of BYTES in the legacy code page, or the reason it cannot be read.
 std::optional<std::string> DecodeLegacy(std::string& bytes, const std::string& codePage, std::string& error) {
+    if (IsPlainAscii(bytes)) return std::move(bytes);
     if (auto problem = CodePageProblem(codePage)) {
         error = *problem;
         return std::nullopt;
     }
-    // ASCII reads as itself in every code page that can serve.
-    if (!HasNonAscii(bytes)) return std::move(bytes);
     size_t bad = 0;
     auto text = IsUtf8Name(codePage) ? LegacyToUtf8(bytes, codePage)
                                      : Convert(bytes, "UTF-8", codePage.c_str(), &bad);
@@ -195,6 +194,10 @@ std::string Utf16Bytes(std::string_view utf8, bool bigEndian) {
 }
 
 }  // namespace
+
+bool IsPlainAscii(std::string_view text) {
+    return !HasNonAscii(text) && text.find('\0') == std::string_view::npos;
+}
 
 std::optional<std::string> CodePageProblem(const std::string& codePage) {
     if (IsUtf8Name(codePage)) return std::nullopt;
@@ -304,8 +307,8 @@ std::optional<std::string> EncodeText(std::string utf8, TextEncoding encoding, c
         return std::nullopt;
     };
     const bool legacy = encoding == TextEncoding::kLegacy;
+    if (legacy && IsPlainAscii(utf8)) return utf8;
     if (legacy && CodePageProblem(codePage)) return refuse(0);
-    if (legacy && !HasNonAscii(utf8)) return utf8;  // ASCII is itself in every code page that can serve
     if (!legacy || IsUtf8Name(codePage)) {
         if (auto bad = FirstInvalidUtf8(utf8)) return refuse(*bad);
     }

@@ -52,6 +52,10 @@ private:
 // override blocks are the bytes they look like; UTF-16, UTF-32 and Shift-JIS are not).
 std::optional<std::string> CodePageProblem(const std::string& codePage);
 
+// Plain ASCII text, without NUL bytes (a sign of UTF-16 or UTF-32): itself in every code page that
+// can serve, so it is read and written without one.
+bool IsPlainAscii(std::string_view text);
+
 // Codecs for the legacy code page (an iconv name such as "GBK", "CP1251" or "UTF-8"). Nothing when
 // a byte sequence is invalid in the code page (reading), a character has no form in it (writing) or
 // the code page cannot serve (CodePageProblem): text is never dropped or replaced silently.

@@ -130,16 +130,16 @@ TEST_F(HostileFiles, AnEmptyOrBlankSrtOpensAsAnEmptyDocument) {
 // A code page in which ASCII bytes are not ASCII (UTF-16, UTF-32, Shift-JIS's yen for "\") would
 // corrupt what is written: it is refused, naming the setting, and nothing is written.
 TEST_F(HostileFiles, CodePagesThatAreNotAsciiCompatibleAreRefused) {
-    const std::string srt = "1\n00:00:01,000 --> 00:00:02,000\nx\n";
+    const std::string srt = "1\n00:00:01,000 --> 00:00:02,000\n";
     const struct {
         const char* codePage;
         std::string bytes;
         const char* hint;
     } cases[] = {
-        {"UTF-16LE", Utf16(srt, false).substr(2), ""},
-        {"UTF-32", srt, ""},
-        {"UCS-2", srt, ""},
-        {"SHIFT_JIS", srt, "日文请用 CP932"},
+        {"UTF-16LE", Utf16(srt + "x\n", false).substr(2), ""},  // ASCII with NUL bytes is no plain ASCII
+        {"UTF-32", srt + "\xD6\xD0\n", ""},
+        {"UCS-2", srt + "\xD6\xD0\n", ""},
+        {"SHIFT_JIS", srt + "\x93\xfa\n", "日文请用 CP932"},
     };
     for (const auto& c : cases) {
         test::DocumentFixture f;
@@ -155,10 +155,15 @@ TEST_F(HostileFiles, CodePagesThatAreNotAsciiCompatibleAreRefused) {
         EXPECT_EQ(test::ReadBytes(f.base + ".srt"), c.bytes);
         EXPECT_EQ(Listing(f.dir.Path()), std::set<std::string>{"film.srt"});
     }
-    // Nor is a new file made in one.
+    // Nor is a new file made in one. Plain ASCII needs no code page: it reads and saves whatever the
+    // setting, so a file we wrote in ASCII always opens again.
     request.CodePage = "UTF-16LE";
     EXPECT_FALSE(Load().ok);
     EXPECT_TRUE(fs::is_empty(dir.Path()));
+    WriteLines(".srt", {"1", "00:00:01,000 --> 00:00:02,000", "x"});
+    ASSERT_TRUE(Load().ok);
+    EXPECT_TRUE(Save());
+    EXPECT_EQ(test::ReadBytes(base + ".srt"), "1\r\n00:00:01,000 --> 00:00:02,000\r\nx\r\n\r\n");
 }
 
 // In CP932 (the Japanese code page as Windows has it) 0x5C is the backslash of "\N" and the blocks.

@@ -75,13 +75,20 @@ TEST(TextFile, RefusesBytesThatWouldNotSurviveARoundTrip) {
         {"a\nb\n\xD6", "GBK", "第3行"},                         // half a GBK character
         {"a\n\x81\x0A", "GBK", "第2行"},                        // lead byte before a line end
         {std::string("\xFF\xFE\x00\xD8", 4), "GBK", "UTF-16"},  // lone surrogate
-        {"abc", "NO-SUCH-CODE-PAGE", "NO-SUCH-CODE-PAGE"},
+        {"abc\xD6\xD0", "NO-SUCH-CODE-PAGE", "NO-SUCH-CODE-PAGE"},
+        {"abc\xD6\xD0", "UTF-16LE", "与 ASCII 不兼容"},
+        {std::string("a\0b\0", 4), "UTF-16LE", "与 ASCII 不兼容"},  // NUL bytes: no plain ASCII
     };
     for (const auto& c : cases) {
         TextRead r = DecodeTextLines(c.bytes, c.codePage);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.lines.empty());
         EXPECT_NE(r.error.find(c.errorHas), std::string::npos) << r.error;
+    }
+    // Plain ASCII needs no code page at all.
+    for (const char* codePage : {"NO-SUCH-CODE-PAGE", "UTF-16LE", ""}) {
+        EXPECT_EQ(DecodeTextLines("abc\ndef", codePage).lines, (Lines{"abc", "def"})) << codePage;
+        EXPECT_EQ(EncodeTextLines({"abc"}, TextEncoding::kLegacy, codePage), "abc\r\n") << codePage;
     }
 }
 
