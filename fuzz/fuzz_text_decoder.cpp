@@ -1,5 +1,5 @@
-// The text decoder on any bytes and code page; text it decodes, written back in the same encoding,
-// decodes to the same lines.
+// The text decoder on any bytes and code page; text it decodes, written back in its encoding (or as
+// UTF-8 where the code page's bytes would read as another text), decodes to the same lines.
 #include <string>
 
 #include "document/text_file.h"
@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!bytes) return 0;  // a character the code page reads but cannot write: the save refuses it
     const TextLines again = DecodeText(*bytes, codePage);
     fuzz::Require(again.ok, "written text decodes again");
-    fuzz::Require(again.encoding == decoded.encoding, "written text keeps its encoding");
     fuzz::Require(again.size() == decoded.size(), "written text keeps its lines");
     for (size_t i = 0; i < decoded.size(); ++i)
         fuzz::Require(again[i] == decoded[i], "written text keeps every line");

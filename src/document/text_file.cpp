@@ -193,6 +193,13 @@ std::string Utf16Bytes(std::string_view utf8, bool bigEndian) {
     return out;
 }
 
+// True when DecodeText would read BYTES as Unicode (by a mark, or as UTF-8) rather than in a code page.
+bool ReadsAsUnicode(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return true;
+    return HasNonAscii(bytes) && IsValidUtf8(bytes);
+}
+
 }  // namespace
 
 bool IsPlainAscii(std::string_view text) {
@@ -317,6 +324,8 @@ std::optional<std::string> EncodeText(std::string utf8, TextEncoding encoding, c
             utf8.insert(0, "\xEF\xBB\xBF");
             return utf8;
         case TextEncoding::kUtf8:
+            // A text that begins with U+FEFF would lose it to the reader, which takes it for the mark.
+            if (utf8.starts_with("\xEF\xBB\xBF")) utf8.insert(0, "\xEF\xBB\xBF");
             return utf8;
         case TextEncoding::kUtf16Le:
         case TextEncoding::kUtf16Be:
@@ -324,10 +333,13 @@ std::optional<std::string> EncodeText(std::string utf8, TextEncoding encoding, c
         case TextEncoding::kLegacy:
             break;
     }
-    if (IsUtf8Name(codePage)) return utf8;
+    if (IsUtf8Name(codePage)) return EncodeText(std::move(utf8), TextEncoding::kUtf8, codePage, badLine);
     size_t bad = 0;
     auto out = Convert(utf8, codePage.c_str(), "UTF-8", &bad);
     if (!out) return refuse(bad);
+    // Bytes the reader takes for UTF-8 or for a marked file would read back as another text: such a
+    // text goes out as UTF-8, which reads back as itself.
+    if (ReadsAsUnicode(*out)) return EncodeText(std::move(utf8), TextEncoding::kUtf8, codePage, badLine);
     return out;
 }
 

@@ -95,6 +95,8 @@ TEST_F(HostileFiles, EveryFileWeWriteOpensAgain) {
     } cases[] = {
         {"every subtitle deleted", {}},
         {"literal line breaks", {"a\\N\\Nb", "\\N\\Nc", "2", "d\\N3"}},
+        // Read in GBK, the GBK bytes of this text would read back as UTF-8 for 你好 (found by fuzzing).
+        {"GBK bytes that are UTF-8", {"浣犲ソ"}},
         {"a text that looks like a time line",
          {"00:00:09,000 --> 00:00:10,000\\Ne\\N00:00:01,000-->00:00:02,000"}},
     };

@@ -92,6 +92,28 @@ TEST(TextFile, RefusesBytesThatWouldNotSurviveARoundTrip) {
     }
 }
 
+// Text whose bytes in the code page the reader would take for UTF-8 or for a mark would open as
+// another text: it goes out as UTF-8 (marked where it begins with U+FEFF), which opens as itself.
+TEST(TextFile, WrittenTextAlwaysReadsBackAsItself) {
+    const struct {
+        const char* line;
+        TextEncoding encoding;
+        const char* codePage;
+        std::string bytes;
+    } cases[] = {
+        {"浣犲ソ", TextEncoding::kLegacy, "GBK", "浣犲ソ\r\n"},  // its GBK bytes are UTF-8 for 你好
+        {"яю", TextEncoding::kLegacy, "CP1251", "яю\r\n"},       // FF FE, the UTF-16 mark
+        {"п»ї", TextEncoding::kLegacy, "CP1251", "п»ї\r\n"},     // EF BB BF, the UTF-8 mark
+        {"中文", TextEncoding::kLegacy, "GBK", "\xD6\xD0\xCE\xC4\r\n"},
+        {"\xEF\xBB\xBFx", TextEncoding::kUtf8, "GBK", "\xEF\xBB\xBF\xEF\xBB\xBFx\r\n"},
+    };
+    for (const auto& c : cases) {
+        const auto bytes = EncodeTextLines({c.line}, c.encoding, c.codePage);
+        EXPECT_EQ(bytes, c.bytes) << c.line;
+        EXPECT_EQ(DecodeTextLines(bytes.value_or(""), c.codePage).lines, Lines{c.line}) << c.line;
+    }
+}
+
 TEST(TextFile, EncodesWithCrLfAndRefusesWhatTheCodePageCannotHold) {
     EXPECT_EQ(EncodeTextLines({"中", "a"}, TextEncoding::kUtf8Bom, "GBK"), "\xEF\xBB\xBF中\r\na\r\n");
     EXPECT_EQ(EncodeTextLines({"中", ""}, TextEncoding::kLegacy, "GBK"), "\xD6\xD0\r\n\r\n");
