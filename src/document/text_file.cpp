@@ -324,8 +324,11 @@ std::optional<std::string> EncodeText(std::string utf8, TextEncoding encoding, c
             utf8.insert(0, "\xEF\xBB\xBF");
             return utf8;
         case TextEncoding::kUtf8:
-            // A text that begins with U+FEFF would lose it to the reader, which takes it for the mark.
-            if (utf8.starts_with("\xEF\xBB\xBF")) utf8.insert(0, "\xEF\xBB\xBF");
+            // The mark keeps the text itself where the reader would not read it as UTF-8: a text that
+            // begins with U+FEFF (taken for the mark), ASCII with NUL bytes (taken for UTF-16, which
+            // needs a code page).
+            if (utf8.starts_with("\xEF\xBB\xBF") || (!HasNonAscii(utf8) && !IsPlainAscii(utf8)))
+                utf8.insert(0, "\xEF\xBB\xBF");
             return utf8;
         case TextEncoding::kUtf16Le:
         case TextEncoding::kUtf16Be:

@@ -15,7 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr std::string_view kBlanks = " \t";
+// A CR inside a line (a file with CR CR LF line ends) counts as a blank, as it shows as none.
+constexpr std::string_view kBlanks = " \t\r";
 
 // Lines are kept as the file's own bytes; only values are converted, so every line the program
 // does not write stays byte for byte as it was.

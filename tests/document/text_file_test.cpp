@@ -96,7 +96,7 @@ TEST(TextFile, RefusesBytesThatWouldNotSurviveARoundTrip) {
 // another text: it goes out as UTF-8 (marked where it begins with U+FEFF), which opens as itself.
 TEST(TextFile, WrittenTextAlwaysReadsBackAsItself) {
     const struct {
-        const char* line;
+        std::string line;
         TextEncoding encoding;
         const char* codePage;
         std::string bytes;
@@ -106,6 +106,12 @@ TEST(TextFile, WrittenTextAlwaysReadsBackAsItself) {
         {"п»ї", TextEncoding::kLegacy, "CP1251", "п»ї\r\n"},     // EF BB BF, the UTF-8 mark
         {"中文", TextEncoding::kLegacy, "GBK", "\xD6\xD0\xCE\xC4\r\n"},
         {"\xEF\xBB\xBFx", TextEncoding::kUtf8, "GBK", "\xEF\xBB\xBF\xEF\xBB\xBFx\r\n"},
+        // Read as UTF-8, then left with ASCII and NUL bytes, which would need a code page that can
+        // serve (found by fuzzing the SRT and SSA readers).
+        {std::string("a\0b", 3), TextEncoding::kUtf8, "UTF-16LE",
+         std::string("\xEF\xBB\xBF"
+                     "a\0b\r\n",
+                     8)},
     };
     for (const auto& c : cases) {
         const auto bytes = EncodeTextLines({c.line}, c.encoding, c.codePage);

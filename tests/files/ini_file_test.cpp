@@ -223,6 +223,21 @@ TEST(IniFile, WritingThroughALinkKeepsTheLink) {
     EXPECT_EQ(ReadBytes(dir.File("real/TarvikTLE.ini")), "[Setup]\nRhythm=3\n");
 }
 
+// A CR inside a line shows as nothing and counts as a blank; the line stays as it was (found by
+// fuzzing: its value read differently after another key was written).
+TEST(IniFile, ACarriageReturnInsideALineIsABlank) {
+    TempDir dir;
+    const std::string path = dir.File("TarvikTLE.ini");
+    WriteBytes(path, "[Setup]\nRhythm=6\r\r\nName=a b\r\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("Setup", "Rhythm", 0), 6);
+    EXPECT_EQ(ini.ReadString("Setup", "Name", ""), "a b");
+    ASSERT_TRUE(ini.WriteInteger("Setup", "KeyStep", 2));
+    EXPECT_EQ(ini.ReadInteger("Setup", "Rhythm", 0), 6);
+    EXPECT_EQ(ini.ReadString("Setup", "Name", ""), "a b");
+    EXPECT_EQ(ReadBytes(path), "[Setup]\nRhythm=6\r\nName=a b\r\nKeyStep=2\n");
+}
+
 // Two writers of one settings file at once (two editors, or the editor and tarvik-cli) each read
 // the file, change their key and write it back: holding the file's lock, neither loses the other's.
 TEST(IniFile, ConcurrentWritersLoseNoChange) {
