@@ -402,18 +402,20 @@ AssOutcome ReadFile(const LoadRequest& req, Document& doc, LoadResult& result, U
 
 }  // namespace
 
-// One pass: the text kept so far never holds "{\", so the first block of what remains begins either
-// in the rest of the input or where a kept "{" meets a "\" after a removed block.
-std::string RemoveOverrideBlocks(std::string text) {
+// One pass: the text kept so far never holds "{\\", so the first block of what remains begins either
+// in the rest of the input or where a kept "{" meets a "\\" after a removed block.
+std::string RemoveOverrideBlocks(std::string_view text) {
+    size_t open = text.find("{\\");
+    if (open == std::string_view::npos) return std::string(text);
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
     for (;;) {
         const bool joined = !out.empty() && out.back() == '{' && i < text.size() && text[i] == '\\';
-        const size_t open = joined ? i : text.find("{\\", i);
-        if (open == std::string::npos) break;
+        open = joined ? i : text.find("{\\", i);
+        if (open == std::string_view::npos) break;
         const size_t close = text.find('}', joined ? i + 1 : open + 2);
-        if (close == std::string::npos) break;  // an unclosed block keeps its text, and all after it
+        if (close == std::string_view::npos) break;  // an unclosed block keeps its text, and all after it
         if (joined) {
             out.pop_back();
         } else {
@@ -421,7 +423,7 @@ std::string RemoveOverrideBlocks(std::string text) {
         }
         i = close + 1;
     }
-    out.append(text, i, std::string::npos);
+    out.append(text.substr(i));
     return out;
 }
 
