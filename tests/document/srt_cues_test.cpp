@@ -79,6 +79,7 @@ TEST(SrtCues, WhatBelongsToASubtitleAndWhatIsStray) {
         {"no numbers at all", t1 + "A\n\n" + t2 + "B", {"A", "B"}, 0, 0},
         {"a time line at the very end", "1\n" + t1 + "A\n\n2\n" + t2, {"A", ""}, 0, 0},
         {"a subtitle without text", "1\n" + t1 + "\n2\n" + t2 + "B\n", {"", "B"}, 0, 0},
+        {"a blank line before the text", "1\n" + t1 + "\nA\n\n2\n" + t2 + "B\n", {"A", "B"}, 0, 0},
         {"the first line whatever it holds", "1\n" + t1 + "2\n" + t2 + "B\n", {"2", "B"}, 0, 0},
         {"invisible marks before the number", "\xE2\x80\x8E\xEF\xBB\xBF 1\n" + t1 + "A\n", {"A"}, 0, 0},
         {"white space only", "\n  \n\t\n", {}, 0, 0},
