@@ -22,8 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using SteadyTime = std::chrono::steady_clock::time_point;
 
-// A write takes milliseconds; a writer that holds a file far longer is stuck.
-constexpr auto kLockPatience = std::chrono::seconds(10);
 constexpr size_t kLongestName = NAME_MAX;
 constexpr const char* kBusyMessage = "另一个程序正在写入这个文件";
 
@@ -197,10 +195,11 @@ FileWriteLock& FileWriteLock::operator=(FileWriteLock&& other) noexcept {
     return *this;
 }
 
-std::optional<std::string> LockForWriting(const std::string& path, FileWriteLock& lock) {
+std::optional<std::string> LockForWriting(const std::string& path, FileWriteLock& lock,
+                                          std::chrono::milliseconds patience) {
     lock = FileWriteLock{};
     const std::string target = WriteTargetOf(path);
-    const SteadyTime deadline = std::chrono::steady_clock::now() + kLockPatience;
+    const SteadyTime deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
         if (auto kind = NotARegularFile(path)) return kind;
         // While the file does not exist its folder is locked; once it exists, the file itself.

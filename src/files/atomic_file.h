@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +25,8 @@ public:
     bool Held() const { return m_fd >= 0; }
 
 private:
-    friend std::optional<std::string> LockForWriting(const std::string& path, FileWriteLock& lock);
+    friend std::optional<std::string> LockForWriting(const std::string& path, FileWriteLock& lock,
+                                                     std::chrono::milliseconds patience);
     int m_fd = -1;
 };
 
@@ -32,9 +34,11 @@ private:
 // LOCK is destroyed. The lock sits on the file itself, or on its folder while the file does not
 // exist yet, so nothing is left beside the file. A reader that opens the file after the lock is
 // taken sees whatever the last writer finished. Fails with the reason when PATH is not a regular file
-// or another writer holds it for more than a few seconds; a file this user may not open is written
-// without the lock (the write itself then says why it fails).
-std::optional<std::string> LockForWriting(const std::string& path, FileWriteLock& lock);
+// or another writer holds it longer than PATIENCE (a write takes milliseconds: one that holds a file
+// far longer is stuck); a file this user may not open is written without the lock (the write itself
+// then says why it fails).
+std::optional<std::string> LockForWriting(const std::string& path, FileWriteLock& lock,
+                                          std::chrono::milliseconds patience = std::chrono::seconds(10));
 
 // The file a write of PATH changes: PATH itself, or the file a symbolic link at PATH names, so that
 // a write keeps the link.

@@ -156,6 +156,22 @@ TEST_F(AtomicFile, TheLockSerialisesReadModifyWriteAcrossReplacements) {
     EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{"film.ass"});
 }
 
+// A writer stuck holding the file (or its folder, while the file does not exist) makes the next one
+// give up with a true report after its patience, not wait for ever.
+TEST_F(AtomicFile, AStuckWriterIsReportedNotWaitedForEver) {
+    for (const bool exists : {false, true}) {
+        if (exists) WriteBytes(target, "x");
+        FileWriteLock stuck;
+        ASSERT_EQ(LockForWriting(target, stuck), std::nullopt);
+        FileWriteLock next;
+        EXPECT_EQ(LockForWriting(target, next, std::chrono::milliseconds(50)), "另一个程序正在写入这个文件");
+        EXPECT_FALSE(next.Held());
+        stuck = FileWriteLock{};
+        EXPECT_EQ(LockForWriting(target, next, std::chrono::milliseconds(50)), std::nullopt);
+        EXPECT_TRUE(next.Held());
+    }
+}
+
 TEST_F(AtomicFile, ReadsWholeFilesAndSaysWhatOtherPathsAre) {
     WriteBytes(target, "abc");
     std::string error;
