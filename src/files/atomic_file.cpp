@@ -43,13 +43,15 @@ std::string CutUtf8(const std::string& bytes, size_t max) {
     return bytes.substr(0, n);
 }
 
-std::string RandomTag() {
+// ".XXXXXX.tmp": six random letters or digits.
+std::string WorkSuffix() {
     static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device random;
-    std::string tag;
+    std::string suffix(".");
     for (int i = 0; i < 6; ++i)
-        tag += kChars[random() % (sizeof kChars - 1)];
-    return tag;
+        suffix += kChars[random() % (sizeof kChars - 1)];
+    suffix.append(".tmp");
+    return suffix;
 }
 
 int WriteAll(int fd, std::string_view bytes) {
@@ -107,7 +109,7 @@ struct WorkFile {
 
 std::optional<std::string> MakeWorkFile(const std::string& target, const Fill& fill, WorkFile& work) {
     for (int attempt = 0; attempt < 100 && work.fd < 0; ++attempt) {
-        work.name = SideFileName(target, "." + RandomTag() + ".tmp");
+        work.name = SideFileName(target, WorkSuffix());
         work.fd = ::open(work.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (work.fd < 0 && errno != EEXIST) return Reason(errno);
     }
@@ -247,7 +249,9 @@ std::optional<std::string> NotARegularFile(const std::string& path) {
     if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
         std::error_code ec;
         const fs::path to = fs::weakly_canonical(path, ec);
-        return std::string("是一个符号链接，指向") + KindOf(st.st_mode) + (ec ? "" : " " + to.string());
+        std::string text = std::string("是一个符号链接，指向") + KindOf(st.st_mode);
+        if (!ec) text.append(" ").append(to.string());
+        return text;
     }
     return std::string("是一个") + KindOf(st.st_mode);
 }

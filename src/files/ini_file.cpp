@@ -160,7 +160,7 @@ void SetValue(IniText& text, std::string_view section, std::string_view key, con
     auto range = FindSection(text, section);
     if (!range) {
         if (!text.lines.empty() && !Trim(text.lines.back()).empty()) text.lines.emplace_back();
-        text.lines.push_back("[" + std::string(section) + "]");
+        text.lines.push_back(std::string("[").append(section).append("]"));
         range = std::make_pair(text.lines.size(), text.lines.size());
     }
     if (auto at = FindKey(text, *range, key)) {
