@@ -140,7 +140,7 @@ std::string QuoteIfNeeded(std::string_view value) {
                                               kBlanks.find(value.back()) != std::string_view::npos);
     const bool quotedLook =
         value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
-    if (blankEnds || quotedLook) return "\"" + std::string(value) + "\"";
+    if (blankEnds || quotedLook) return std::string("\"").append(value).append("\"");
     return std::string(value);
 }
 
