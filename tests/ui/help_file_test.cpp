@@ -35,5 +35,41 @@ TEST(HelpFile, AFolderThatCannotBeMadeGivesNoPath) {
     EXPECT_EQ(ExtractHelpFile(dir.File("file") + "/help"), "");
 }
 
+TEST(HelpFile, TheInstalledCopyIsFoundBesideTheProgramThenInTheDataFolders) {
+    TempDir dir;
+    const auto install = [&](const std::string& share) {
+        std::filesystem::create_directories(dir.Path() / share / "tarvik" / "help");
+        WriteBytes(dir.File(share + "/tarvik/help/ReadMe.html"), "<html></html>");
+        return dir.File(share + "/tarvik/help/ReadMe.html");
+    };
+    const std::string beside = install("prefix/share");
+    const std::string data = install("data");
+    std::filesystem::create_directories(dir.Path() / "prefix" / "bin");
+    std::filesystem::create_directories(dir.Path() / "other" / "bin");
+    struct Case {
+        std::string exeDir;
+        std::string xdgDataDirs;
+        std::string found;
+    };
+    const Case cases[] = {
+        {dir.File("prefix/bin"), dir.File("data"), beside},
+        {dir.File("other/bin"), dir.File("none") + ":" + dir.File("data") + "/", data},
+        {dir.File("other/bin"), "data:" + dir.File("none"), ""},  // relative entries are ignored
+        {"", dir.File("data"), data},
+    };
+    for (const auto& c : cases) {
+        const std::string found = FindInstalledHelpFile(c.exeDir, c.xdgDataDirs);
+        EXPECT_EQ(std::filesystem::path(found).lexically_normal(),
+                  std::filesystem::path(c.found).lexically_normal())
+            << c.exeDir << " | " << c.xdgDataDirs;
+    }
+}
+
+TEST(HelpFile, TheBuildTreeHoldsTheHelpDocumentWhereTheProgramLooks) {
+    const std::string found = FindInstalledHelpFile(BinDir().string(), "/nonexistent");
+    ASSERT_FALSE(found.empty()) << "share/tarvik/help beside " << BinDir();
+    EXPECT_EQ(ReadBytes(found), ReadBytes(std::string(TLE_SOURCE_DIR) + "/resources/help/ReadMe.html"));
+}
+
 }  // namespace
 }  // namespace tle::test
