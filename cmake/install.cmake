@@ -2,6 +2,9 @@
 # path into the programs: the editor finds its help document from where it runs (../share beside
 # bin/, then XDG_DATA_DIRS), and the build tree mirrors that layout so it works before installing.
 include(GNUInstallDirs)
+# Installing (and packaging) takes the programs as built and never builds the tests first: build
+# the programs, then install.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 install(TARGETS tarvik-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
