@@ -12,6 +12,7 @@ void PrintUsage() {
     std::fprintf(
         stderr,
         "usage: tarvik-cli COMMAND MEDIA [OPTIONS]\n"
+        "       tarvik-cli --version\n"
         "commands:\n"
         "  load MEDIA                  read the subtitle file beside MEDIA and print it as JSON\n"
         "  save MEDIA                  read it and write it back as the editor does when it closes\n"
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
         {"split-bilingual", CmdSplitBilingual},
         {"convert", CmdConvert},
     };
+    if (command == "--version") {
+        std::printf("tarvik-cli %s\n", TLE_VERSION);
+        return kExitOk;
+    }
     if (command == "--help" || command == "-h" || command == "help") {
         PrintUsage();
         return kExitOk;
