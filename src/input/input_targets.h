@@ -44,6 +44,7 @@ struct GestureIds {
 struct InputLayout {
     int PanelWavTop = 0;
     int PanelWavWidth = 0;
+    int PanelWavHeight = 220;
     int LabelStrHeight = 0;
     int VideoWindHeight = 0;
     // The caption line: above it lies the video area.
