@@ -335,3 +335,25 @@ TEST_F(KeyInputTest, WheelSeeksAFrameOverThePictureAndASecondBelowIt) {
 
 }  // namespace
 }  // namespace tle::test
+
+namespace tle::test {
+namespace {
+
+TEST_F(KeyInputTest, JoinAndSplitWriteTheFileAndUndoWritesItBack) {
+    rig.Subs({{1000, 1200}, {1250, 1450}, {3000, 3200}}, 1);
+    Pos() = 13000;  // the play cursor over the second
+    Press('C');
+    EXPECT_EQ(rig.Spans(), (Spans{{1000, 1450}, {3000, 3200}}));
+    EXPECT_EQ(rig.timing.files.saves, 1);
+    Press(Key('Z', true));
+    EXPECT_EQ(rig.Spans().size(), 3u);
+    EXPECT_EQ(rig.timing.files.saves, 2);  // taken back at once, as it was done
+    Press(vk::Back);
+    EXPECT_EQ(rig.Spans().size(), 2u);
+    rig.timing.timeline.CursorSub = 0;
+    Press('X');
+    EXPECT_EQ(rig.Spans().size(), 3u);
+}
+
+}  // namespace
+}  // namespace tle::test
