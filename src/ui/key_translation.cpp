@@ -83,11 +83,27 @@ int VirtualKey(int qtKey, bool keypad) {
     return 0;
 }
 
+// X11 and Wayland key codes (evdev + 8) of the keys the commands mean by their place, whatever the
+// keyboard layout prints on them: the digit row and the key below Esc.
+constexpr int kScanGrave = 49;
+constexpr int kScanDigit1 = 10;
+constexpr int kScanDigit0 = 19;
+
+int ByPlace(quint32 scanCode) {
+    if (scanCode == kScanGrave) return vk::Grave;
+    if (scanCode >= kScanDigit1 && scanCode < kScanDigit0)
+        return '1' + static_cast<int>(scanCode - kScanDigit1);
+    if (scanCode == kScanDigit0) return '0';
+    return 0;
+}
+
 }  // namespace
 
 KeyEvent TranslateKey(const QKeyEvent& event) {
     const Qt::KeyboardModifiers held = event.modifiers();
-    KeyEvent key{VirtualKey(event.key(), held.testFlag(Qt::KeypadModifier)),
+    const bool keypad = held.testFlag(Qt::KeypadModifier);
+    const int byPlace = keypad ? 0 : ByPlace(event.nativeScanCode());
+    KeyEvent key{byPlace != 0 ? byPlace : VirtualKey(event.key(), keypad),
                  {held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
                   held.testFlag(Qt::AltModifier)}};
     key.AutoRepeat = event.isAutoRepeat();

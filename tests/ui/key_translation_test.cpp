@@ -81,6 +81,20 @@ TEST(KeyTranslation, TheNumericKeypadWithAndWithoutNumLock) {
         EXPECT_EQ(Code(qt, pad), code) << std::hex << qt;
 }
 
+// On layouts whose digit row needs Shift (AZERTY) or whose grave key is a dead key, the key's place
+// decides.
+TEST(KeyTranslation, TheDigitRowAndTheKeyBelowEscGoByTheirPlace) {
+    const auto byPlace = [](int qt, quint32 scan) {
+        return TranslateKey(QKeyEvent(QEvent::KeyPress, qt, Qt::NoModifier, scan, 0, 0)).Key;
+    };
+    EXPECT_EQ(byPlace(Qt::Key_Eacute, 11), '2');
+    EXPECT_EQ(byPlace(Qt::Key_Apostrophe, 13), '4');
+    EXPECT_EQ(byPlace(Qt::Key_Agrave, 19), '0');
+    EXPECT_EQ(byPlace(Qt::Key_unknown, 49), vk::Grave);
+    EXPECT_EQ(byPlace(Qt::Key_F, 41), 'F');  // letters follow the layout
+    EXPECT_EQ(TranslateKey(QKeyEvent(QEvent::KeyPress, Qt::Key_3, Qt::KeypadModifier, 11, 0, 0)).Key, 0x63);
+}
+
 TEST(KeyTranslation, HeldKeysAndRepeats) {
     const KeyEvent held =
         TranslateKey(QKeyEvent(QEvent::KeyPress, Qt::Key_J, Qt::ShiftModifier | Qt::ControlModifier));
