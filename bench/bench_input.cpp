@@ -9,10 +9,12 @@
 #include <fstream>
 #include <random>
 
+#include "bench_support.h"
 #include "document/subtitle_reader.h"
 #include "document/time_codes.h"
 #include "input/interaction.h"
 #include "platform/steady_clock.h"
+#include "support/null_media.h"
 #include "timing/timing_session.h"
 
 namespace tle {
@@ -42,45 +44,6 @@ struct NoDialogs final : UserDialogs {
     bool AskYesNo(const std::string&, const std::string&) override { return true; }
 };
 
-struct NoSound final : SoundOutput {
-    bool Open(PcmSound) override { return true; }
-    void Close() override {}
-    void Start() override {}
-    void Stop() override {}
-    void SetVolume(int) override {}
-    void SetFrequency(double) override {}
-    int64_t PositionMs() const override { return 0; }
-    void SetPositionMs(int64_t) override {}
-};
-
-struct NoPlayer final : VideoPlayer {
-    bool Open(const std::string&) override { return true; }
-    void Close() override {}
-    double DurationSeconds() const override { return kPoints / 100.0; }
-    double FrameRate() const override { return 25; }
-    int SourceWidth() const override { return 1920; }
-    int SourceHeight() const override { return 1080; }
-    double PositionSeconds() const override { return 0; }
-    void Seek(double) override {}
-    void Play() override {}
-    void Pause() override {}
-    void SetMuted(bool) override {}
-};
-
-std::string AssFile() {
-    std::mt19937 rng(5);
-    std::string out =
-        "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\n"
-        "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n";
-    for (int i = 0; i < kSubs; ++i) {
-        const Centis in = 100 + i * (kPoints - 1000) / kSubs;
-        const Centis out_ = in + 200 + static_cast<Centis>(rng() % 100);
-        out += "Dialogue: 0," + IntToTimeAssStr(in) + "," + IntToTimeAssStr(out_) + ",Default,,0,0,0,,line " +
-               std::to_string(i) + ", with some words to say\r\n";
-    }
-    return out;
-}
-
 // The editing session as the editor holds it, over a loaded two-hour ASS file with magnets.
 struct Film {
     Film() {
@@ -88,7 +51,7 @@ struct Film {
             std::filesystem::temp_directory_path() / ("tle_bench_input_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         folder = dir.string();
-        std::ofstream(folder + "/film.ass", std::ios::binary) << AssFile();
+        std::ofstream(folder + "/film.ass", std::ios::binary) << bench::SpreadAss(kSubs, kPoints);
         std::ofstream(folder + "/film.ws", std::ios::binary) << std::string(kPoints * 2, '\0');
         LoadRequest request;
         request.BaseName = folder + "/film";
@@ -116,8 +79,8 @@ struct Film {
     CountingViews views;
     NoDialogs dialogs;
     SteadyClock clock;
-    NoSound sound;
-    NoPlayer player;
+    test::NullSoundOutput sound;
+    test::NullVideoPlayer player;
     int64_t magnetCount = 0;
     TimingSession session{dialogs, clock, views, magnetCount};
     Settings settings;
