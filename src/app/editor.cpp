@@ -36,6 +36,11 @@ Editor::Editor(EditorPorts ports)
       m_session(ports.Dialogs, ports.Time, *m_engineViews, m_stats.MagnetCount),
       m_waveDisplay(m_waveView, m_session.Place, m_session.Settings, m_analysis.WaveSummary,
                     m_session.Magnets, m_session.Doc, m_session.Timeline, *m_engineViews),
+      m_history(m_session.Doc, m_session.Timeline, m_session.Place, m_session.Engine, *m_engineViews,
+                m_session.Files),
+      m_toolActions(ToolsContext{m_session.Doc, m_session.Timeline, m_session.Engine, *m_engineViews,
+                                 m_session.Files, ports.Dialogs, m_history, m_session.Settings,
+                                 ports.Runner}),
       m_tips(m_tipsBar, ports.Time, ports.Dialogs) {
     m_view.Caption = std::string(HomeCaption);
     // Every write of the subtitle file measures the timings against the magnets again.
@@ -125,6 +130,7 @@ void Editor::LeaveEditing() {
         m_view.VideoWind = m_view.ImageScrL = m_view.ImageScrR = false;
         StoreSubCurr();
         SaveAllAsChanged();
+        m_history.Reset();  // undo never crosses a file close
         ReleaseSound();
     }
     m_view.Caption = std::string(HomeCaption);
@@ -173,21 +179,7 @@ void Editor::ShowBars() {
 }
 
 void Editor::ShowDictationFor(int sub) {
-    const std::vector<TSub>& subs = Doc().Subs;
-    if (sub < 0 || sub >= static_cast<int>(subs.size())) {
-        m_view.LabelSubCurr.clear();
-        m_view.EditSubText = "当前字幕不可用";
-        m_view.EditSubEnabled = false;
-        m_view.ButtonSaveSub = m_view.ButtonPreSub = m_view.ButtonNextSub = false;
-        return;
-    }
-    const TSub& s = subs[static_cast<size_t>(sub)];
-    m_view.LabelSubCurr = "第" + std::to_string(sub + 1) + "条";
-    const bool joined = Doc().SubFormat > kSrt && s.IndexBegin != s.IndexEnd;
-    m_view.EditSubText = joined ? "联合字幕不在这里编辑" : s.Dialogue;
-    m_view.EditSubEnabled = !joined;
-    m_view.ButtonSaveSub = false;
-    m_view.ButtonPreSub = m_view.ButtonNextSub = true;
+    ShowDictationFace(DictationFaceFor(Doc(), m_files.FilesReady, sub));
 }
 
 void Editor::StoreSubCurr() {

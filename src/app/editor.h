@@ -10,6 +10,7 @@
 #include "app/editor_views.h"
 #include "app/form_view.h"
 #include "app/layout.h"
+#include "app/tools_window_actions.h"
 #include "app/work_stats.h"
 #include "assist/tips.h"
 #include "audio/analysis.h"
@@ -118,7 +119,8 @@ public:
     // The settings window: shown, then what its controls hold is kept, stored and, when the film's
     // analysis depends on it and the user agrees, applied at once.
     void ImageSetupClick();
-    void ImageToolClick();
+    // The tool window "塔维克工具", shown modally; SHIFTHELD shows the clip cutting button.
+    void ImageToolClick(bool shiftHeld = false);
     // After the settings window closed with changed options and the user chose to apply them:
     // leave editing, rebuild the analysis when CODE >= 10, and come back to the state left.
     void ApplyChangedOptions(int code);
@@ -132,6 +134,33 @@ public:
     bool ApplicationEvents1Message(const KeyEvent& key);
     void FormKeyDown(const KeyEvent& key);
     void FormKeyUp(const KeyEvent& key);
+
+    // The tool window's controls (their names), while it is shown. Each edit is one step of undo.
+    void ToolsTabShown(int tab, bool shiftHeld);  // 0 对齐, 1 帧率, 2 导入导出分割转换, 3 听写
+    void AlignOptionClick(bool magnets);          // RadioButton1 (true), RadioButton2
+    void TrackBarAutoAdjChange(int position);
+    void InputStepChange(const std::string& text);
+    void EditConvertChange(const std::string& text);
+    void ButtonAutoAdjBeginClick();
+    void ButtonSkipBClick();
+    void ButtonSkipRClick();
+    void ButtonConvertClick();
+    void ButtonSaveAsTxtClick();
+    void ButtonSave2LClick();
+    void ButtonReLoadTxtClick(const std::string& txtPath);  // "" when the choice was cancelled
+    void ButtonSaveAsClick(int videoWidth, int videoHeight);
+    void ButtonCutVideoClick();
+    void EditSubTouched();
+    void EditSubEnterKey(const std::string& text, const EnterBoxes& boxes);
+    void ButtonSaveSubClick(const std::string& text);
+    void ButtonPreSubClick();
+    void ButtonNextSubClick();
+    // A double-click on a caption beside the waveform: the dictation tab on its subtitle.
+    void CaptionDblClick(CaptionKind which);
+    // Ctrl+Z; Ctrl+Y and Ctrl+Shift+Z: every edit of timings or texts since the file was opened.
+    void Undo();
+    void Redo();
+    const EditHistory& History() const { return m_history; }
 
     // The tips bar.
     void UpDownTipsMouseUp(int position);
@@ -150,6 +179,7 @@ public:
     void Timer4SaveFileTimer();
     void Timer4ShowWavTimer();
     void Timer4RemindTimer();
+    void Timer4CutVideoTimer();
     // The pointer, playback and video sync ticks; those parts fill them in.
     void Timer4VideoSeekTimer() {}
     void Timer2GetMouseXYTimer() {}
@@ -226,6 +256,16 @@ private:
     void IniSave();
     void ShowError(const std::string& text);
 
+    // The tool window.
+    ToolsMedia ToolsMediaNow() const;
+    void ShowDictationFace(const DictationFace& face);
+    void ShowTextToolsFace(const TextToolsFace& face);
+    void ShowBatchFace();
+    void FollowTool(const ToolsOutcome& out);
+    void ToolJump(int64_t ms);
+    void ToolLoop(const std::optional<PlayRegion>& region);
+    void AfterUndo(bool changed);
+
     // Display tick and tips.
     void ShowClock();
     void ShowCaptions();
@@ -247,6 +287,9 @@ private:
     WaveView m_waveView;                          // the wave panel's picture and the tick's memory
     WaveDisplay m_waveDisplay;                    // the display tick and the wave panel's painting
     MediaInfo m_media;                            // what entering editing measured of the film
+    EditHistory m_history;                        // undo and redo of the open file's edits
+    std::optional<PlayRegion> m_toolLoop;         // the dictation tab loops over its subtitle
+    ToolsWindowActions m_toolActions;             // the tool window's controls at work
     TipsBar m_tipsBar;                            // the tips bar and the rest reminder
     TipsReminder m_tips;
 

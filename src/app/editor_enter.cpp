@@ -134,6 +134,8 @@ void Editor::FitSubtitlesToMedia() {
     place.MediaSeconds = m_media.MediaSeconds;
     Timeline().SubsInMedia = 0;
     m_session.Engine.ClampToMediaEnd();
+    // Undo starts with the file as editing found it.
+    m_history.Reset();
 }
 
 void Editor::ShowWavePanel() {

@@ -21,6 +21,12 @@ void Editor::RunKeyCommand(FormKeyCommand command) {
         case FormKeyCommand::None:
         case FormKeyCommand::Swallow:
             return;
+        case FormKeyCommand::Undo:
+            Undo();
+            return;
+        case FormKeyCommand::Redo:
+            Redo();
+            return;
         case FormKeyCommand::ShowHelp:
             host.ShowHelp();
             return;

@@ -151,13 +151,4 @@ void Editor::ImageBackgroundDblClick() {
     if (home) LabelNewFileClick();
 }
 
-void Editor::ImageToolClick() {
-    if (Busy()) return;
-    // The text export needs an open file.
-    if (m_appState < 5) m_view.ButtonSaveAsTxt = false;
-    m_view.ButtonSaveAsCaption = Doc().SubFormat == kSrt ? "转为ASS格式" : "转为SRT格式";
-    Apply();
-    m_ports.Host.ShowToolsWindow();
-}
-
 }  // namespace tle

@@ -18,7 +18,8 @@ struct TimerSet {
     TimerState Timer4ShowWav{false, 10};
     TimerState Timer4SaveFile{false, 50};
     TimerState Timer4VideoSeek{false, 100};
-    TimerState Timer4Remind{false, 250};  // the tips bar and the rest reminder
+    TimerState Timer4Remind{false, 250};    // the tips bar and the rest reminder
+    TimerState Timer4CutVideo{false, 200};  // a clip being cut: its progress
     bool operator==(const TimerSet&) const = default;
 };
 
@@ -72,6 +73,20 @@ struct FormView {
     bool ButtonAutoAdjBegin = false;
     bool ButtonSaveAsTxt = false;
     std::string ButtonSaveAsCaption = "转为SRT格式";
+    // The rest of the tool window: shown while the editor runs it; each tab's controls.
+    bool ToolsWindowShown = false;
+    int ToolsTab = 0;  // 0 对齐, 1 帧率, 2 导入导出分割转换, 3 听写
+    bool ButtonSave2L = false;
+    bool ButtonReLoadTxt = false;
+    bool ButtonSaveAs = false;
+    bool ButtonCutVideo = false;
+    bool ButtonCutVideoShown = false;
+    bool Label24Shown = true;
+    bool MagnetFace = true;  // RadioButton1: the alignment to magnets shows, not the shift
+    bool ButtonConvert = false;
+    int TrackBarAutoAdj = 1;
+    std::string InputStep = "0";
+    std::string EditConvert = "1.00";
 
     bool operator==(const FormView&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "app/tools_window_actions.h"
 
+#include "audio/precise_magnets.h"
 #include "timing/batch_tools.h"
 
 namespace tle {
@@ -81,6 +82,12 @@ ToolsOutcome ToolsWindowActions::ButtonAutoAdjBeginClick(const ToolsMedia& media
     auto magnetsIn = ReadInMagnets(media.WsFileName, media.AiFileName, error);
     if (!magnetsIn) {
         m_ctx.Dialogs.ShowError("　　" + error + "，时轴没有改动。");
+        return {};
+    }
+    // The in-points snap to the magnets the editor snaps to: refined on the sound when it does.
+    std::vector<uint8_t> noOut;
+    if (!media.PreciseWav.empty() && !RefineMagnetsFromWav(media.PreciseWav, *magnetsIn, noOut)) {
+        m_ctx.Dialogs.ShowError("　　" + media.PreciseWav + " 无法读取，时轴没有改动。");
         return {};
     }
     m_ctx.Engine.AlignToMagnets(std::move(*magnetsIn));

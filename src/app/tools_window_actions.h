@@ -32,6 +32,8 @@ struct ToolsMedia {
     std::string BaseName;
     std::string WsFileName;
     std::string AiFileName;
+    // The film's WAV when magnets are placed precisely: the alignment refines them on it first.
+    std::string PreciseWav;
     bool FilesReady = false;
     int AppState = 0;
     int MediaSeconds = 0;

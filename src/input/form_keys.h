@@ -20,6 +20,8 @@ enum class FormKeyCommand {
     CloseFile,         // Esc with the bars shown in a window with a border
     BackToWindow,      // Esc in full screen or with the bars hidden: border and bars back
     RestoreHome,       // Esc at home: border and bars back, no file to edit
+    Undo,              // Ctrl+Z while editing
+    Redo,              // Ctrl+Y or Ctrl+Shift+Z while editing
 };
 
 // The state a key meets.

@@ -14,7 +14,8 @@ bool DocumentFiles::Load(int layer) {
     request.Layer = layer;
     request.Reload = true;  // the file was just written by us: the backup of the opened file stays
     request.SavedSubCurr = m_doc.SubCurr < 0 ? 0 : m_doc.SubCurr;
-    return LoadSubtitles(request, m_doc, m_timeline, m_dialogs).ok;
+    m_lastLoad = LoadSubtitles(request, m_doc, m_timeline, m_dialogs);
+    return m_lastLoad.ok;
 }
 
 }  // namespace tle

@@ -29,6 +29,8 @@ public:
 
     bool Save() override { return m_writer.SubtitleSave(); }
     bool Load(int layer) override;
+    // What the last reload found: the layer field to show, or a failed load.
+    const LoadResult& LastLoad() const { return m_lastLoad; }
 
 private:
     Document& m_doc;
@@ -36,6 +38,7 @@ private:
     SubtitleWriter& m_writer;
     UserDialogs& m_dialogs;
     LoadRequest m_request;
+    LoadResult m_lastLoad;
 };
 
 }  // namespace tle

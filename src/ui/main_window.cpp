@@ -63,6 +63,7 @@ TForm1::TForm1(FormPorts ports) : QWidget(nullptr), m_ports(std::move(ports)) {
                                                     m_ports.Runner, m_ports.Probe, m_ports.Work});
     ConnectEditor();
     ConnectTimers();
+    ConnectTools();
     setAcceptDrops(true);
     qApp->installEventFilter(this);
     m_editor->FormCreate();
@@ -89,7 +90,9 @@ void TForm1::ConnectEditor() {
         e.ImageHomeClick(ImageHome->IsLightAt(pos), shift);
     });
     connect(ImageSetup, &Picture::clicked, this, [&e] { e.ImageSetupClick(); });
-    connect(ImageTool, &Picture::clicked, this, [&e] { e.ImageToolClick(); });
+    connect(ImageTool, &Picture::clicked, this, [&e] {
+        e.ImageToolClick(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier));
+    });
     connect(ImagePitch, &Picture::clicked, this,
             [&e] { e.StoreToolbarSetting(false, e.CurrentSettings().UseMagnet); });
     connect(ImageRhythm, &Picture::clicked, this,
@@ -111,6 +114,7 @@ void TForm1::ConnectTimers() {
     connect(&m_timer4SaveFile, &QTimer::timeout, this, [&e] { e.Timer4SaveFileTimer(); });
     connect(&m_timer4VideoSeek, &QTimer::timeout, this, [&e] { e.Timer4VideoSeekTimer(); });
     connect(&m_timer4Remind, &QTimer::timeout, this, [&e] { e.Timer4RemindTimer(); });
+    connect(&m_timer4CutVideo, &QTimer::timeout, this, [&e] { e.Timer4CutVideoTimer(); });
 }
 
 void TForm1::ProcessMessages() {
@@ -176,7 +180,8 @@ Settings TForm1::ShowSetupWindow(const Settings& shown) {
 
 void TForm1::ShowToolsWindow() {
     m_tools->move(geometry().center() - m_tools->rect().center());
-    m_tools->exec();
+    // A tool that finished may have closed the window before it was ever shown.
+    if (m_editor->View().ToolsWindowShown) m_tools->exec();
 }
 
 std::string TForm1::AskMediaFile() {
@@ -257,6 +262,7 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (KeyEventFilter(event)) return true;
+    if (CaptionDoubleClicked(watched, event)) return true;
     if (watched == PaintWav && event->type() == QEvent::Paint)
         return PaintWavePanel(*static_cast<QPaintEvent*>(event));
     if (event->type() == QEvent::MouseButtonRelease &&

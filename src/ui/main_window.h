@@ -130,6 +130,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool CaptionDoubleClicked(QObject* watched, QEvent* event);
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -147,6 +148,7 @@ private:
     void PairToggles(Picture* a, Picture* b);
     void ConnectEditor();
     void ConnectTimers();
+    void ConnectTools();
     bool ClickedLabel(QObject* watched);
     bool KeyEventFilter(QEvent* event);
     bool PaintWavePanel(const QPaintEvent& event);
@@ -169,6 +171,8 @@ private:
     SetupWindow* m_setup = nullptr;
     ToolsWindow* m_tools = nullptr;
     QTimer m_timer2GetMouseXY, m_timer4ShowWav, m_timer4SaveFile, m_timer4VideoSeek, m_timer4Remind;
+    QTimer m_timer4CutVideo;
+    FormView m_toolsShown;  // what the tool window was last told: typed texts are not overwritten
     std::unique_ptr<Editor> m_editor;
     const QEvent* m_lastKey = nullptr;  // a key the focused control leaves goes on to its parents
     quint64 m_lastKeyTime = 0;

@@ -7,7 +7,10 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
 
 #include "ui/form_look.h"
 #include "ui/main_window.h"
@@ -40,6 +43,7 @@ void TForm1::ApplyState(const FormView& v, const TimerSet& t) {
     ApplyTimer(m_timer4SaveFile, t.Timer4SaveFile);
     ApplyTimer(m_timer4VideoSeek, t.Timer4VideoSeek);
     ApplyTimer(m_timer4Remind, t.Timer4Remind);
+    ApplyTimer(m_timer4CutVideo, t.Timer4CutVideo);
     if (m_editor->AppState() <= 1) FormResize();
 }
 
@@ -86,19 +90,47 @@ void TForm1::ApplyControls(const FormView& v) {
     }
 }
 
-// The tool window's dictation tab and buttons, and the settings window's layer field.
+// The tool window's controls, and the settings window's layer field. Texts the user types are set
+// only when the editor changes them, so that an apply while typing keeps what was typed.
 void TForm1::ApplyTools(const FormView& v) {
-    m_tools->LabelSubCurr->setText(Q(v.LabelSubCurr));
-    m_tools->EditSub->setText(Q(v.EditSubText));
-    m_tools->EditSub->setEnabled(v.EditSubEnabled);
-    m_tools->ButtonSaveSub->setEnabled(v.ButtonSaveSub);
-    m_tools->ButtonPreSub->setEnabled(v.ButtonPreSub);
-    m_tools->ButtonNextSub->setEnabled(v.ButtonNextSub);
-    m_tools->ButtonSkipR->setEnabled(v.ButtonSkipR);
-    m_tools->ButtonSkipB->setEnabled(v.ButtonSkipB);
-    m_tools->ButtonAutoAdjBegin->setEnabled(v.ButtonAutoAdjBegin);
-    m_tools->ButtonSaveAsTxt->setEnabled(v.ButtonSaveAsTxt);
-    m_tools->ButtonSaveAs->setText(Q(v.ButtonSaveAsCaption));
+    ToolsWindow& t = *m_tools;
+    FormView& shown = m_toolsShown;
+    const auto text = [](QLineEdit* edit, const std::string& now, std::string& was) {
+        if (now == was) return;
+        was = now;
+        if (edit->text() != Q(now)) edit->setText(Q(now));
+    };
+    t.LabelSubCurr->setText(Q(v.LabelSubCurr));
+    text(t.EditSub, v.EditSubText, shown.EditSubText);
+    text(t.InputStep, v.InputStep, shown.InputStep);
+    text(t.EditConvert, v.EditConvert, shown.EditConvert);
+    t.EditSub->setEnabled(v.EditSubEnabled);
+    t.ButtonSaveSub->setEnabled(v.ButtonSaveSub);
+    t.ButtonPreSub->setEnabled(v.ButtonPreSub);
+    t.ButtonNextSub->setEnabled(v.ButtonNextSub);
+    t.ButtonSkipR->setEnabled(v.ButtonSkipR);
+    t.ButtonSkipB->setEnabled(v.ButtonSkipB);
+    t.ButtonAutoAdjBegin->setEnabled(v.ButtonAutoAdjBegin);
+    t.ButtonConvert->setEnabled(v.ButtonConvert);
+    t.ButtonSaveAsTxt->setEnabled(v.ButtonSaveAsTxt);
+    t.ButtonSave2L->setEnabled(v.ButtonSave2L);
+    t.ButtonReLoadTxt->setEnabled(v.ButtonReLoadTxt);
+    t.ButtonSaveAs->setEnabled(v.ButtonSaveAs);
+    t.ButtonSaveAs->setText(Q(v.ButtonSaveAsCaption));
+    t.ButtonCutVideo->setEnabled(v.ButtonCutVideo);
+    t.ButtonCutVideo->setVisible(v.ButtonCutVideoShown);
+    t.Label24->setVisible(v.Label24Shown);
+    t.ShowAlignFace(v.MagnetFace);
+    {
+        const QSignalBlocker quiet(t.TrackBarAutoAdj);
+        t.TrackBarAutoAdj->setValue(v.TrackBarAutoAdj);
+        t.TrackBarAutoAdjChange();
+    }
+    if (t.PageControlTools->currentIndex() != v.ToolsTab) {
+        const QSignalBlocker quiet(t.PageControlTools);
+        t.PageControlTools->setCurrentIndex(v.ToolsTab);
+    }
+    if (!v.ToolsWindowShown && t.isVisible()) t.done(QDialog::Accepted);
     if (m_setup->EditedLayer() != v.LabeledEditLayer) {
         // The reader's answer is no change of the user's wish: the document stays.
         const QSignalBlocker quiet(m_setup->LabeledEditLayer);

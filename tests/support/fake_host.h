@@ -34,7 +34,11 @@ public:
         ++setupShown;
         return setupChange ? setupChange(current) : current;
     }
-    void ShowToolsWindow() override { ++toolsShown; }
+    // The tool window runs modally: WHILETOOLSSHOWN is what the user does in it.
+    void ShowToolsWindow() override {
+        ++toolsShown;
+        if (whileToolsShown) whileToolsShown();
+    }
     std::string AskMediaFile() override { return chosenMedia; }
     void Close() override { ++closed; }
 
@@ -57,6 +61,7 @@ public:
     int screenWidth = 1920;
     bool fullScreen = false;
     bool otherWindowOpen = false;
+    std::function<void()> whileToolsShown;
     // What the user sets in the settings window; unchanged when empty.
     std::function<Settings(Settings)> setupChange;
     std::string chosenMedia;

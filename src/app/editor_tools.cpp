@@ -1,0 +1,264 @@
+// The tool window "塔维克工具" at work: each control calls the tool actions on the open document and
+// the window shows what the editor's view says; undo and redo of every edit.
+#include <algorithm>
+
+#include "app/editor.h"
+
+namespace tle {
+
+ToolsMedia Editor::ToolsMediaNow() const {
+    ToolsMedia media;
+    media.VideoFileName = m_files.VideoFileName;
+    media.BaseName = m_files.BaseName;
+    media.WsFileName = m_files.WsFileName;
+    media.AiFileName = m_files.AiFileName;
+    if (m_settings.PreciseMagnets) media.PreciseWav = m_files.WavFileName;
+    media.FilesReady = m_files.FilesReady;
+    media.AppState = m_appState;
+    media.MediaSeconds = m_media.MediaSeconds;
+    return media;
+}
+
+void Editor::ShowDictationFace(const DictationFace& face) {
+    m_view.LabelSubCurr = face.LabelSubCurr;
+    m_view.EditSubText = face.EditSub;
+    m_view.EditSubEnabled = face.EditSubEnabled;
+    m_view.ButtonSaveSub = face.SaveEnabled;
+    m_view.ButtonPreSub = m_view.ButtonNextSub = face.StepEnabled;
+}
+
+void Editor::ShowTextToolsFace(const TextToolsFace& face) {
+    m_view.ButtonSaveAsTxt = face.SaveAsTxtEnabled;
+    m_view.ButtonSave2L = face.Save2LEnabled;
+    m_view.ButtonReLoadTxt = face.ReLoadTxtEnabled;
+    m_view.ButtonSaveAs = face.SaveAsEnabled;
+    m_view.ButtonSaveAsCaption = face.SaveAsCaption;
+    m_view.ButtonCutVideo = face.CutVideoEnabled;
+    m_view.ButtonCutVideoShown = face.CutVideoVisible;
+    m_view.Label24Shown = face.Label24Visible;
+}
+
+void Editor::ShowBatchFace() {
+    const BatchTabsFace face = BatchTabsFaceFor(m_files.FilesReady, m_view.MagnetFace, m_view.EditConvert);
+    m_view.ButtonAutoAdjBegin = m_view.ButtonSkipR = m_view.ButtonSkipB = face.AlignButtonsEnabled;
+    m_view.ButtonConvert = face.ConvertEnabled;
+}
+
+void Editor::ImageToolClick(bool shiftHeld) {
+    if (Busy() || m_view.ToolsWindowShown) return;
+    const ToolsWindowOpen open = m_toolActions.ImageToolClick(ToolsMediaNow(), shiftHeld);
+    ShowTextToolsFace(open.Text);
+    ShowDictationFace(open.Dictation);
+    m_view.TrackBarAutoAdj = m_session.Settings.AutoAdjPosition;
+    ShowBatchFace();
+    // The waveform is drawn less often while the window is in front.
+    TimerState& wave = m_timers.Timer4ShowWav;
+    wave.IntervalMs = ToolsWindowTickInterval(wave.IntervalMs, true);
+    m_view.ToolsWindowShown = true;
+    Apply();
+    m_ports.Host.ShowToolsWindow();  // returns when the window has closed
+    wave.IntervalMs = ToolsWindowTickInterval(wave.IntervalMs, false);
+    m_view.ToolsWindowShown = false;
+    Apply();
+}
+
+void Editor::ToolsTabShown(int tab, bool shiftHeld) {
+    m_view.ToolsTab = tab;
+    if (tab == 2) {
+        const TabSheet23Face face = TabSheet23Show(shiftHeld);
+        m_view.ButtonCutVideoShown = face.CutVideoVisible;
+        m_view.Label24Shown = face.Label24Visible;
+        if (face.PlayModesOff) ToolLoop(std::nullopt);
+    } else if (tab == 3) {
+        FollowTool(m_toolActions.TabSheet24Show());
+        return;
+    }
+    Apply();
+}
+
+void Editor::AlignOptionClick(bool magnets) {
+    m_view.MagnetFace = magnets;
+    ShowBatchFace();
+    Apply();
+}
+
+void Editor::TrackBarAutoAdjChange(int position) {
+    m_session.Settings.AutoAdjPosition = std::clamp(position, 0, 9);
+    m_view.TrackBarAutoAdj = m_session.Settings.AutoAdjPosition;
+    Apply();
+}
+
+void Editor::InputStepChange(const std::string& text) {
+    m_view.InputStep = text;
+    Apply();
+}
+
+void Editor::EditConvertChange(const std::string& text) {
+    m_view.EditConvert = text;
+    ShowBatchFace();
+    Apply();
+}
+
+void Editor::ButtonAutoAdjBeginClick() {
+    // The button hides while the magnets are read and the subtitles move.
+    m_view.ButtonAutoAdjBegin = false;
+    Apply();
+    FollowTool(m_toolActions.ButtonAutoAdjBeginClick(ToolsMediaNow()));
+}
+
+void Editor::ButtonSkipBClick() {
+    FollowTool(m_toolActions.ButtonSkipBClick(m_view.InputStep));
+}
+
+void Editor::ButtonSkipRClick() {
+    FollowTool(m_toolActions.ButtonSkipRClick(m_view.InputStep));
+}
+
+void Editor::ButtonConvertClick() {
+    FollowTool(m_toolActions.ButtonConvertClick(m_view.EditConvert));
+}
+
+// A text tool's button is pressed once: it stays disabled until the window opens again.
+void Editor::ButtonSaveAsTxtClick() {
+    m_view.ButtonSaveAsTxt = false;
+    Apply();
+    FollowTool(m_toolActions.ButtonSaveAsTxtClick(ToolsMediaNow()));
+}
+
+void Editor::ButtonSave2LClick() {
+    m_view.ButtonSave2L = false;
+    Apply();
+    FollowTool(m_toolActions.ButtonSave2LClick(ToolsMediaNow()));
+}
+
+void Editor::ButtonReLoadTxtClick(const std::string& txtPath) {
+    if (!txtPath.empty()) {
+        m_view.ButtonReLoadTxt = false;
+        Apply();
+    }
+    FollowTool(m_toolActions.ButtonReLoadTxtClick(txtPath));
+}
+
+void Editor::ButtonSaveAsClick(int videoWidth, int videoHeight) {
+    m_view.ButtonSaveAs = false;
+    Apply();
+    FollowTool(m_toolActions.ButtonSaveAsClick(ToolsMediaNow(), videoWidth, videoHeight));
+}
+
+void Editor::ButtonCutVideoClick() {
+    m_view.ButtonCutVideo = false;
+    Apply();
+    FollowTool(m_toolActions.ButtonCutVideoClick(ToolsMediaNow()));
+}
+
+// While a clip is cut the progress bar and the tips bar follow ffmpeg; the end is told once.
+void Editor::Timer4CutVideoTimer() {
+    CutVideoJob* job = m_toolActions.CutJob();
+    if (job == nullptr) {
+        m_timers.Timer4CutVideo.Enabled = false;
+        Apply();
+        return;
+    }
+    const CutProgress progress = job->Poll();
+    m_view.StaticTextTips = progress.Tips;
+    m_view.ProgressPosition = progress.Percent;
+    if (progress.Finished || !progress.Running) {
+        m_timers.Timer4CutVideo.Enabled = false;
+        m_view.ProgressBar1 = false;
+        m_view.ProgressPosition = 0;
+    }
+    Apply();
+}
+
+void Editor::EditSubTouched() {
+    m_toolActions.DictationTab().EditSubTouched();
+    ShowDictationFace(m_toolActions.DictationTab().Face());
+    Apply();
+}
+
+void Editor::EditSubEnterKey(const std::string& text, const EnterBoxes& boxes) {
+    FollowTool(m_toolActions.EditSubEnterKey(text, boxes));
+}
+
+void Editor::ButtonSaveSubClick(const std::string& text) {
+    FollowTool(m_toolActions.ButtonSaveSubClick(text));
+}
+
+void Editor::ButtonPreSubClick() {
+    FollowTool(m_toolActions.ButtonPreSubClick());
+}
+
+void Editor::ButtonNextSubClick() {
+    FollowTool(m_toolActions.ButtonNextSubClick());
+}
+
+void Editor::CaptionDblClick(CaptionKind which) {
+    if (m_appState < 5 || m_view.ToolsWindowShown) return;
+    const CaptionEdit e = m_toolActions.CaptionDblClick(which, ToolsMediaNow(), false, false);
+    if (e.JumpToMs) ToolJump(*e.JumpToMs);
+    ShowDictationFace(m_toolActions.DictationTab().Face());
+    ToolLoop(e.Loop);
+    m_view.ToolsTab = 3;
+    m_view.ToolsWindowShown = true;
+    Apply();
+    m_ports.Host.ShowToolsWindow();
+    m_view.ToolsWindowShown = false;
+    ToolLoop(std::nullopt);
+    Apply();
+}
+
+// What the window does after a control acted; the timing views were told by the engine already.
+void Editor::FollowTool(const ToolsOutcome& out) {
+    if (out.Dictation) ShowDictationFace(*out.Dictation);
+    if (out.InputStep) m_view.InputStep = *out.InputStep;
+    if (out.EditConvert) m_view.EditConvert = *out.EditConvert;
+    ShowBatchFace();
+    if (out.JumpToMs) ToolJump(*out.JumpToMs);
+    if (out.Loop) ToolLoop(out.Loop);
+    if (out.Reloaded) {
+        // The reread file may have chosen another layer, or not loaded at all.
+        const LoadResult& load = m_session.Files.LastLoad();
+        if (load.LayerField) {
+            m_view.LabeledEditLayer = *load.LayerField;
+            m_session.Settings.EditLayer = *load.LayerField;
+        }
+        if (!load.ok) m_files.FilesReady = false;
+        ShowDictationFor(Doc().SubCurr);
+    }
+    if (out.CutStarted) {
+        m_timers.Timer4CutVideo.Enabled = true;
+        m_view.ProgressBar1 = true;
+    }
+    if (out.CloseToolWindow) m_view.ToolsWindowShown = false;
+    Apply();
+}
+
+// The play position moves to MS: the picture and the waveform follow.
+void Editor::ToolJump(int64_t ms) {
+    const int64_t limit = m_session.Place.MediaLength * 10;
+    ms = std::clamp<int64_t>(ms, 0, std::max<int64_t>(limit, 0));
+    m_session.Place.PlayPos = ms;
+    if (m_playerOpen) m_ports.Player.Seek(static_cast<double>(ms) / 1000.0);
+    m_waveView.LastShownPos = -100;
+}
+
+// The dictation tab loops over its subtitle while it is shown; nothing once it is not.
+void Editor::ToolLoop(const std::optional<PlayRegion>& region) {
+    m_toolLoop = region;
+}
+
+void Editor::Undo() {
+    AfterUndo(m_history.Undo());
+}
+
+void Editor::Redo() {
+    AfterUndo(m_history.Redo());
+}
+
+void Editor::AfterUndo(bool changed) {
+    if (!changed) return;
+    ShowDictationFor(Doc().SubCurr);
+    Apply();
+}
+
+}  // namespace tle

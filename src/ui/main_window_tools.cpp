@@ -1,0 +1,104 @@
+// The tool window's controls hand their events to the editor; what they then show comes back
+// through the state view (ApplyTools).
+#include <QCheckBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <functional>
+
+#include "ui/main_window.h"
+#include "ui/tools_window.h"
+
+namespace tle {
+
+namespace {
+
+bool ShiftHeld() {
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+// Focus entering or leaving the dictation field makes its text savable, as typing does.
+class FocusWatch final : public QObject {
+public:
+    FocusWatch(QObject* parent, std::function<void()> touched)
+        : QObject(parent), m_touched(std::move(touched)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) m_touched();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_touched;
+};
+
+}  // namespace
+
+void TForm1::ConnectTools() {
+    Editor& e = *m_editor;
+    ToolsWindow& t = *m_tools;
+    const auto text = [](const QLineEdit* edit) { return edit->text().toStdString(); };
+
+    connect(t.PageControlTools, &QTabWidget::currentChanged, this,
+            [&e](int tab) { e.ToolsTabShown(tab, ShiftHeld()); });
+    // 对齐 and 帧率
+    connect(t.RadioButton1, &QRadioButton::clicked, this, [&e] { e.AlignOptionClick(true); });
+    connect(t.RadioButton2, &QRadioButton::clicked, this, [&e] { e.AlignOptionClick(false); });
+    connect(t.TrackBarAutoAdj, &QSlider::valueChanged, this,
+            [&e](int position) { e.TrackBarAutoAdjChange(position); });
+    connect(t.InputStep, &QLineEdit::textEdited, this,
+            [&e](const QString& s) { e.InputStepChange(s.toStdString()); });
+    connect(t.EditConvert, &QLineEdit::textEdited, this,
+            [&e](const QString& s) { e.EditConvertChange(s.toStdString()); });
+    connect(t.ButtonAutoAdjBegin, &QPushButton::clicked, this, [&e] { e.ButtonAutoAdjBeginClick(); });
+    connect(t.ButtonSkipB, &QPushButton::clicked, this, [&e] { e.ButtonSkipBClick(); });
+    connect(t.ButtonSkipR, &QPushButton::clicked, this, [&e] { e.ButtonSkipRClick(); });
+    connect(t.ButtonConvert, &QPushButton::clicked, this, [&e] { e.ButtonConvertClick(); });
+    // 导入导出分割转换
+    connect(t.ButtonSaveAsTxt, &QPushButton::clicked, this, [&e] { e.ButtonSaveAsTxtClick(); });
+    connect(t.ButtonSave2L, &QPushButton::clicked, this, [&e] { e.ButtonSave2LClick(); });
+    connect(t.ButtonReLoadTxt, &QPushButton::clicked, this, [this, &e] {
+        const QString path = QFileDialog::getOpenFileName(m_tools, QStringLiteral("重装修订TXT"), QString(),
+                                                          QStringLiteral("文本文件 (*.txt)"));
+        e.ButtonReLoadTxtClick(path.toStdString());
+    });
+    connect(t.ButtonSaveAs, &QPushButton::clicked, this,
+            [this, &e] { e.ButtonSaveAsClick(VideoWind->width(), VideoWind->height()); });
+    connect(t.ButtonCutVideo, &QPushButton::clicked, this, [&e] { e.ButtonCutVideoClick(); });
+    // 听写
+    connect(t.EditSub, &QLineEdit::textEdited, this, [&e] { e.EditSubTouched(); });
+    t.EditSub->installEventFilter(new FocusWatch(m_tools, [&e] { e.EditSubTouched(); }));
+    connect(t.EditSub, &QLineEdit::returnPressed, this, [&e, &t, text] {
+        const EnterBoxes boxes{t.CheckBoxEnter1->isChecked(), t.CheckBoxEnter2->isChecked(),
+                               t.CheckBoxEnter3->isChecked(), t.CheckBoxEnter4->isChecked()};
+        e.EditSubEnterKey(text(t.EditSub), boxes);
+    });
+    connect(t.ButtonSaveSub, &QPushButton::clicked, this,
+            [&e, &t, text] { e.ButtonSaveSubClick(text(t.EditSub)); });
+    connect(t.ButtonPreSub, &QPushButton::clicked, this, [&e] { e.ButtonPreSubClick(); });
+    connect(t.ButtonNextSub, &QPushButton::clicked, this, [&e] { e.ButtonNextSubClick(); });
+}
+
+// A double-click on one of the three captions; false for every other event.
+bool TForm1::CaptionDoubleClicked(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonDblClick) return false;
+    if (watched == LabelStrPrev) {
+        m_editor->CaptionDblClick(CaptionKind::kPrev);
+    } else if (watched == LabelStr) {
+        m_editor->CaptionDblClick(CaptionKind::kCur);
+    } else if (watched == LabelStrNext) {
+        m_editor->CaptionDblClick(CaptionKind::kNext);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tle
