@@ -29,6 +29,8 @@ public:
     virtual void SetFrequency(double framesPerSecond) = 0;
     virtual int64_t PositionMs() const = 0;
     virtual void SetPositionMs(int64_t ms) = 0;
+    // True when what plays reaches no one: the silent driver stands in for a missing device.
+    virtual bool Silent() const = 0;
 };
 
 }  // namespace tle

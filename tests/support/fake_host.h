@@ -37,6 +37,7 @@ public:
     void ShowToolsWindow() override { ++toolsShown; }
     std::string AskMediaFile() override { return chosenMedia; }
     void Close() override { ++closed; }
+    HeldKeys KeysHeld() const override { return held; }
 
     void ShowClock(const std::string& text) override { clocks.push_back(text); }
     void ShowCaption(CaptionSlot slot, const CaptionLabel& label) override {
@@ -44,6 +45,11 @@ public:
     }
     void RepaintWave(int, int) override { ++waveRepaints; }
     void ShowWaveCursor(int) override {}
+    void ShowProgress(const ProgressBarPlace& place) override { progress.push_back(place); }
+    void ShowPointer(const PointerLook& look) override { looks.push_back(look); }
+    void RepaintToleranceChart() override { ++chartRepaints; }
+    void ShowToleranceHint(const ToleranceHintView& hint) override { hints.push_back(hint); }
+    void ShowStatus(const std::string& text) override { statuses.push_back(text); }
 
     // Runs what was posted, as the window's event loop would next.
     void RunPosted() {
@@ -60,6 +66,7 @@ public:
     // What the user sets in the settings window; unchanged when empty.
     std::function<Settings(Settings)> setupChange;
     std::string chosenMedia;
+    HeldKeys held;
 
     FormView shown;
     int applied = 0, resized = 0, fitted = 0, helpShown = 0, setupShown = 0, toolsShown = 0, closed = 0;
@@ -67,6 +74,11 @@ public:
     std::vector<std::string> clocks;
     std::vector<std::pair<CaptionSlot, CaptionLabel>> captions;
     int waveRepaints = 0;
+    std::vector<ProgressBarPlace> progress;
+    std::vector<PointerLook> looks;
+    int chartRepaints = 0;
+    std::vector<ToleranceHintView> hints;
+    std::vector<std::string> statuses;
 };
 
 }  // namespace tle::test

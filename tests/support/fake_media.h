@@ -51,8 +51,10 @@ public:
     void SetFrequency(double) override {}
     int64_t PositionMs() const override { return position; }
     void SetPositionMs(int64_t ms) override { position = ms; }
+    bool Silent() const override { return silent; }
 
     FakeClock* clock = nullptr;
+    bool silent = false;
     int64_t openMs = 0;
     int opens = 0;
     size_t samples = 0;
