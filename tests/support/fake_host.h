@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,7 @@ public:
     void ProcessMessages() override {}
     void WaitMs(int ms) override {
         if (clock != nullptr) clock->Advance(ms);
+        if (sleepInWaits) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
     void Post(std::function<void()> work) override { posted.push_back(std::move(work)); }
     int ScreenWidth() const override { return screenWidth; }
@@ -60,6 +63,7 @@ public:
     }
 
     FakeClock* clock = nullptr;
+    bool sleepInWaits = false;  // with the real player, which needs the time to pass
     int screenWidth = 1920;
     bool fullScreen = false;
     bool otherWindowOpen = false;
