@@ -6,6 +6,7 @@
 
 #include "app/editing_numbers.h"
 #include "app/editor.h"
+#include "audio/mapped_wave.h"
 
 namespace tle {
 
@@ -149,19 +150,17 @@ void Editor::ShowWavePanel() {
     m_ports.Host.ProcessMessages();
 }
 
-// The whole WAV goes into the sound buffer, read once straight into it; the player stays silent, the
-// sound is heard from there.
+// The whole WAV is the sound buffer: mapped from the file as it lies, or read once into memory where
+// it cannot be mapped. The player stays silent, the sound is heard from there.
 void Editor::StartSound() {
     const WaveFormat& format = m_waveReader->FFormat();
     m_media.SamplesPer10ms = static_cast<int>(format.nSamplesPerSec / 100);
     m_media.Channels = format.nChannels;
     PcmSound sound;
     if (format.wBitsPerSample == 16) {
-        sound.Channels = format.nChannels;
-        sound.SampleRate = static_cast<int>(format.nSamplesPerSec);
-        sound.Samples.resize(m_waveReader->FSize() / 2);
-        if (!m_waveReader->Read(sound.Samples.data(), static_cast<uint32_t>(sound.Samples.size() * 2)))
-            sound.Samples.clear();
+        sound = MapWaveSamples(m_files.WavFileName, m_waveReader->DataOffset(), m_waveReader->FSize(),
+                               format.nChannels, static_cast<int>(format.nSamplesPerSec));
+        if (!sound.Mapped) sound = ReadWaveSamples(*m_waveReader);
     }
     m_playMedia.FrameTime = m_media.FrameTime;
     m_playMedia.SampleRate = sound.SampleRate;

@@ -41,7 +41,7 @@ public:
     bool Open(PcmSound sound) override {
         if (clock != nullptr) clock->Advance(openMs);
         ++opens;
-        samples = sound.Samples.size();
+        samples = sound.Data().size();
         return isOpen = true;
     }
     void Close() override { isOpen = false; }
