@@ -1,10 +1,26 @@
 #include "audio/cut_video.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 #include "audio/companion_files.h"
 #include "audio/preparatory_work.h"
+#include "document/exclusive_write.h"
 #include "document/time_codes.h"
 
 namespace tle {
+namespace {
+
+int64_t SizeOf(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : static_cast<int64_t>(size);
+}
+
+}  // namespace
 
 std::optional<CutVideoCommand> CutVideoCommandFor(const std::string& VideoFileName,
                                                   const std::string& BaseName, int CursorSub, Centis TimeIn,
@@ -15,7 +31,10 @@ std::optional<CutVideoCommand> CutVideoCommandFor(const std::string& VideoFileNa
     const auto ffmpegTime = [](Centis t) { return std::string(1, '0').append(IntToTimeAssStr(t)); };
     const std::string extension =
         VideoFileName.size() > BaseName.size() ? VideoFileName.substr(BaseName.size(), 5) : std::string();
-    cmd.output = BaseName + "-" + std::to_string(CursorSub + 1) + extension;
+    const std::string stem = BaseName + "-" + std::to_string(CursorSub + 1);
+    cmd.output = stem + extension;
+    // The part file keeps the extension, which tells ffmpeg the container.
+    cmd.staging = stem + ".part" + extension;
     cmd.args = {"-nostdin",
                 "-ss",
                 ffmpegTime(TimeIn),
@@ -27,19 +46,65 @@ std::optional<CutVideoCommand> CutVideoCommandFor(const std::string& VideoFileNa
                 "copy",
                 "-t",
                 ffmpegTime(TimeOut - TimeIn),
-                FfmpegFileArgument(cmd.output)};
+                FfmpegFileArgument(cmd.staging)};
     return cmd;
 }
 
-std::unique_ptr<RunningProcess> ButtonCutVideoClick(ProcessRunner& runner, UserDialogs& dialogs,
-                                                    const std::string& VideoFileName,
-                                                    const std::string& BaseName, int CursorSub, Centis TimeIn,
-                                                    Centis TimeOut) {
+CutVideoJob::CutVideoJob(std::unique_ptr<RunningProcess> process, CutVideoCommand command,
+                         UserDialogs& dialogs, int64_t expectedBytes)
+    : m_process(std::move(process)),
+      m_command(std::move(command)),
+      m_dialogs(dialogs),
+      m_expectedBytes(std::max<int64_t>(expectedBytes, 1)) {}
+
+CutVideoJob::~CutVideoJob() {
+    if (m_end || !m_process) return;
+    m_process->Kill();
+    ::unlink(m_command.staging.c_str());
+}
+
+CutProgress CutVideoJob::Poll(int waitMs) {
+    if (m_end) return CutProgress{false, 100, m_end->Tips, false, m_end->Ok};
+    if (const auto status = m_process->WaitFor(waitMs)) return Finish(*status);
+    CutProgress p;
+    p.Running = true;
+    p.Percent =
+        static_cast<int>(std::clamp<int64_t>(SizeOf(m_command.staging) * 100 / m_expectedBytes, 1, 99));
+    p.Tips = "剪视频片断：" + m_command.output + "……";
+    return p;
+}
+
+CutProgress CutVideoJob::Finish(int status) {
+    CutProgress p;
+    p.Finished = true;
+    p.Percent = 100;
+    if (status != 0) {
+        ::unlink(m_command.staging.c_str());
+        p.Tips = "视频片断没有剪成。";
+        m_dialogs.ShowError("　　" + m_command.output + " 没能剪出来（ffmpeg 退出码 " +
+                            std::to_string(status) + "），视频文件保持原样。");
+    } else {
+        const CreateResult r = PublishWithoutReplacing(m_command.staging, m_command.output);
+        p.Ok = r.Status == CreateStatus::kCreated;
+        if (r.Status == CreateStatus::kExists) m_dialogs.ShowError(TargetExistsMessage(m_command.output));
+        if (r.Status == CreateStatus::kFailed) {
+            m_dialogs.ShowError("　　" + m_command.output + " 无法写入（" + r.Reason + "）。");
+        }
+        p.Tips = p.Ok ? "视频片断已剪好：" + m_command.output : "视频片断没有剪成。";
+    }
+    m_end = p;
+    return p;
+}
+
+std::unique_ptr<CutVideoJob> ButtonCutVideoClick(ProcessRunner& runner, UserDialogs& dialogs,
+                                                 const std::string& VideoFileName,
+                                                 const std::string& BaseName, int CursorSub, Centis TimeIn,
+                                                 Centis TimeOut, int MediaSeconds) {
     const std::optional<CutVideoCommand> cmd =
         CutVideoCommandFor(VideoFileName, BaseName, CursorSub, TimeIn, TimeOut);
     if (!cmd) return nullptr;
     if (PathExists(cmd->output)) {
-        dialogs.ShowError("　　" + cmd->output + " 已经存在，没有覆盖它。");
+        dialogs.ShowError(TargetExistsMessage(cmd->output));
         return nullptr;
     }
     const std::string ffmpeg = runner.FindProgram("ffmpeg");
@@ -47,7 +112,18 @@ std::unique_ptr<RunningProcess> ButtonCutVideoClick(ProcessRunner& runner, UserD
         dialogs.ShowError("　　没找到＂ffmpeg＂文件，无法进行自动转换，请将它放入本程序的目录中。");
         return nullptr;
     }
-    return runner.Start(ffmpeg, cmd->args);
+    // A part file left by a cut that was stopped is ours: ffmpeg would not write over it.
+    ::unlink(cmd->staging.c_str());
+    auto process = runner.Start(ffmpeg, cmd->args);
+    if (!process) {
+        dialogs.ShowError("　　ffmpeg 无法启动，视频片断没有剪成。");
+        return nullptr;
+    }
+    // A stream copy takes about the media's bytes per second of the span.
+    const int64_t span = std::max<int64_t>(int64_t{TimeOut} - TimeIn, 1);
+    const int64_t expected = MediaSeconds > 0 ? SizeOf(VideoFileName) * span / (int64_t{MediaSeconds} * 100)
+                                              : SizeOf(VideoFileName);
+    return std::make_unique<CutVideoJob>(std::move(process), *cmd, dialogs, expected);
 }
 
 }  // namespace tle

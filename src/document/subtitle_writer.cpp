@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "document/text_file.h"
@@ -158,6 +159,18 @@ std::vector<std::string> AssHeader(int playResX, int playResY) {
 std::string EditedLayerLine(const TOriginal& line, int editedLayer) {
     return "Dialogue: " + std::to_string(editedLayer % 10) + "," + IntToTimeAssStr(line.TimeIn) + "," +
            IntToTimeAssStr(line.TimeOut) + "," + line.DoNotCare + line.Dialogue;
+}
+
+bool IsEditedLayerLine(const TOriginal& line, int editedLayer) {
+    std::string_view rest = line.Original;
+    const auto take = [&rest](std::string_view piece) {
+        if (rest.substr(0, piece.size()) != piece) return false;
+        rest.remove_prefix(piece.size());
+        return true;
+    };
+    return take("Dialogue: ") && take(std::to_string(editedLayer % 10)) && take(",") &&
+           take(IntToTimeAssStr(line.TimeIn)) && take(",") && take(IntToTimeAssStr(line.TimeOut)) &&
+           take(",") && take(line.DoNotCare) && rest == line.Dialogue;
 }
 
 std::vector<std::string> BuildSubtitleLines(Document& doc) {

@@ -18,6 +18,8 @@ std::vector<std::string> AssHeader(int playResX, int playResY);
 // The edited layer's line form: "Dialogue: " + layer digit + "," + start + "," + end + "," +
 // DoNotCare + Dialogue, from LINE's own fields.
 std::string EditedLayerLine(const TOriginal& line, int editedLayer);
+// True when LINE's Original is exactly EditedLayerLine of it (checked without building the line).
+bool IsEditedLayerLine(const TOriginal& line, int editedLayer);
 
 // The lines SubtitleSave writes for the document as it stands (SRT from Subs; ASS/SSA: every line
 // outside the edited layer, the edited layer's lines, then the lines after the last dialogue line).

@@ -7,10 +7,13 @@
 namespace tle {
 namespace {
 
-// The number with leading zeros, cut to its last WIDTH characters.
-std::string LastDigits(int value, size_t width) {
-    std::string s = std::string(width, '0') + std::to_string(value);
-    return s.substr(s.size() - width);
+// Writes the last WIDTH digits of VALUE (not negative) at AT, with leading zeros. The time texts are
+// made for every line of every write: without building strings piece by piece.
+void PutDigits(char* at, int value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        at[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
 }
 
 // round(ms / 10) with halves to the even neighbour.
@@ -63,14 +66,22 @@ std::optional<Centis> ReadTime(std::basic_string_view<CharT> s) {
 
 std::string IntToTimeStr(Centis t) {
     if (t < 0) return "00:00:00,000";
-    return LastDigits(t / 360000, 2) + ":" + LastDigits((t % 360000) / 6000, 2) + ":" +
-           LastDigits((t % 6000) / 100, 2) + "," + LastDigits((t % 100) * 10, 3);
+    char s[] = "00:00:00,000";
+    PutDigits(s, t / 360000, 2);
+    PutDigits(s + 3, (t % 360000) / 6000, 2);
+    PutDigits(s + 6, (t % 6000) / 100, 2);
+    PutDigits(s + 9, (t % 100) * 10, 3);
+    return std::string(s, sizeof s - 1);
 }
 
 std::string IntToTimeAssStr(Centis t) {
     if (t < 0) return "0:00:00.00";
-    return LastDigits(t / 360000, 1) + ":" + LastDigits((t % 360000) / 6000, 2) + ":" +
-           LastDigits((t % 6000) / 100, 2) + "." + LastDigits(t % 100, 2);
+    char s[] = "0:00:00.00";
+    PutDigits(s, t / 360000, 1);
+    PutDigits(s + 2, (t % 360000) / 6000, 2);
+    PutDigits(s + 5, (t % 6000) / 100, 2);
+    PutDigits(s + 8, t % 100, 2);
+    return std::string(s, sizeof s - 1);
 }
 
 std::optional<Centis> StrToPercentS(std::u16string_view s) {

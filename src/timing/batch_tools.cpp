@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -79,7 +80,10 @@ Centis ScaledTime(Centis t, double factor) {
 
 std::optional<double> UsableConvertFactor(const std::string& text, bool filesReady) {
     if (!filesReady || !IsDecimalText(text)) return std::nullopt;
-    const double f = std::strtod(text.c_str(), nullptr);
+    // Not strtod: the window sets the user's locale, whose decimal comma would cut "1.25" to 1.
+    double f = 0;
+    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+    if (std::from_chars(first, text.data() + text.size(), f).ec != std::errc()) return std::nullopt;
     if (!(f > 0.5 && f < 1.5) || f == 1.0) return std::nullopt;
     return f;
 }

@@ -2,21 +2,11 @@
 #include <cmath>
 
 #include "document/subtitle_writer.h"
+#include "document/text_tools.h"
 #include "timing/batch_tools.h"
 #include "timing/timing_engine.h"
 
 namespace tle {
-namespace {
-
-const char* const kPlaceholder = "\xE2\x96\xA0\xE2\x96\xA0\xE2\x96\xA0\xE2\x96\xA0";  // four U+25A0
-const char* const kNewLineFields = "Default,,0000,0000,0000,,";
-
-// Points a text takes when spoken at the chosen speech rate.
-Centis LengthEstimate(const std::string& text, int rhythmPosition) {
-    return static_cast<Centis>(static_cast<int64_t>(text.size()) * 20 / (std::max(rhythmPosition, 0) + 1));
-}
-
-}  // namespace
 
 void TimingEngine::MoveBehind(int head, int step) {
     if (head < 0 || m_timeline.CursorSub >= Count()) return;
@@ -67,7 +57,7 @@ void TimingEngine::MoveToHere(int64_t here) {
         if (a + 1 < m_doc.Subs.size()) s.TimeOut = std::min(s.TimeOut, m_doc.Subs[a + 1].TimeIn - 3);
         RefillSpans({old, {s.TimeIn, s.TimeOut}});
     } else {
-        AppendSubtitle(at, at + std::max(LengthEstimate(kPlaceholder, m_settings.RhythmPosition), m));
+        AppendSubtitle(at, at + std::max(LengthEstimate(kPlaceholderText, m_settings.RhythmPosition), m));
         const TSub& s = m_doc.Subs.back();
         Refill(s.TimeIn, s.TimeOut);
     }
@@ -87,7 +77,7 @@ void TimingEngine::AppendSubtitle(Centis in, Centis out) {
     TSub sub;
     sub.TimeIn = in;
     sub.TimeOut = out;
-    sub.Dialogue = kPlaceholder;
+    sub.Dialogue = kPlaceholderText;
     sub.Changed = true;
     if (m_doc.SubFormat == kSrt) {
         m_doc.Subs.push_back(sub);
@@ -107,7 +97,7 @@ void TimingEngine::AppendSubtitle(Centis in, Centis out) {
     line.index = nF;
     line.TimeIn = in;
     line.TimeOut = out;
-    line.Dialogue = kPlaceholder;
+    line.Dialogue = kPlaceholderText;
     line.DoNotCare = fields;
     line.Layer = m_doc.EditedLayer;
     line.Original = EditedLayerLine(line, m_doc.EditedLayer);
@@ -115,7 +105,7 @@ void TimingEngine::AppendSubtitle(Centis in, Centis out) {
 
     TOriginal fileLine = line;
     fileLine.DoNotCare = kNewLineFields;
-    fileLine.Original = std::string(kNewLineFields) + kPlaceholder;
+    fileLine.Original = std::string(kNewLineFields) + kPlaceholderText;
     m_doc.FileLines.push_back(fileLine);
 }
 

@@ -5,9 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "document/text_file.h"
 #include "support/test_paths.h"
 
 namespace tle::test {
@@ -54,6 +58,44 @@ inline ProcessOutput RunProgram(const std::string& program, const std::vector<st
 
 inline ProcessOutput RunCli(const std::vector<std::string>& args, const std::string& configDir = "") {
     return RunProgram((BinDir() / "tarvik-cli").string(), args, configDir);
+}
+
+// ffmpeg, an independent reader, finds in the files we write the events we meant to write.
+struct Event {
+    int startMs;
+    int endMs;
+    std::string text;
+    auto operator<=>(const Event&) const = default;
+};
+
+inline std::vector<Event> EventsOfSrt(const std::string& srt) {
+    std::vector<Event> events;
+    const std::vector<std::string> lines = SplitLines(srt);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() < 29 || lines[i].find(" --> ") != 12) continue;
+        const auto ms = [&](size_t at) {
+            const std::string& t = lines[i];
+            return ((std::stoi(t.substr(at, 2)) * 60 + std::stoi(t.substr(at + 3, 2))) * 60 +
+                    std::stoi(t.substr(at + 6, 2))) *
+                       1000 +
+                   std::stoi(t.substr(at + 9, 3));
+        };
+        Event e{ms(0), ms(17), ""};
+        for (++i; i < lines.size() && !lines[i].empty(); ++i)
+            e.text += (e.text.empty() ? "" : "\n") + lines[i];
+        events.push_back(e);
+    }
+    std::sort(events.begin(), events.end());
+    return events;
+}
+
+inline std::vector<Event> FfmpegEvents(const std::string& file, const std::string& charset) {
+    std::vector<std::string> args = {"-nostdin", "-v", "error"};
+    if (!charset.empty()) args.insert(args.end(), {"-sub_charenc", charset});
+    args.insert(args.end(), {"-i", file, "-f", "srt", "-"});
+    const auto r = RunProgram("ffmpeg", args);
+    if (r.status != 0) ADD_FAILURE() << "ffmpeg cannot read " << file << ": " << r.err;
+    return EventsOfSrt(r.out);
 }
 
 }  // namespace tle::test

@@ -300,43 +300,8 @@ TEST(CliDocument, CorpusRoundTrip) {
     EXPECT_GT(utf8WithoutMark, 0);
 }
 
-// ffmpeg, an independent reader, finds in the files we write the events we meant to write.
-struct Event {
-    int startMs;
-    int endMs;
-    std::string text;
-    auto operator<=>(const Event&) const = default;
-};
-
-std::vector<Event> EventsOfSrt(const std::string& srt) {
-    std::vector<Event> events;
-    const Lines lines = SplitLines(srt);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].size() < 29 || lines[i].find(" --> ") != 12) continue;
-        const auto ms = [&](size_t at) {
-            const std::string& t = lines[i];
-            return ((std::stoi(t.substr(at, 2)) * 60 + std::stoi(t.substr(at + 3, 2))) * 60 +
-                    std::stoi(t.substr(at + 6, 2))) *
-                       1000 +
-                   std::stoi(t.substr(at + 9, 3));
-        };
-        Event e{ms(0), ms(17), ""};
-        for (++i; i < lines.size() && !lines[i].empty(); ++i)
-            e.text += (e.text.empty() ? "" : "\n") + lines[i];
-        events.push_back(e);
-    }
-    std::sort(events.begin(), events.end());
-    return events;
-}
-
-std::vector<Event> FfmpegEvents(const std::string& file, const std::string& charset) {
-    std::vector<std::string> args = {"-nostdin", "-v", "error"};
-    if (!charset.empty()) args.insert(args.end(), {"-sub_charenc", charset});
-    args.insert(args.end(), {"-i", file, "-f", "srt", "-"});
-    const auto r = test::RunProgram("ffmpeg", args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    return EventsOfSrt(r.out);
-}
+using test::Event;
+using test::FfmpegEvents;
 
 TEST(CliDocument, FfmpegReadsTheEventsWeWrite) {
     if (test::RunProgram("ffmpeg", {"-version"}).status != 0) GTEST_SKIP() << "no ffmpeg";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace tle {
 namespace {
 
@@ -10,9 +12,9 @@ TEST(TimeCodes, SrtText) {
         Centis t;
         const char* text;
     } cases[] = {
-        {0, "00:00:00,000"},     {-1, "00:00:00,000"},       {360000, "01:00:00,000"},
-        {12345, "00:02:03,450"}, {36000000, "00:00:00,000"}, {ParkingTime, "08:00:00,000"},
-        {99, "00:00:00,990"},
+        {0, "00:00:00,000"},     {-1, "00:00:00,000"},        {360000, "01:00:00,000"},
+        {12345, "00:02:03,450"}, {36000000, "00:00:00,000"},  {ParkingTime, "08:00:00,000"},
+        {99, "00:00:00,990"},    {INT32_MAX, "65:13:56,470"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IntToTimeStr(c.t), c.text) << c.t;
@@ -24,7 +26,7 @@ TEST(TimeCodes, AssText) {
         const char* text;
     } cases[] = {
         {ParkingTime, "8:00:00.00"}, {3600000, "0:00:00.00"}, {-5, "0:00:00.00"},
-        {6001, "0:01:00.01"},        {0, "0:00:00.00"},
+        {6001, "0:01:00.01"},        {0, "0:00:00.00"},       {INT32_MAX, "5:13:56.47"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IntToTimeAssStr(c.t), c.text) << c.t;

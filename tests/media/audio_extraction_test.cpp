@@ -1,6 +1,8 @@
 // The whole preparation with the real ffmpeg and libmpv.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "audio/cut_video.h"
 #include "audio/preparatory_work.h"
 #include "audio/wave_file.h"
@@ -75,13 +77,24 @@ TEST(AudioExtraction, CutVideoCopiesTheSpanOfASubtitle) {
     ASSERT_TRUE(test::MakeFilm(files.VideoFileName, 6));
     PosixProcessRunner runner;
     test::FakeDialogs dialogs;
-    auto cut = ButtonCutVideoClick(runner, dialogs, files.VideoFileName, files.BaseName, 1, 100, 350);
+    auto cut = ButtonCutVideoClick(runner, dialogs, files.VideoFileName, files.BaseName, 1, 100, 350, 6);
     ASSERT_TRUE(cut);
-    EXPECT_EQ(cut->WaitFor(30000), 0);
+    CutProgress p;
+    for (int i = 0; i < 300 && !(p = cut->Poll(100)).Finished; ++i)
+        EXPECT_TRUE(p.Running && p.Percent >= 1 && p.Percent <= 99);
+    ASSERT_TRUE(p.Ok) << ::testing::PrintToString(dialogs.errors);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a $film-2.part.mkv")));
     MpvMediaProbe probe;
     const auto length = probe.Duration(dir.File("a $film-2.mkv"));
     ASSERT_TRUE(length);
     EXPECT_NEAR(*length, 2.5, 0.3);
+
+    // The same subtitle again: the clip made first stays as it is.
+    const std::string clip = test::ReadBytes(dir.File("a $film-2.mkv"));
+    EXPECT_FALSE(ButtonCutVideoClick(runner, dialogs, files.VideoFileName, files.BaseName, 1, 0, 600, 6));
+    EXPECT_EQ(test::ReadBytes(dir.File("a $film-2.mkv")), clip);
+    EXPECT_EQ(dialogs.errors,
+              std::vector<std::string>{"　　" + dir.File("a $film-2.mkv") + " 已经存在，没有覆盖它。"});
 }
 
 }  // namespace

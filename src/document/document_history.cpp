@@ -1,0 +1,330 @@
+#include "document/document_history.h"
+
+#include <type_traits>
+
+#include "document/subtitle_writer.h"
+
+namespace tle {
+namespace {
+
+using Step = DocumentHistory::Step;
+using Header = DocumentHistory::Header;
+using Times = DocumentHistory::Times;
+using Indices = DocumentHistory::Indices;
+using LineText = DocumentHistory::LineText;
+
+// Calls F with the same track of each of X.
+template <typename F, typename... X>
+void EachTrack(F&& f, X&&... x) {
+    f(x.subsTimes...);
+    f(x.subsText...);
+    f(x.subsIdx...);
+    f(x.loadedTimes...);
+    f(x.loadedText...);
+    f(x.loadedIdx...);
+    f(x.layerTimes...);
+    f(x.layerText...);
+    f(x.layerIdx...);
+    f(x.file...);
+    f(x.fileIdx...);
+    f(x.after...);
+}
+
+// What each track keeps of an element of the document.
+Times TimesOf(const TSub& s) {
+    return {s.TimeIn, s.TimeOut};
+}
+Times TimesOf(const TOriginal& l) {
+    return {l.TimeIn, l.TimeOut};
+}
+std::string TextOf(const TSub& s) {
+    return s.Dialogue;
+}
+Indices IndicesOf(const TSub& s) {
+    return {s.IndexBegin, s.IndexEnd};
+}
+int32_t IndexOf(const TOriginal& l) {
+    return l.index;
+}
+
+bool InLineForm(const TOriginal& l, int layer) {
+    return IsEditedLayerLine(l, layer);
+}
+
+LineText LineTextOf(const TOriginal& l, int layer) {
+    const bool own = !InLineForm(l, layer);
+    return {l.Layer, l.Dialogue, l.DoNotCare, own ? l.Original : std::string(), own};
+}
+
+// A file line is compared without its index, which has a track of its own.
+bool SameFileLine(const TOriginal& a, const TOriginal& b) {
+    return a.TimeIn == b.TimeIn && a.TimeOut == b.TimeOut && a.Layer == b.Layer && a.Dialogue == b.Dialogue &&
+           a.DoNotCare == b.DoNotCare && a.Original == b.Original;
+}
+
+// Equality within a track, for trimming and for comparing a track with itself.
+struct Same {
+    template <typename T>
+    bool operator()(const T& a, const T& b) const {
+        return a == b;
+    }
+    bool operator()(const TOriginal& a, const TOriginal& b) const { return SameFileLine(a, b); }
+};
+
+// A part that needs no copy to be compared is compared in place.
+template <typename P, typename E, typename Part>
+Splice<P> Track(const std::vector<P>& shadow, const std::vector<E>& now, Part part) {
+    return DiffBy(
+        shadow, now, [&](const P& p, const E& e) { return p == part(e); }, part);
+}
+
+bool SameText(const std::string& p, const TSub& e) {
+    return p == e.Dialogue;
+}
+
+bool SameLineText(const LineText& p, const TOriginal& e, int layer) {
+    if (p.Layer != e.Layer || p.Dialogue != e.Dialogue || p.DoNotCare != e.DoNotCare) return false;
+    return p.OwnForm ? p.Original == e.Original && !InLineForm(e, layer) : InLineForm(e, layer);
+}
+
+size_t HeapBytes(const std::string& s) {
+    return s.capacity() > 15 ? s.capacity() + 1 : 0;
+}
+size_t HeapBytes(const LineText& l) {
+    return HeapBytes(l.Dialogue) + HeapBytes(l.DoNotCare) + HeapBytes(l.Original);
+}
+size_t HeapBytes(const TOriginal& l) {
+    return HeapBytes(l.Dialogue) + HeapBytes(l.DoNotCare) + HeapBytes(l.Original);
+}
+template <typename T>
+size_t HeapBytes(const T&) {
+    return 0;
+}
+
+size_t BytesOf(const Step& step) {
+    size_t bytes = sizeof(Step);
+    EachTrack(
+        [&](const auto& splice) {
+            for (const auto* list : {&splice.from, &splice.to}) {
+                bytes += list->capacity() * sizeof(typename std::decay_t<decltype(*list)>::value_type);
+                for (const auto& e : *list)
+                    bytes += HeapBytes(e);
+            }
+        },
+        step.change);
+    return bytes;
+}
+
+// A change the user sees: of the subtitles or of how the file is encoded.
+bool Visible(const Step& step) {
+    const DocumentHistory::Change& c = step.change;
+    return !c.subsTimes.Empty() || !c.subsText.Empty() || !c.subsIdx.Empty() || !(step.from == step.to);
+}
+
+bool Nothing(const Step& step) {
+    bool empty = step.from == step.to;
+    EachTrack([&](const auto& splice) { empty = empty && splice.Empty(); }, step.change);
+    return empty;
+}
+
+Header HeaderOf(const Document& doc) {
+    return {doc.SubFileUtf8, doc.SubFileEncoding};
+}
+
+}  // namespace
+
+void DocumentHistory::Reset(const Document& doc) {
+    m_file = doc.SubFileName;
+    m_format = doc.SubFormat;
+    m_layer = doc.EditedLayer;
+    m_shadow = Shadow{};
+    m_header = Header{};
+    m_undo.clear();
+    m_redo.clear();
+    // The shadow is the pending change from nothing.
+    const Step all = Pending(doc);
+    EachTrack([](auto& list, const auto& splice) { Apply(list, splice, true); }, m_shadow, all.change);
+    m_header = all.to;
+    m_bytes = 0;
+}
+
+bool DocumentHistory::SameFile(const Document& doc) const {
+    return doc.SubFileName == m_file && doc.SubFormat == m_format && doc.EditedLayer == m_layer;
+}
+
+// What changed in DOC since the shadow was last brought up to date.
+Step DocumentHistory::Pending(const Document& doc) const {
+    Step st;
+    Change& c = st.change;
+    const auto times = [](const auto& e) { return TimesOf(e); };
+    const auto text = [](const TSub& e) { return TextOf(e); };
+    const auto indices = [](const TSub& e) { return IndicesOf(e); };
+    const auto index = [](const TOriginal& e) { return IndexOf(e); };
+    const int layer = doc.EditedLayer;
+    c.subsTimes = Track(m_shadow.subsTimes, doc.Subs, times);
+    c.subsText = DiffBy(m_shadow.subsText, doc.Subs, SameText, text);
+    c.subsIdx = Track(m_shadow.subsIdx, doc.Subs, indices);
+    c.loadedTimes = Track(m_shadow.loadedTimes, doc.SubsAsLoaded, times);
+    c.loadedText = DiffBy(m_shadow.loadedText, doc.SubsAsLoaded, SameText, text);
+    c.loadedIdx = Track(m_shadow.loadedIdx, doc.SubsAsLoaded, indices);
+    c.layerTimes = Track(m_shadow.layerTimes, doc.LayerLines, times);
+    c.layerText = DiffBy(
+        m_shadow.layerText, doc.LayerLines,
+        [&](const LineText& p, const TOriginal& e) { return SameLineText(p, e, layer); },
+        [&](const TOriginal& e) { return LineTextOf(e, layer); });
+    c.layerIdx = Track(m_shadow.layerIdx, doc.LayerLines, index);
+    c.file = DiffBy(m_shadow.file, doc.FileLines, SameFileLine, [](const TOriginal& e) { return e; });
+    c.fileIdx = Track(m_shadow.fileIdx, doc.FileLines, index);
+    c.after = Diff(m_shadow.after, doc.LinesAfterDialogue, Same{});
+    st.from = m_header;
+    st.to = HeaderOf(doc);
+    return st;
+}
+
+// Brings the shadow up to date with PENDING, a change nobody recorded, folded into the step before
+// it and the step after it, so that each still leads exactly from one recorded state to the next.
+void DocumentHistory::Absorb(const Step& pending) {
+    if (!m_undo.empty()) {
+        Step& last = m_undo.back();
+        EachTrack([&](auto& a, const auto& p, const auto& y) { a = Compose(a, p, y); }, last.change,
+                  pending.change, m_shadow);
+        last.to = pending.to;
+    }
+    if (!m_redo.empty()) {
+        Step& next = m_redo.back();
+        EachTrack([&](auto& r, const auto& p, const auto& y) { r = Compose(Inverse(p), r, y); }, next.change,
+                  pending.change, m_shadow);
+        next.from = pending.to;
+    }
+    EachTrack([](auto& list, const auto& splice) { Apply(list, splice, true); }, m_shadow, pending.change);
+    m_header = pending.to;
+}
+
+void DocumentHistory::Push(Step step) {
+    EachTrack([](auto& list, const auto& splice) { Apply(list, splice, true); }, m_shadow, step.change);
+    m_header = step.to;
+    m_redo.clear();
+    m_undo.push_back(std::move(step));
+}
+
+bool DocumentHistory::Record(const Document& doc, const EditPlace& place, const EditMark& mark) {
+    if (!SameFile(doc)) {
+        Reset(doc);
+        return false;
+    }
+    Step pending = Pending(doc);
+    if (!Visible(pending)) {
+        if (!Nothing(pending)) Absorb(pending);
+        Account();
+        return false;
+    }
+    const bool continues =
+        mark.Gesture != 0 && m_redo.empty() && !m_undo.empty() && m_undo.back().gesture == mark.Gesture;
+    if (continues) {
+        Absorb(pending);
+        Step& last = m_undo.back();
+        EachTrack([](auto& splice) { Trim(splice, Same{}); }, last.change);
+        last.place = place;
+        last.wroteFile = last.wroteFile || mark.WroteFile;
+    } else {
+        pending.place = place;
+        pending.gesture = mark.Gesture;
+        pending.wroteFile = mark.WroteFile;
+        Push(std::move(pending));
+    }
+    Account();
+    return true;
+}
+
+std::optional<RestoredStep> DocumentHistory::Undo(Document& doc, const EditPlace& now) {
+    return Move(doc, now, true);
+}
+
+std::optional<RestoredStep> DocumentHistory::Redo(Document& doc, const EditPlace& now) {
+    return Move(doc, now, false);
+}
+
+std::optional<RestoredStep> DocumentHistory::Move(Document& doc, const EditPlace& now, bool back) {
+    if (!SameFile(doc)) {
+        Reset(doc);
+        return std::nullopt;
+    }
+    // An edit nobody recorded is the first to be taken back, and ends what can be redone.
+    Record(doc, now);
+    std::deque<Step>& from = back ? m_undo : m_redo;
+    std::deque<Step>& to = back ? m_redo : m_undo;
+    if (from.empty()) return std::nullopt;
+    to.push_back(std::move(from.back()));
+    from.pop_back();
+    Restore(doc, to.back(), !back);
+    return RestoredStep{to.back().place, to.back().wroteFile};
+}
+
+void DocumentHistory::Restore(Document& doc, const Step& step, bool forward) {
+    EachTrack([&](auto& list, const auto& splice) { Apply(list, splice, forward); }, m_shadow, step.change);
+    const Shadow& sh = m_shadow;
+    doc.Subs.resize(sh.subsTimes.size());
+    for (size_t i = 0; i < doc.Subs.size(); ++i) {
+        TSub& s = doc.Subs[i];
+        s.TimeIn = sh.subsTimes[i].In;
+        s.TimeOut = sh.subsTimes[i].Out;
+        s.Dialogue = sh.subsText[i];
+        s.IndexBegin = sh.subsIdx[i].Begin;
+        s.IndexEnd = sh.subsIdx[i].End;
+        s.Changed = true;
+    }
+    doc.SubsAsLoaded.resize(sh.loadedTimes.size());
+    for (size_t i = 0; i < doc.SubsAsLoaded.size(); ++i) {
+        TSub& s = doc.SubsAsLoaded[i];
+        s.TimeIn = sh.loadedTimes[i].In;
+        s.TimeOut = sh.loadedTimes[i].Out;
+        s.Dialogue = sh.loadedText[i];
+        s.IndexBegin = sh.loadedIdx[i].Begin;
+        s.IndexEnd = sh.loadedIdx[i].End;
+    }
+    doc.LayerLines.resize(sh.layerTimes.size());
+    for (size_t i = 0; i < doc.LayerLines.size(); ++i) {
+        TOriginal& l = doc.LayerLines[i];
+        const LineText& t = sh.layerText[i];
+        l.index = sh.layerIdx[i];
+        l.TimeIn = sh.layerTimes[i].In;
+        l.TimeOut = sh.layerTimes[i].Out;
+        l.Layer = t.Layer;
+        l.Dialogue = t.Dialogue;
+        l.DoNotCare = t.DoNotCare;
+        l.Original = t.OwnForm ? t.Original : EditedLayerLine(l, doc.EditedLayer);
+    }
+    doc.FileLines = sh.file;
+    for (size_t i = 0; i < doc.FileLines.size(); ++i)
+        doc.FileLines[i].index = sh.fileIdx[i];
+    doc.LinesAfterDialogue = sh.after;
+    m_header = forward ? step.to : step.from;
+    doc.SubFileUtf8 = m_header.SubFileUtf8;
+    doc.SubFileEncoding = m_header.SubFileEncoding;
+}
+
+// The oldest steps go while there are too many or they take too much memory; the newest stays.
+void DocumentHistory::Account() {
+    const auto total = [&] {
+        size_t bytes = 0;
+        for (Step& s : m_undo) {
+            if (s.bytes == 0) s.bytes = BytesOf(s);
+            bytes += s.bytes;
+        }
+        for (Step& s : m_redo) {
+            if (s.bytes == 0) s.bytes = BytesOf(s);
+            bytes += s.bytes;
+        }
+        return bytes;
+    };
+    if (!m_undo.empty()) m_undo.back().bytes = 0;  // the last step may have grown
+    if (!m_redo.empty()) m_redo.back().bytes = 0;
+    m_bytes = total();
+    while (m_undo.size() > 1 &&
+           (m_undo.size() + m_redo.size() > m_limits.MaxSteps || m_bytes > m_limits.MaxBytes)) {
+        m_bytes -= m_undo.front().bytes;
+        m_undo.pop_front();
+    }
+}
+
+}  // namespace tle
