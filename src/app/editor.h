@@ -176,6 +176,10 @@ public:
     Playback& PlaybackState() { return m_playback; }
     const PlaybackMedia& PlayMedia() const { return m_playMedia; }
 
+    // The buttons beside the wave panel (clicked, or just reached by the pointer) jump the play
+    // cursor back or on by a few seconds.
+    void ImageWavLClick();
+    void ImageWavRClick();
     // The pointer enters or leaves the wave panel.
     void PaintWavMouseEnter();
     void PaintWavMouseLeave();

@@ -87,6 +87,15 @@ void Editor::VideoGoto(int64_t point) {
     m_waveView.FullRepaint = true;
 }
 
+void Editor::ImageWavLClick() {
+    const int64_t step = WaveButtonStep(m_session.Place.PanelWavWidth);
+    VideoGoto(std::max<int64_t>(m_session.Place.PlayPos - step, 0));
+}
+
+void Editor::ImageWavRClick() {
+    VideoGoto(m_session.Place.PlayPos + WaveButtonStep(m_session.Place.PanelWavWidth));
+}
+
 void Editor::PaintWavMouseEnter() {
     m_session.Place.MouseOverWave = true;
 }

@@ -252,7 +252,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PaintWav) return WavePanelEvent(*event) || QWidget::eventFilter(watched, event);
     if (watched == PaintBoxToler) return ToleranceChartEvent(*event) || QWidget::eventFilter(watched, event);
     if (watched == VideoWind && VideoEvent(*event)) return true;
-    if (ProgressBarEvent(watched, *event)) return true;
+    if (ProgressBarEvent(watched, *event) || WaveButtonEvent(watched, *event)) return true;
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && ClickedLabel(watched)) {
         return true;

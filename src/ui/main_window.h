@@ -164,6 +164,7 @@ private:
     bool ToleranceChartEvent(const QEvent& event);
     bool ProgressBarEvent(QObject* watched, const QEvent& event);
     bool VideoEvent(const QEvent& event);
+    bool WaveButtonEvent(QObject* watched, const QEvent& event);
     void ApplyToggles(const FormView& v);
     void ApplyControls(const FormView& v);
     void ApplyTools(const FormView& v);

@@ -200,6 +200,17 @@ bool TForm1::ProgressBarEvent(QObject* watched, const QEvent& event) {
     }
 }
 
+// Reaching a wave button with the pointer jumps as a click does.
+bool TForm1::WaveButtonEvent(QObject* watched, const QEvent& event) {
+    if (event.type() != QEvent::Enter || (watched != ImageWavL && watched != ImageWavR)) return false;
+    if (watched == ImageWavL) {
+        m_editor->ImageWavLClick();
+    } else {
+        m_editor->ImageWavRClick();
+    }
+    return false;
+}
+
 // A click on the picture edits at the play cursor.
 bool TForm1::VideoEvent(const QEvent& event) {
     if (event.type() != QEvent::MouseButtonPress) return false;
@@ -209,6 +220,8 @@ bool TForm1::VideoEvent(const QEvent& event) {
 
 void TForm1::ConnectToggles() {
     Editor& e = *m_editor;
+    connect(ImageWavL, &Picture::clicked, this, [&e] { e.ImageWavLClick(); });
+    connect(ImageWavR, &Picture::clicked, this, [&e] { e.ImageWavRClick(); });
     const std::pair<Picture*, ToolbarImage> toggles[] = {
         {ImageDialog, ToolbarImage::kDialog}, {ImageDialogOnly, ToolbarImage::kDialogOnly},
         {ImageFish, ToolbarImage::kFish},     {ImageHeadTail, ToolbarImage::kHeadTail},

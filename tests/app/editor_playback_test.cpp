@@ -209,5 +209,24 @@ TEST(EditorPlayback, TheToleranceChartNamesTheSubtitleUnderThePointerAndJumpsThe
     EXPECT_FALSE(e.ToleranceHint().Visible);
 }
 
+TEST(EditorPlayback, TheWaveButtonsJumpByThreeTimesThePanelsWidthInWholeSeconds) {
+    struct Case {
+        int panelWidth;
+        int64_t step;
+    };
+    for (const Case c :
+         {Case{500, 1000}, Case{800, 2000}, Case{200, 1000}, Case{980, 2000}, Case{1620, 4000}})
+        EXPECT_EQ(WaveButtonStep(c.panelWidth), c.step) << c.panelWidth;
+
+    PlayingFixture f;  // a 1280-pixel client: the panel is 980 wide, a jump of 2 s
+    ASSERT_EQ(f.editor->Session().Place.PanelWavWidth, 980);
+    f.editor->ImageWavRClick();
+    EXPECT_EQ(f.PlayPos(), 7000);
+    EXPECT_EQ(f.sound.position, 7000);
+    f.editor->VideoGoto(1500);
+    f.editor->ImageWavLClick();
+    EXPECT_EQ(f.PlayPos(), 0) << "never before the start";
+}
+
 }  // namespace
 }  // namespace tle::test
