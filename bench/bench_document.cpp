@@ -100,6 +100,18 @@ void BM_SaveSrt(benchmark::State& state) {
     Save(state, ".srt", MakeSrt(static_cast<int>(state.range(0))));
 }
 
+// One dialogue line of N megabytes of override blocks ({\i1} over and over), then a word: the removal
+// of the blocks is one pass over the line (a 3 MB line must load in under a second).
+void BM_LoadLongOverrideLine(benchmark::State& state) {
+    std::string line = "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,";
+    const auto blocks = static_cast<size_t>(state.range(0)) * (1 << 20) / 5;
+    line.reserve(line.size() + blocks * 5 + 8);
+    for (size_t i = 0; i < blocks; ++i)
+        line += "{\\i1}";
+    Load(state, ".ass", "[Events]\r\n" + line + "word\r\n");
+}
+
+BENCHMARK(BM_LoadLongOverrideLine)->Arg(3)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadAss)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAss)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSrt)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);

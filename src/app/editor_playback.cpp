@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/editor.h"
+#include "input/window_mouse.h"
 
 namespace tle {
 

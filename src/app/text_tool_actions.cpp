@@ -31,10 +31,6 @@ void TakeTxtEncoding(Document& doc, TextEncoding txt) {
 
 }  // namespace
 
-std::string TextTools::WorkFile(const std::string& baseName) const {
-    return m_doc.TmpFileName.empty() ? baseName + ".tmp" : m_doc.TmpFileName;
-}
-
 TextToolResult TextTools::Refuse(const std::string& target) {
     TextToolResult r;
     r.Status = ToolStatus::kRefused;
@@ -51,9 +47,8 @@ TextToolResult TextTools::Fail(const std::string& message) {
     return r;
 }
 
-TextToolResult TextTools::CreateFile(const std::vector<std::string>& lines, const std::string& baseName,
-                                     const std::string& target) {
-    const CreateResult created = CreateTextFileExclusively(lines, WorkFile(baseName), target);
+TextToolResult TextTools::CreateFile(const std::vector<std::string>& lines, const std::string& target) {
+    const CreateResult created = CreateTextFileExclusively(lines, target);
     if (created.Status == CreateStatus::kExists) return Refuse(target);
     if (created.Status == CreateStatus::kFailed) {
         return Fail(kIndent + target + " 无法写入（" + created.Reason + "）。");
@@ -65,7 +60,7 @@ TextToolResult TextTools::CreateFile(const std::vector<std::string>& lines, cons
 }
 
 TextToolResult TextTools::ButtonSaveAsTxtClick(const std::string& baseName) {
-    return CreateFile(TxtExportLines(m_doc), baseName, TxtFileName(baseName));
+    return CreateFile(TxtExportLines(m_doc), TxtFileName(baseName));
 }
 
 TextToolResult TextTools::ButtonSave2LClick(const std::string& baseName) {
@@ -74,9 +69,9 @@ TextToolResult TextTools::ButtonSave2LClick(const std::string& baseName) {
     if (Exists(chs)) return Refuse(chs);
     if (Exists(eng)) return Refuse(eng);
     const BilingualText text = SplitBilingual(m_doc);
-    TextToolResult first = CreateFile(text.Chs, baseName, chs);
+    TextToolResult first = CreateFile(text.Chs, chs);
     if (first.Status != ToolStatus::kDone) return first;
-    TextToolResult second = CreateFile(text.Eng, baseName, eng);
+    TextToolResult second = CreateFile(text.Eng, eng);
     if (second.Status != ToolStatus::kDone) {
         // The two files go together: the Chinese half made a moment ago is taken back.
         ::unlink(chs.c_str());
@@ -95,7 +90,7 @@ TextToolResult TextTools::ButtonReLoadTxtClick(const std::string& txtPath, int r
     // A write that fails leaves the document as it was, unsaved edits included.
     const Document kept = m_doc;
     // ASS/SSA: the layer's lines take the timings edited since the last write before their texts change.
-    if (m_doc.SubFormat != kSrt) BuildSubtitleLines(m_doc);
+    CarryTimingBack(m_doc);
     TakeTxtEncoding(m_doc, txt.encoding);
     ApplyTxtEntries(m_doc, TxtEntries(txt.lines), rhythmPosition);
     m_doc.SubsDirty = true;
@@ -123,7 +118,7 @@ TextToolResult TextTools::ButtonSaveAsClick(const std::string& baseName, int vid
         r.Status = ToolStatus::kFailed;
         return r;
     }
-    TextToolResult r = CreateFile(ConvertedLines(m_doc, videoWidth, videoHeight), baseName, target);
+    TextToolResult r = CreateFile(ConvertedLines(m_doc, videoWidth, videoHeight), target);
     if (r.Status != ToolStatus::kDone) return r;
     r.Reloaded = true;
     if (!m_files.Load(layer)) r.Status = ToolStatus::kFailed;

@@ -44,11 +44,9 @@ public:
     TextToolResult ButtonSaveAsClick(const std::string& baseName, int videoWidth, int videoHeight, int layer);
 
 private:
-    TextToolResult CreateFile(const std::vector<std::string>& lines, const std::string& baseName,
-                              const std::string& target);
+    TextToolResult CreateFile(const std::vector<std::string>& lines, const std::string& target);
     TextToolResult Refuse(const std::string& target);
     TextToolResult Fail(const std::string& message);
-    std::string WorkFile(const std::string& baseName) const;
 
     Document& m_doc;
     SubtitleFiles& m_files;

@@ -34,7 +34,9 @@ struct TSub {
     bool Changed = false;
 };
 
-// One line of an ASS or SSA file.
+// One line of an ASS or SSA file. FileLines entries hold the text fields (Dialogue, DoNotCare) only
+// where they are built by an edit; the reader splits a line into them for the edited layer, in
+// LayerLines, which is all that reads them.
 struct TOriginal {
     int32_t index = 0;   // FileLines: position in the file; LayerLines: position in FileLines
     Centis TimeIn = -1;  // -1 for a line that is not a dialogue line
@@ -59,7 +61,6 @@ struct Document {
     int SubFormat = kAss;
     int EditedLayer = 0;
     std::string SubFileName;
-    std::string TmpFileName;
     bool SubFileUtf8 = false;
     bool SubsDirty = false;
     int SubCurr = -1;
@@ -71,6 +72,9 @@ struct Document {
     // Set by a load of a file the user opened: the next write first keeps the file as it was
     // opened as SubFileName + ".bak".
     bool BackupPending = false;
+    // Set by a load that found text it could not place (it is not written back): the next write
+    // first keeps the file as it is as SubFileName + ".orig", never replacing an earlier one.
+    bool OrigPending = false;
 };
 
 }  // namespace tle

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "document/text_file.h"
+#include "files/atomic_file.h"
 
 namespace tle {
 namespace {
@@ -62,16 +63,13 @@ CreateResult PublishWithoutReplacing(const std::string& staging, const std::stri
     return Failed(err);
 }
 
-CreateResult CreateTextFileExclusively(const std::vector<std::string>& lines, const std::string& workFile,
-                                       const std::string& target) {
-    if (::access(target.c_str(), F_OK) == 0) return {CreateStatus::kExists, {}};
+CreateResult CreateTextFileExclusively(const std::vector<std::string>& lines, const std::string& target) {
     size_t badLine = 0;
-    const auto bytes = EncodeTextLines(lines, true, "UTF-8", &badLine);
+    const auto bytes = EncodeTextLines(lines, TextEncoding::kUtf8Bom, "UTF-8", &badLine);
     if (!bytes) return {CreateStatus::kFailed, "第" + std::to_string(badLine + 1) + "行不是有效的UTF-8文本"};
-    const std::string staging = target + ".tmp";
-    ::unlink(staging.c_str());
-    if (auto error = ReplaceFileAtomically(staging, workFile, *bytes)) return {CreateStatus::kFailed, *error};
-    return PublishWithoutReplacing(staging, target);
+    bool existed = false;
+    if (auto error = CreateFileAtomically(target, *bytes, existed)) return {CreateStatus::kFailed, *error};
+    return {existed ? CreateStatus::kExists : CreateStatus::kCreated, {}};
 }
 
 }  // namespace tle

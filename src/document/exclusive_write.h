@@ -21,10 +21,8 @@ std::string TargetExistsMessage(const std::string& target);
 CreateResult PublishWithoutReplacing(const std::string& staging, const std::string& target);
 
 // Writes LINES (UTF-8 with the byte-order mark, each line ended by CR LF) as the new file TARGET,
-// only if no file of that name exists: the text is finished and flushed under a working name beside
-// it (WORK_FILE is the writer's own working file) and then published without replacing. TARGET is
-// never left half-written.
-CreateResult CreateTextFileExclusively(const std::vector<std::string>& lines, const std::string& workFile,
-                                       const std::string& target);
+// only if no file of that name exists: the text is finished and flushed in a working file of its own
+// beside it and then published without replacing. TARGET is never left half-written.
+CreateResult CreateTextFileExclusively(const std::vector<std::string>& lines, const std::string& target);
 
 }  // namespace tle

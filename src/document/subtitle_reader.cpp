@@ -5,9 +5,11 @@
 #include <string_view>
 #include <system_error>
 
+#include "document/srt_cues.h"
 #include "document/subtitle_writer.h"
 #include "document/text_utils.h"
 #include "document/time_codes.h"
+#include "files/atomic_file.h"
 
 namespace tle {
 namespace {
@@ -98,7 +100,8 @@ std::vector<std::string> TxtDialogueLines(const std::vector<std::string>& txt) {
     return out;
 }
 
-// Makes the new ASS file (from BaseName.txt when there is one) through the write path.
+// Makes the new ASS file (from BaseName.txt when there is one) through the write path. A file that
+// another program made in the meantime is read instead, never replaced.
 std::optional<LoadError> MakeNewFile(const LoadRequest& req, Document& doc) {
     std::vector<std::string> lines = AssHeader(req.PlayResX, req.PlayResY);
     const std::string txtName = req.BaseName + ".txt";
@@ -112,62 +115,31 @@ std::optional<LoadError> MakeNewFile(const LoadRequest& req, Document& doc) {
     } else {
         lines.push_back(kSampleLine);
     }
-    if (auto error =
-            WriteSubtitleFile(lines, doc.SubFileUtf8, req.CodePage, doc.TmpFileName, doc.SubFileName)) {
+    const TextEncoding encoding = doc.SubFileUtf8 ? TextEncoding::kUtf8Bom : TextEncoding::kLegacy;
+    if (auto error = CreateSubtitleFile(lines, encoding, req.CodePage, doc.SubFileName))
         return LoadError{*error};
-    }
     return std::nullopt;
 }
 
-// True when the line's first " --> " begins at character 13; POS receives its byte offset.
-bool IsTimeLine(const std::string& line, size_t& pos) {
-    pos = line.find(" --> ");
-    return pos != std::string::npos && Utf16Length(std::string_view(line).substr(0, pos)) == 12;
+std::string StrayMessage(const std::string& path, const SrtScan& scan) {
+    return kIndent + path + " 中有" + std::to_string(scan.strayLines) + "行文字不属于任何字幕（第" +
+           std::to_string(scan.firstStrayLine) + "行起），保存时不会写入。\r\r" + kIndent +
+           "第一次保存之前，文件会原样保留为 " + SideFileName(path, ".orig") + "（已有时加上编号）。";
 }
 
-bool HasText(const std::vector<std::string>& lines) {
-    for (const std::string& l : lines) {
-        if (l.find_first_not_of(" \t\f\v") != std::string::npos) return true;
-    }
-    return false;
-}
-
-std::optional<LoadError> ReadSrt(const std::vector<std::string>& lines, Document& doc) {
-    size_t k = 0;
-    int32_t j = 0;
-    size_t pos = 0;
-    while (true) {
-        while (k < lines.size() && !IsTimeLine(lines[k], pos))
-            ++k;
-        if (k + 1 >= lines.size()) break;
-        const std::string& timeLine = lines[k];
-        // Characters 1-12 and 18-29; 48 bytes always hold 12 characters.
-        const std::u16string outField = Utf8ToUtf16(std::string_view(timeLine).substr(pos + 5, 48));
-        auto in = StrToPercentS(std::string_view(timeLine).substr(0, pos));
-        auto out = StrToPercentS(std::u16string_view(outField).substr(0, 12));
-        if (!in || !out) return LoadError{TimeFieldError(doc.SubFileName, k)};
-        TSub sub;
-        sub.TimeIn = *in;
-        sub.TimeOut = *out;
-        sub.Dialogue = lines[k + 1];
-        k += 2;
-        const std::string nextNumber = std::to_string(j + 2);
-        while (k < lines.size()) {
-            if (IsTimeLine(lines[k], pos)) break;
-            if (lines[k].empty() || lines[k] == nextNumber) {
-                ++k;
-                break;
-            }
-            sub.Dialogue += "\\N" + lines[k];
-            ++k;
-        }
-        sub.IndexBegin = sub.IndexEnd = j + 1;
-        doc.Subs.push_back(std::move(sub));
-        ++j;
-    }
-    if (doc.Subs.empty() && HasText(lines)) {
+std::optional<LoadError> ReadSrt(const TextLines& lines, Document& doc, UserDialogs& dialogs) {
+    SrtScan scan = ScanSrt(lines);
+    if (scan.brokenTimeLine) return LoadError{TimeFieldError(doc.SubFileName, *scan.brokenTimeLine)};
+    if (scan.subs.empty() && scan.strayLines > 0) {
         return LoadError{kIndent + doc.SubFileName + " 中没有能读出的字幕，请检查。\r\r" + kIndent +
                          "时间行应当形如 00:00:01,000 --> 00:00:02,000。"};
+    }
+    doc.Subs = std::move(scan.subs);
+    // Text the reader cannot place is not written back: the user hears of it now, and the file as it
+    // is stays beside it before the first write.
+    if (scan.strayLines > 0) {
+        dialogs.ShowMessage(StrayMessage(doc.SubFileName, scan));
+        doc.OrigPending = true;
     }
     return std::nullopt;
 }
@@ -200,9 +172,9 @@ std::string ToUtf8(std::u16string_view s) {
     return Utf16ToUtf8(s);
 }
 
-// The fields of a dialogue line of characters of type CharT.
+// The fields of a dialogue line of characters of type CharT; the text fields only WITH_TEXT.
 template <typename CharT>
-bool ParseFields(std::basic_string_view<CharT> line, TOriginal& entry) {
+bool ParseFields(std::basic_string_view<CharT> line, TOriginal& entry, bool withText) {
     const CharT c = line.size() > 10 ? line[10] : CharT(0);
     entry.Layer = (c >= CharT('0') && c <= CharT('9')) ? static_cast<int32_t>(c - CharT('0')) : 0;
     std::basic_string_view<CharT> rest = line;
@@ -212,44 +184,51 @@ bool ParseFields(std::basic_string_view<CharT> line, TOriginal& entry) {
     if (!in || !out) return false;
     entry.TimeIn = *in;
     entry.TimeOut = *out;
-    std::basic_string<CharT> doNotCare;
+    if (!withText) return true;
+    const std::basic_string_view<CharT> fields = rest;
     for (int i = 0; i < 6; ++i)
-        doNotCare += CutField(rest);
-    entry.DoNotCare = ToUtf8(doNotCare);
+        CutField(rest);
+    entry.DoNotCare = ToUtf8(fields.substr(0, fields.size() - rest.size()));
     entry.Dialogue = ToUtf8(rest);
     return true;
 }
 
-// Fills a FileLines entry from a line that begins with "Dialogue:". Positions and lengths count
-// UTF-16 units of the decoded line; where the layer, the first comma and both times are ASCII, bytes
-// are those units, and the commas after them cut UTF-8 as exactly as UTF-16.
-bool ParseDialogue(TOriginal& entry) {
-    const std::string& line = entry.Original;
+// Reads the layer and the times of a line that begins with "Dialogue:" into ENTRY, and WITH_TEXT its
+// DoNotCare and Dialogue. Positions and lengths count UTF-16 units of the decoded line; where the
+// layer, the first comma and both times are ASCII, bytes are those units, and the commas after them
+// cut UTF-8 as exactly as UTF-16.
+bool ParseDialogue(std::string_view line, TOriginal& entry, bool withText) {
     const size_t comma = line.find(',');
     const size_t timesEnd = comma == std::string::npos ? line.size() : std::min(line.size(), comma + 23);
-    const auto head = std::string_view(line).substr(0, std::max<size_t>(timesEnd, 11));
+    const auto head = line.substr(0, std::max<size_t>(timesEnd, 11));
     const bool ascii =
         std::all_of(head.begin(), head.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
-    if (ascii) return ParseFields(std::string_view(line), entry);
+    if (ascii) return ParseFields(line, entry, withText);
     const std::u16string wide = Utf8ToUtf16(line);
-    return ParseFields(std::u16string_view(wide), entry);
+    return ParseFields(std::u16string_view(wide), entry, withText);
 }
 
-// Moves the lines after the last line that mentions "Dialogue" out of FileLines.
-void CutAfterLastDialogue(Document& doc) {
-    size_t keep = 1;
-    for (size_t i = doc.FileLines.size(); i > 0; --i) {
-        if (doc.FileLines[i - 1].Original.find("Dialogue") != std::string::npos) {
-            keep = i;
-            break;
-        }
+bool IsDialogueLine(std::string_view line) {
+    return line.starts_with("Dialogue:");
+}
+
+// How many lines FileLines keeps: up to the last line that mentions "Dialogue" (the first line when
+// none does).
+size_t LinesToKeep(const TextLines& lines) {
+    for (size_t i = lines.size(); i > 0; --i) {
+        if (lines[i - 1].find("Dialogue") != std::string_view::npos) return i;
     }
-    if (keep >= doc.FileLines.size()) return;
-    for (size_t i = keep; i < doc.FileLines.size(); ++i)
-        doc.LinesAfterDialogue.push_back(doc.FileLines[i].Original);
-    while (!doc.LinesAfterDialogue.empty() && doc.LinesAfterDialogue.back().empty())
-        doc.LinesAfterDialogue.pop_back();
-    doc.FileLines.resize(keep);
+    return std::min<size_t>(1, lines.size());
+}
+
+// The lines after the last dialogue line, without the empty lines at the end.
+void KeepLinesAfterDialogue(const TextLines& lines, size_t keep, Document& doc) {
+    size_t end = lines.size();
+    while (end > keep && lines[end - 1].empty())
+        --end;
+    doc.LinesAfterDialogue.reserve(end - keep);
+    for (size_t i = keep; i < end; ++i)
+        doc.LinesAfterDialogue.emplace_back(lines[i]);
 }
 
 // Times only ever move later: each in-point at least LoadGap after the previous out-point, each
@@ -263,17 +242,31 @@ void Normalise(std::vector<T>& items, Centis min) {
     }
 }
 
-void BuildLayerLines(Document& doc) {
+// The edited layer's lines, smallest in-point first and of equal in-points the line later in the
+// file first, each with its text fields.
+void BuildLayerLines(Document& doc, size_t count) {
+    std::vector<int32_t> order;
+    order.reserve(count);
     for (const TOriginal& line : doc.FileLines) {
-        if (line.Layer == doc.EditedLayer) doc.LayerLines.push_back(line);
+        if (line.Layer == doc.EditedLayer) order.push_back(line.index);
     }
-    // Smallest in-point first; of equal in-points the line later in the file first.
-    std::sort(doc.LayerLines.begin(), doc.LayerLines.end(), [](const TOriginal& a, const TOriginal& b) {
-        return a.TimeIn != b.TimeIn ? a.TimeIn < b.TimeIn : a.index > b.index;
+    const auto& lines = doc.FileLines;
+    std::sort(order.begin(), order.end(), [&lines](int32_t a, int32_t b) {
+        const Centis inA = lines[static_cast<size_t>(a)].TimeIn;
+        const Centis inB = lines[static_cast<size_t>(b)].TimeIn;
+        return inA != inB ? inA < inB : a > b;
     });
+    doc.LayerLines.reserve(order.size());
+    for (const int32_t i : order) {
+        const TOriginal& from = lines[static_cast<size_t>(i)];
+        TOriginal line{from.index, from.TimeIn, from.TimeOut, {}, {}, from.Original, from.Layer};
+        ParseDialogue(line.Original, line, true);
+        doc.LayerLines.push_back(std::move(line));
+    }
 }
 
 void MergeSubtitles(Document& doc) {
+    doc.SubsAsLoaded.reserve(doc.LayerLines.size());
     for (size_t k = 0; k < doc.LayerLines.size(); ++k) {
         const TOriginal& m = doc.LayerLines[k];
         const auto at = static_cast<int32_t>(k);
@@ -281,12 +274,13 @@ void MergeSubtitles(Document& doc) {
             TSub& open = doc.SubsAsLoaded.back();
             open.TimeIn = std::min(open.TimeIn, m.TimeIn);
             open.TimeOut = std::max(open.TimeOut, m.TimeOut);
-            open.Dialogue += "\\N" + m.Dialogue;
+            open.Dialogue.append("\\N").append(m.Dialogue);
             open.IndexEnd = at;
             continue;
         }
         doc.SubsAsLoaded.push_back(TSub{at, at, m.TimeIn, m.TimeOut, m.Dialogue, false});
     }
+    doc.Subs.reserve(doc.SubsAsLoaded.size());
     for (const TSub& a : doc.SubsAsLoaded) {
         doc.Subs.push_back(
             TSub{a.IndexBegin, a.IndexEnd, a.TimeIn, a.TimeOut, RemoveOverrideBlocks(a.Dialogue), false});
@@ -303,21 +297,24 @@ struct AssOutcome {
     bool noLayer = false;
 };
 
-AssOutcome ReadAss(const std::vector<std::string>& lines, const LoadRequest& req, Document& doc,
-                   LoadResult& result) {
-    doc.FileLines.reserve(lines.size());
+// FileLines hold every line up to the last dialogue line with its place, times and layer; the text
+// fields are split off only for the edited layer's lines, in LayerLines, which is all that uses them.
+AssOutcome ReadAss(TextLines&& text, const LoadRequest& req, Document& doc, LoadResult& result) {
+    const size_t keep = LinesToKeep(text);
+    doc.FileLines.reserve(keep);
     int counts[10] = {};
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; i < keep; ++i) {
         TOriginal entry;
         entry.index = static_cast<int32_t>(i);
-        entry.Original = lines[i];
-        if (lines[i].rfind("Dialogue:", 0) == 0) {
-            if (!ParseDialogue(entry)) return {LoadError{TimeFieldError(doc.SubFileName, i)}};
+        entry.Original = text[i];
+        if (IsDialogueLine(text[i])) {
+            if (!ParseDialogue(text[i], entry, false)) return {LoadError{TimeFieldError(doc.SubFileName, i)}};
             ++counts[entry.Layer];
         }
         doc.FileLines.push_back(std::move(entry));
     }
-    CutAfterLastDialogue(doc);
+    KeepLinesAfterDialogue(text, keep, doc);
+    text = TextLines{};  // the file's text is not needed any more
     int chosen = -1;
     for (int layer = std::min(req.Layer, 9); layer >= 0; --layer) {
         if (counts[layer] > 0) {
@@ -328,7 +325,7 @@ AssOutcome ReadAss(const std::vector<std::string>& lines, const LoadRequest& req
     if (chosen < 0) return {LoadError{NoDialogueMessage(doc.SubFileName, req.Layer)}, true};
     if (chosen < req.Layer) result.LayerField = chosen;
     doc.EditedLayer = chosen;
-    BuildLayerLines(doc);
+    BuildLayerLines(doc, static_cast<size_t>(counts[chosen]));
     if (doc.EditedLayer == 0 && doc.LayerLines.size() >= 2) Normalise(doc.LayerLines, req.MinDuration);
     for (const TOriginal& l : doc.LayerLines) {
         doc.FileLines[static_cast<size_t>(l.index)].TimeIn = l.TimeIn;
@@ -348,7 +345,9 @@ void ClearDocument(Document& doc) {
     doc.SubCurr = -1;
 }
 
-void ChooseFile(const std::string& baseName, Document& doc) {
+// The first regular file of ASS, SSA and SRT beside the media; a name of them that is something
+// else (a folder, a link to a device) is reported rather than passed over; none: a new ASS file.
+std::optional<LoadError> ChooseFile(const std::string& baseName, Document& doc, bool& madeNew) {
     const struct {
         const char* ext;
         int format;
@@ -357,40 +356,74 @@ void ChooseFile(const std::string& baseName, Document& doc) {
         if (FileExists(baseName + k.ext)) {
             doc.SubFormat = k.format;
             doc.SubFileName = baseName + k.ext;
-            return;
+            return std::nullopt;
+        }
+    }
+    for (const auto& k : kinds) {
+        if (auto kind = NotARegularFile(baseName + k.ext)) {
+            doc.SubFileName = baseName + k.ext;
+            return LoadError{kIndent + doc.SubFileName + " " + *kind + "，不是字幕文件，请检查。"};
         }
     }
     doc.SubFormat = kAss;
     doc.SubFileName = baseName + ".ass";
+    madeNew = true;
+    return std::nullopt;
 }
 
-// Steps 4 to 7: reads the chosen file into DOC.
-AssOutcome ReadFile(const LoadRequest& req, Document& doc, LoadResult& result) {
-    if (FileSizeOrZero(doc.SubFileName) < 3 && FileExists(doc.SubFileName)) {
+bool AllBlank(const TextLines& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i].find_first_not_of(" \t") != std::string_view::npos) return false;
+    }
+    return true;
+}
+
+// Steps 4 to 7: reads the chosen file into DOC. A file of nothing but white space (an SRT saved
+// without subtitles is empty) opens as an empty document.
+AssOutcome ReadFile(const LoadRequest& req, Document& doc, LoadResult& result, UserDialogs& dialogs) {
+    TextLines text = ReadText(doc.SubFileName, req.CodePage);
+    if (!text.ok) {
+        TextRead failed;
+        failed.error = text.error;
+        failed.codePageProblem = text.codePageProblem;
+        return {LoadError{TextReadError(doc.SubFileName, failed, req.CodePage)}};
+    }
+    if (FileSizeOrZero(doc.SubFileName) < 3 && !AllBlank(text)) {
         return {LoadError{kIndent + doc.SubFileName + " 看起来字节数不对，请检查。"}};
     }
-    TextRead text = ReadTextLines(doc.SubFileName, req.CodePage);
-    if (!text.ok) return {LoadError{TextReadError(doc.SubFileName, text, req.CodePage)}};
     doc.SubFileUtf8 = text.encoding == TextEncoding::kUtf8Bom;
     doc.SubFileEncoding = text.encoding;
-    if (doc.SubFormat != kSrt) return ReadAss(text.lines, req, doc, result);
-    if (auto error = ReadSrt(text.lines, doc)) return {error};
+    if (doc.SubFormat != kSrt) return ReadAss(std::move(text), req, doc, result);
+    if (auto error = ReadSrt(text, doc, dialogs)) return {error};
     if (doc.Subs.size() >= 2) Normalise(doc.Subs, req.MinDuration);
     return {};
 }
 
 }  // namespace
 
-std::string RemoveOverrideBlocks(std::string text) {
-    size_t from = 0;
-    while ((from = text.find("{\\", from)) != std::string::npos) {
-        const size_t close = text.find('}', from + 2);
-        if (close == std::string::npos) break;  // an unclosed block keeps its text
-        text.erase(from, close - from + 1);
-        // The removal may join a "{" before the block with a "\" after it into a new block.
-        if (from > 0) --from;
+// One pass: the text kept so far never holds "{\\", so the first block of what remains begins either
+// in the rest of the input or where a kept "{" meets a "\\" after a removed block.
+std::string RemoveOverrideBlocks(std::string_view text) {
+    size_t open = text.find("{\\");
+    if (open == std::string_view::npos) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    for (;;) {
+        const bool joined = !out.empty() && out.back() == '{' && i < text.size() && text[i] == '\\';
+        open = joined ? i : text.find("{\\", i);
+        if (open == std::string_view::npos) break;
+        const size_t close = text.find('}', joined ? i + 1 : open + 2);
+        if (close == std::string_view::npos) break;  // an unclosed block keeps its text, and all after it
+        if (joined) {
+            out.pop_back();
+        } else {
+            out.append(text, i, open - i);
+        }
+        i = close + 1;
     }
-    return text;
+    out.append(text.substr(i));
+    return out;
 }
 
 LoadResult SubtitleLoad(const LoadRequest& request, Document& doc, UserDialogs& dialogs) {
@@ -398,18 +431,18 @@ LoadResult SubtitleLoad(const LoadRequest& request, Document& doc, UserDialogs& 
     if (req.CodePage.empty()) req.CodePage = kDefaultCodePage;
     LoadResult result;
     doc.SubsDirty = false;
-    doc.TmpFileName = req.BaseName + ".tmp";
     doc.CodePage = req.CodePage;
+    if (!req.Reload) doc.OrigPending = false;
     ClearDocument(doc);
-    ChooseFile(req.BaseName, doc);
 
     AssOutcome outcome;
-    const bool madeNew = !FileExists(doc.SubFileName);
+    bool madeNew = false;
+    outcome.error = ChooseFile(req.BaseName, doc, madeNew);
     if (madeNew) {
         outcome.error = MakeNewFile(req, doc);
         if (!outcome.error) result.LayerField = 0;
     }
-    if (!outcome.error) outcome = ReadFile(req, doc, result);
+    if (!outcome.error) outcome = ReadFile(req, doc, result, dialogs);
     if (outcome.error) {
         dialogs.ShowError(outcome.error->message);
         ClearDocument(doc);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "document/document.h"
 #include "document/text_file.h"
@@ -41,6 +42,6 @@ struct LoadResult {
 LoadResult SubtitleLoad(const LoadRequest& request, Document& doc, UserDialogs& dialogs);
 
 // The dialogue text with every override block "{\...}" removed; an unclosed "{\" keeps its text.
-std::string RemoveOverrideBlocks(std::string text);
+std::string RemoveOverrideBlocks(std::string_view text);
 
 }  // namespace tle

@@ -1,13 +1,15 @@
 #include "document/subtitle_writer.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
+#include "document/srt_cues.h"
 #include "document/text_file.h"
 #include "document/time_codes.h"
+#include "files/atomic_file.h"
 
 namespace tle {
 namespace {
@@ -15,17 +17,17 @@ namespace {
 constexpr const char* kIndent = "　　";
 constexpr int64_t kRetellAfterMs = 60'000;
 
-void AppendSrt(const std::vector<TSub>& subs, std::vector<std::string>& out) {
+void AppendLine(std::string& out, std::string_view line) {
+    out.append(line).append("\r\n");
+}
+
+void AppendSrt(const std::vector<TSub>& subs, std::string& out) {
     for (size_t i = 0; i < subs.size(); ++i) {
-        out.push_back(std::to_string(i + 1));
-        out.push_back(IntToTimeStr(subs[i].TimeIn) + " --> " + IntToTimeStr(subs[i].TimeOut));
-        const std::string& text = subs[i].Dialogue;
-        size_t from = 0;
-        for (size_t brk; (brk = text.find("\\N", from)) != std::string::npos; from = brk + 2) {
-            out.push_back(text.substr(from, brk - from));
-        }
-        out.push_back(text.substr(from));
-        out.emplace_back();
+        AppendLine(out, std::to_string(i + 1));
+        AppendLine(out, IntToTimeStr(subs[i].TimeIn) + " --> " + IntToTimeStr(subs[i].TimeOut));
+        for (const std::string& line : SrtTextLines(subs[i].Dialogue, static_cast<int>(i) + 1))
+            AppendLine(out, line);
+        AppendLine(out, "");
     }
 }
 
@@ -68,57 +70,78 @@ void CarryBack(Document& doc, const TSub& s, const TSub& a) {
     }
 }
 
-void AppendAss(Document& doc, std::vector<std::string>& out) {
-    const size_t n = std::min(doc.Subs.size(), doc.SubsAsLoaded.size());
-    for (size_t i = 0; i < n; ++i) {
-        TSub& s = doc.Subs[i];
-        TSub& a = doc.SubsAsLoaded[i];
-        CarryBack(doc, s, a);
-        a.TimeIn = s.TimeIn;
-        a.TimeOut = s.TimeOut;
-        s.Changed = false;
-    }
-    out.reserve(doc.FileLines.size() + doc.LinesAfterDialogue.size());
-    for (const TOriginal& line : doc.FileLines) {
-        if (line.Layer != doc.EditedLayer) out.push_back(line.Original);
-    }
-    // The reader puts the later of two lines with the same in-point first; writing each such run in
-    // reverse keeps the lines in their file order, so the next load and save give the same file.
-    const std::vector<TOriginal>& layer = doc.LayerLines;
+// The edited layer's lines as they stand; of a run of equal in-points, the line earlier in the file
+// first, so that the next load (which puts the later first) and save give the same file.
+void AppendLayerLines(const std::vector<TOriginal>& layer, std::string& out) {
+    std::vector<const TOriginal*> run;
     for (size_t i = 0; i < layer.size();) {
         size_t j = i + 1;
         while (j < layer.size() && layer[j].TimeIn == layer[i].TimeIn)
             ++j;
-        for (size_t k = j; k > i; --k)
-            out.push_back(layer[k - 1].Original);
+        run.clear();
+        for (size_t k = i; k < j; ++k)
+            run.push_back(&layer[k]);
+        std::stable_sort(run.begin(), run.end(), [](auto* a, auto* b) { return a->index < b->index; });
+        for (const TOriginal* line : run)
+            AppendLine(out, line->Original);
         i = j;
     }
-    for (const std::string& line : doc.LinesAfterDialogue)
-        out.push_back(line);
 }
 
-bool Exists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
+void AppendAss(const Document& doc, std::string& out) {
+    for (const TOriginal& line : doc.FileLines) {
+        if (line.Layer != doc.EditedLayer) AppendLine(out, line.Original);
+    }
+    AppendLayerLines(doc.LayerLines, out);
+    for (const std::string& line : doc.LinesAfterDialogue)
+        AppendLine(out, line);
+}
+
+size_t TextSize(const Document& doc) {
+    size_t size = 3;  // room for a byte-order mark
+    if (doc.SubFormat == kSrt) {
+        for (const TSub& s : doc.Subs)
+            size += s.Dialogue.size() + 64;
+        return size;
+    }
+    for (const TOriginal& l : doc.FileLines)
+        size += l.Layer != doc.EditedLayer ? l.Original.size() + 2 : 0;
+    for (const TOriginal& l : doc.LayerLines)
+        size += l.Original.size() + 2;
+    for (const std::string& l : doc.LinesAfterDialogue)
+        size += l.size() + 2;
+    return size;
+}
+
+std::string SaveFailed(const std::string& target, const std::string& reason) {
+    return kIndent + target + " 无法写入（" + reason + "），字幕文件保持原样。";
 }
 
 // Keeps the file as it was opened beside it as FILE.bak.
 std::optional<std::string> KeepBackup(const std::string& file) {
-    std::string bytes;
-    FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return kIndent + file + " 无法读取，未能保留备份，字幕文件未能保存。";
-    char buf[65536];
-    size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.append(buf, n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return kIndent + file + " 无法读取，未能保留备份，字幕文件未能保存。";
-    const std::string bak = file + ".bak";
-    if (auto error = ReplaceFileAtomically(bak, bak + ".tmp", bytes)) {
+    const std::string bak = SideFileName(file, ".bak");
+    if (auto error = CopyFileAtomically(file, bak)) {
         return kIndent + bak + " 无法写入（" + *error + "），未能保留备份，字幕文件未能保存。";
     }
     return std::nullopt;
+}
+
+// Keeps the file as it is as FILE.orig, or FILE.orig.2, .3 ... when that exists: never replaced.
+std::optional<std::string> KeepOriginal(const std::string& file) {
+    for (int n = 1; n < 1000; ++n) {
+        const std::string orig = SideFileName(file, n == 1 ? ".orig" : ".orig." + std::to_string(n));
+        bool existed = false;
+        if (auto error = CopyToNewFile(file, orig, existed)) {
+            return kIndent + orig + " 无法写入（" + *error + "），未能保留原文件，字幕文件未能保存。";
+        }
+        if (!existed) return std::nullopt;
+    }
+    return kIndent + file + " 的原文件副本太多，未能保留原文件，字幕文件未能保存。";
+}
+
+bool IsRegularFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
 }
 
 }  // namespace
@@ -173,8 +196,22 @@ bool IsEditedLayerLine(const TOriginal& line, int editedLayer) {
            take(",") && take(line.DoNotCare) && rest == line.Dialogue;
 }
 
-std::vector<std::string> BuildSubtitleLines(Document& doc) {
-    std::vector<std::string> out;
+void CarryTimingBack(Document& doc) {
+    if (doc.SubFormat == kSrt) return;
+    const size_t n = std::min(doc.Subs.size(), doc.SubsAsLoaded.size());
+    for (size_t i = 0; i < n; ++i) {
+        TSub& s = doc.Subs[i];
+        TSub& a = doc.SubsAsLoaded[i];
+        CarryBack(doc, s, a);
+        a.TimeIn = s.TimeIn;
+        a.TimeOut = s.TimeOut;
+        s.Changed = false;
+    }
+}
+
+std::string SubtitleText(const Document& doc) {
+    std::string out;
+    out.reserve(TextSize(doc));
     if (doc.SubFormat == kSrt) {
         AppendSrt(doc.Subs, out);
     } else {
@@ -183,22 +220,52 @@ std::vector<std::string> BuildSubtitleLines(Document& doc) {
     return out;
 }
 
-std::string WriteCodePage(const Document& doc) {
-    return doc.SubFileEncoding == TextEncoding::kUtf8 ? "UTF-8" : doc.CodePage;
+TextEncoding WriteEncoding(const Document& doc) {
+    if (doc.SubFileUtf8) return TextEncoding::kUtf8Bom;
+    if (doc.SubFileEncoding == TextEncoding::kUtf8Bom) return TextEncoding::kLegacy;
+    return doc.SubFileEncoding;
 }
 
-std::optional<std::string> WriteSubtitleFile(const std::vector<std::string>& lines, bool utf8Bom,
-                                             const std::string& codePage, const std::string& workFile,
-                                             const std::string& target) {
-    size_t badLine = 0;
-    auto bytes = EncodeTextLines(lines, utf8Bom, codePage, &badLine);
+std::optional<std::string> EncodeSubtitleFile(std::string text, TextEncoding encoding,
+                                              const std::string& codePage, const std::string& target,
+                                              std::string& error) {
+    if (encoding == TextEncoding::kLegacy && !IsPlainAscii(text)) {
+        if (auto problem = CodePageProblem(codePage)) {
+            error = kIndent + target + " 未能保存：" + *problem + "。\r\r" + kIndent +
+                    "文件保持原样；请在设置文件的 [Setup] 一节用 CodePage= 改为 GBK、BIG5 之类的代码页。";
+            return std::nullopt;
+        }
+    }
+    size_t bad = 0;
+    auto bytes = EncodeText(std::move(text), encoding, codePage, &bad);
     if (!bytes) {
-        return kIndent + target + " 未能保存：第" + std::to_string(badLine + 1) + "行含有代码页“" + codePage +
-               "”无法表示的字符。\r\r" + kIndent + "文件保持原样；请改动这一行，或在设置中更换代码页。";
+        error = kIndent + target + " 未能保存：第" + std::to_string(bad + 1) + "行含有代码页“" + codePage +
+                "”无法表示的字符。\r\r" + kIndent + "文件保持原样；请改动这一行，或在设置中更换代码页。";
     }
-    if (auto error = ReplaceFileAtomically(target, workFile, *bytes)) {
-        return kIndent + target + " 无法写入（" + *error + "），字幕文件保持原样。";
-    }
+    return bytes;
+}
+
+std::optional<std::string> WriteSubtitleFile(std::string text, TextEncoding encoding,
+                                             const std::string& codePage, const std::string& target) {
+    std::string error;
+    const auto bytes = EncodeSubtitleFile(std::move(text), encoding, codePage, target, error);
+    if (!bytes) return error;
+    FileWriteLock lock;
+    if (auto busy = LockForWriting(target, lock)) return SaveFailed(target, *busy);
+    if (auto failed = ReplaceFileAtomically(target, *bytes)) return SaveFailed(target, *failed);
+    return std::nullopt;
+}
+
+std::optional<std::string> CreateSubtitleFile(const std::vector<std::string>& lines, TextEncoding encoding,
+                                              const std::string& codePage, const std::string& target) {
+    std::string text;
+    for (const std::string& line : lines)
+        AppendLine(text, line);
+    std::string error;
+    const auto bytes = EncodeSubtitleFile(std::move(text), encoding, codePage, target, error);
+    if (!bytes) return error;
+    bool existed = false;
+    if (auto failed = CreateFileAtomically(target, *bytes, existed)) return SaveFailed(target, *failed);
     return std::nullopt;
 }
 
@@ -218,13 +285,8 @@ bool SubtitleWriter::Save(bool quiet) {
     std::optional<std::string> error;
     const bool known = m_doc.SubFormat == kSrt || m_doc.SubFormat == kSsa || m_doc.SubFormat == kAss;
     if (known && !m_doc.SubFileName.empty()) {
-        const std::vector<std::string> lines = BuildSubtitleLines(m_doc);
-        if (m_doc.BackupPending && Exists(m_doc.SubFileName)) error = KeepBackup(m_doc.SubFileName);
-        if (!error) {
-            m_doc.BackupPending = false;
-            error = WriteSubtitleFile(lines, m_doc.SubFileUtf8, WriteCodePage(m_doc), m_doc.TmpFileName,
-                                      m_doc.SubFileName);
-        }
+        CarryTimingBack(m_doc);
+        error = Store(SubtitleText(m_doc));
         written = !error;
     }
     if (error) {
@@ -239,6 +301,29 @@ bool SubtitleWriter::Save(bool quiet) {
     }
     if (m_afterSave) m_afterSave();
     return written;
+}
+
+// Refuses text the encoding cannot hold before anything is written; then, holding the file's write
+// lock, keeps the copies the document asks for and replaces the file.
+std::optional<std::string> SubtitleWriter::Store(std::string text) {
+    const std::string& target = m_doc.SubFileName;
+    std::string error;
+    const auto bytes =
+        EncodeSubtitleFile(std::move(text), WriteEncoding(m_doc), m_doc.CodePage, target, error);
+    if (!bytes) return error;
+    FileWriteLock lock;
+    if (auto busy = LockForWriting(target, lock)) return SaveFailed(target, *busy);
+    const bool exists = IsRegularFile(target);
+    if (m_doc.OrigPending && exists) {
+        if (auto failed = KeepOriginal(target)) return failed;
+    }
+    m_doc.OrigPending = false;
+    if (m_doc.BackupPending && exists) {
+        if (auto failed = KeepBackup(target)) return failed;
+    }
+    m_doc.BackupPending = false;
+    if (auto failed = ReplaceFileAtomically(target, *bytes)) return SaveFailed(target, *failed);
+    return std::nullopt;
 }
 
 }  // namespace tle

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "document/text_file.h"
 #include "platform/clock.h"
 #include "platform/user_dialogs.h"
 
@@ -21,20 +22,33 @@ std::string EditedLayerLine(const TOriginal& line, int editedLayer);
 // True when LINE's Original is exactly EditedLayerLine of it (checked without building the line).
 bool IsEditedLayerLine(const TOriginal& line, int editedLayer);
 
-// The lines SubtitleSave writes for the document as it stands (SRT from Subs; ASS/SSA: every line
-// outside the edited layer, the edited layer's lines, then the lines after the last dialogue line).
-// For ASS/SSA it first carries the timing of Subs into LayerLines and SubsAsLoaded.
-std::vector<std::string> BuildSubtitleLines(Document& doc);
+// Carries the timing of Subs into LayerLines and SubsAsLoaded, as every write of an ASS or SSA file
+// does first (nothing for SRT).
+void CarryTimingBack(Document& doc);
 
-// The code page of a write without the UTF-8 mark: UTF-8 again for a file read as UTF-8 without the
-// mark, else the legacy code page of the load.
-std::string WriteCodePage(const Document& doc);
+// The whole text SubtitleSave writes for the document as it stands, every line ended by CR LF: SRT
+// from Subs; ASS/SSA: every line outside the edited layer, the edited layer's lines (of equal
+// in-points in their file order), then the lines after the last dialogue line.
+std::string SubtitleText(const Document& doc);
 
-// Writes LINES to TARGET through the work file (UTF-8 with the mark or the legacy code page) by an
-// atomic replace. Returns the full text of the error box on failure; TARGET is then untouched.
-std::optional<std::string> WriteSubtitleFile(const std::vector<std::string>& lines, bool utf8Bom,
-                                             const std::string& codePage, const std::string& workFile,
-                                             const std::string& target);
+// How a write of the subtitle file is encoded: UTF-8 with the mark when SubFileUtf8 is set; else as
+// the file was read where that is not the legacy code page (UTF-8 without the mark, UTF-16 with its
+// mark, so that a file stays the file it was); else the legacy code page of the load.
+TextEncoding WriteEncoding(const Document& doc);
+
+// TEXT (lines ended by CR LF) as the bytes of the subtitle file TARGET, or nothing and the box text
+// in ERROR when the encoding cannot hold it (before anything is written).
+std::optional<std::string> EncodeSubtitleFile(std::string text, TextEncoding encoding,
+                                              const std::string& codePage, const std::string& target,
+                                              std::string& error);
+
+// Writes TEXT to TARGET, holding the file's write lock, by an atomic replace. Returns the full text
+// of the error box on failure; TARGET is then untouched.
+std::optional<std::string> WriteSubtitleFile(std::string text, TextEncoding encoding,
+                                             const std::string& codePage, const std::string& target);
+// Writes LINES as the new file TARGET; a file that appeared there in the meantime is left as it is.
+std::optional<std::string> CreateSubtitleFile(const std::vector<std::string>& lines, TextEncoding encoding,
+                                              const std::string& codePage, const std::string& target);
 
 // SubtitleSave and the autosave tick. Owned by the editor; holds only the autosave's memory of
 // failed writes.
@@ -55,6 +69,7 @@ public:
 
 private:
     bool Save(bool quiet);
+    std::optional<std::string> Store(std::string text);
 
     Document& m_doc;
     UserDialogs& m_dialogs;

@@ -1,21 +1,19 @@
 #include "document/text_file.h"
 
-#include <fcntl.h>
 #include <iconv.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "document/text_utils.h"
+#include "files/atomic_file.h"
 
 namespace tle {
 namespace {
 
 // Subtitle and text files are a few megabytes at most; anything far larger is not one.
-constexpr off_t kMaxTextFileBytes = 256 * 1024 * 1024;
+constexpr size_t kMaxTextFileBytes = 256 * 1024 * 1024;
 
 bool IsUtf8Name(const std::string& codePage) {
     std::string n;
@@ -119,19 +117,111 @@ bool HasNonAscii(std::string_view bytes) {
                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-TextRead Failed(std::string error) {
-    TextRead r;
+std::string UpperName(const std::string& codePage) {
+    std::string n;
+    for (char c : codePage)
+        n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return n;
+}
+
+// Every ASCII character must come back as the same single byte, both ways.
+bool AsciiCompatible(const std::string& codePage) {
+    std::string ascii;
+    for (int c = 1; c < 0x80; ++c)
+        ascii += static_cast<char>(c);
+    const auto decoded = Convert(ascii, "UTF-8", codePage.c_str());
+    const auto encoded = Convert(ascii, codePage.c_str(), "UTF-8");
+    return decoded == ascii && encoded == ascii;
+}
+
+template <typename Result>
+Result Failed(std::string error, bool codePageProblem = false) {
+    Result r;
     r.error = std::move(error);
+    r.codePageProblem = codePageProblem;
     return r;
 }
 
+void SplitSpans(std::string_view text, size_t from, std::vector<std::pair<uint32_t, uint32_t>>& spans) {
+    spans.reserve(static_cast<size_t>(std::count(text.begin() + static_cast<long>(from), text.end(), '\n')) +
+                  1);
+    size_t start = from;
+    size_t i = from;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
+        }
+        spans.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(i - start));
+        i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+        start = i;
+    }
+    if (start < text.size())
+        spans.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(text.size() - start));
+}
+
+// The UTF-8 text of BYTES in the legacy code page, or the reason it cannot be read.
+std::optional<std::string> DecodeLegacy(std::string& bytes, const std::string& codePage, std::string& error) {
+    if (IsPlainAscii(bytes)) return std::move(bytes);
+    if (auto problem = CodePageProblem(codePage)) {
+        error = *problem;
+        return std::nullopt;
+    }
+    size_t bad = 0;
+    auto text = IsUtf8Name(codePage) ? LegacyToUtf8(bytes, codePage)
+                                     : Convert(bytes, "UTF-8", codePage.c_str(), &bad);
+    if (!text) {
+        if (IsUtf8Name(codePage)) bad = FirstInvalidUtf8(bytes).value_or(0);
+        error =
+            "第" + std::to_string(LineOfOffset(bytes, bad)) + "行含有代码页“" + codePage + "”中无效的字节";
+    }
+    return text;
+}
+
+std::string Utf16Bytes(std::string_view utf8, bool bigEndian) {
+    const std::u16string units = Utf8ToUtf16(utf8);
+    std::string out;
+    out.reserve(units.size() * 2 + 2);
+    out += bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t u : units) {
+        const auto hi = static_cast<char>(u >> 8);
+        const auto lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
+// True when DecodeText would read BYTES as Unicode (by a mark, or as UTF-8) rather than in a code page.
+bool ReadsAsUnicode(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return true;
+    return HasNonAscii(bytes) && IsValidUtf8(bytes);
+}
+
 }  // namespace
+
+bool IsPlainAscii(std::string_view text) {
+    return !HasNonAscii(text) && text.find('\0') == std::string_view::npos;
+}
+
+std::optional<std::string> CodePageProblem(const std::string& codePage) {
+    if (IsUtf8Name(codePage)) return std::nullopt;
+    if (!CodePageKnown(codePage)) return "系统不认识代码页“" + codePage + "”";
+    if (AsciiCompatible(codePage)) return std::nullopt;
+    const std::string name = UpperName(codePage);
+    const bool shiftJis = name.find("SHIFT") != std::string::npos || name.find("SJIS") != std::string::npos;
+    return "代码页“" + codePage + "”与 ASCII 不兼容，不能用于字幕文件" +
+           (shiftJis ? "（日文请用 CP932）" : "");
+}
 
 std::optional<std::string> LegacyToUtf8(std::string_view bytes, const std::string& codePage) {
     if (IsUtf8Name(codePage)) {
         if (!IsValidUtf8(bytes)) return std::nullopt;
         return std::string(bytes);
     }
+    if (CodePageProblem(codePage)) return std::nullopt;
     return Convert(bytes, "UTF-8", codePage.c_str());
 }
 
@@ -140,157 +230,134 @@ std::optional<std::string> Utf8ToLegacy(std::string_view utf8, const std::string
         if (!IsValidUtf8(utf8)) return std::nullopt;
         return std::string(utf8);
     }
+    if (CodePageProblem(codePage)) return std::nullopt;
     return Convert(utf8, codePage.c_str(), "UTF-8");
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::pair<uint32_t, uint32_t>> spans;
+    SplitSpans(text, 0, spans);
     std::vector<std::string> lines;
-    size_t start = 0;
-    size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') {
-            ++i;
-            continue;
-        }
-        lines.emplace_back(text.substr(start, i - start));
-        i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-        start = i;
-    }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
+    lines.reserve(spans.size());
+    for (const auto& [offset, length] : spans)
+        lines.emplace_back(text.substr(offset, length));
     return lines;
 }
 
-TextRead DecodeTextLines(std::string_view bytes, const std::string& codePage) {
-    TextRead r;
-    std::optional<std::string> text;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+TextLines DecodeText(std::string bytes, const std::string& codePage) {
+    TextLines r;
+    size_t from = 0;
+    const std::string_view view(bytes);
+    if (view.substr(0, 3) == "\xEF\xBB\xBF") {
         r.encoding = TextEncoding::kUtf8Bom;
-        bytes.remove_prefix(3);
-        if (auto bad = FirstInvalidUtf8(bytes)) {
-            return Failed("第" + std::to_string(LineOfOffset(bytes, *bad)) + "行不是有效的 UTF-8 文本");
+        if (auto bad = FirstInvalidUtf8(view.substr(3))) {
+            return Failed<TextLines>("第" + std::to_string(LineOfOffset(view.substr(3), *bad)) +
+                                     "行不是有效的 UTF-8 文本");
         }
-        text = std::string(bytes);
-    } else if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
-        const bool big = bytes[0] == '\xFE';
+        r.m_text = std::move(bytes);
+        from = 3;  // the mark is no part of the first line
+    } else if (view.substr(0, 2) == "\xFF\xFE" || view.substr(0, 2) == "\xFE\xFF") {
+        const bool big = view[0] == '\xFE';
         r.encoding = big ? TextEncoding::kUtf16Be : TextEncoding::kUtf16Le;
         size_t badUnit = 0;
-        text = DecodeUtf16(bytes.substr(2), big, badUnit);
-        if (!text) return Failed("第" + std::to_string(badUnit + 1) + "个字符起不是有效的 UTF-16 文本");
-    } else if (HasNonAscii(bytes) && IsValidUtf8(bytes)) {
+        auto text = DecodeUtf16(view.substr(2), big, badUnit);
+        if (!text)
+            return Failed<TextLines>("第" + std::to_string(badUnit + 1) + "个字符起不是有效的 UTF-16 文本");
+        r.m_text = std::move(*text);
+    } else if (HasNonAscii(view) && IsValidUtf8(view)) {
         // Most files on this platform are UTF-8 without a mark; a legacy-encoded text of any length
         // is almost never well-formed UTF-8 by chance.
         r.encoding = TextEncoding::kUtf8;
-        text = std::string(bytes);
+        r.m_text = std::move(bytes);
     } else {
         r.encoding = TextEncoding::kLegacy;
-        if (!IsUtf8Name(codePage) && !CodePageKnown(codePage)) {
-            TextRead failed = Failed("系统不认识代码页“" + codePage + "”");
-            failed.codePageProblem = true;
-            return failed;
-        }
-        size_t bad = 0;
-        text = IsUtf8Name(codePage) ? LegacyToUtf8(bytes, codePage)
-                                    : Convert(bytes, "UTF-8", codePage.c_str(), &bad);
-        if (!text) {
-            if (IsUtf8Name(codePage)) bad = FirstInvalidUtf8(bytes).value_or(0);
-            TextRead failed = Failed("第" + std::to_string(LineOfOffset(bytes, bad)) + "行含有代码页“" +
-                                     codePage + "”中无效的字节");
-            failed.codePageProblem = true;
-            return failed;
-        }
+        std::string error;
+        auto text = DecodeLegacy(bytes, codePage, error);
+        if (!text) return Failed<TextLines>(error, true);
+        r.m_text = std::move(*text);
     }
-    r.lines = SplitLines(*text);
+    SplitSpans(r.m_text, from, r.m_spans);
     r.ok = true;
     return r;
 }
 
-TextRead ReadTextLines(const std::string& path, const std::string& codePage) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Failed(std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kMaxTextFileBytes) {
-        ::close(fd);
-        return Failed("文件太大，不像是字幕或文本文件");
-    }
-    std::string bytes;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return Failed(std::strerror(err));
-        }
-        if (n == 0) break;
-        bytes.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return DecodeTextLines(bytes, codePage);
+TextRead DecodeTextLines(std::string_view bytes, const std::string& codePage) {
+    const TextLines decoded = DecodeText(std::string(bytes), codePage);
+    if (!decoded.ok) return Failed<TextRead>(decoded.error, decoded.codePageProblem);
+    TextRead r;
+    r.ok = true;
+    r.encoding = decoded.encoding;
+    r.lines.reserve(decoded.size());
+    for (size_t i = 0; i < decoded.size(); ++i)
+        r.lines.emplace_back(decoded[i]);
+    return r;
 }
 
-std::optional<std::string> EncodeTextLines(const std::vector<std::string>& lines, bool utf8Bom,
-                                           const std::string& codePage, size_t* badLine) {
-    std::string out;
-    if (utf8Bom) out = "\xEF\xBB\xBF";
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::optional<std::string> enc =
-            utf8Bom ? (IsValidUtf8(lines[i]) ? std::optional(lines[i]) : std::nullopt)
-                    : Utf8ToLegacy(lines[i], codePage);
-        if (!enc) {
-            if (badLine) *badLine = i;
-            return std::nullopt;
-        }
-        out += *enc;
-        out += "\r\n";
+TextLines ReadText(const std::string& path, const std::string& codePage) {
+    std::string error;
+    auto bytes = ReadFileBytes(path, kMaxTextFileBytes, error);
+    if (!bytes) return Failed<TextLines>(error);
+    return DecodeText(std::move(*bytes), codePage);
+}
+
+TextRead ReadTextLines(const std::string& path, const std::string& codePage) {
+    std::string error;
+    auto bytes = ReadFileBytes(path, kMaxTextFileBytes, error);
+    if (!bytes) return Failed<TextRead>(error);
+    return DecodeTextLines(*bytes, codePage);
+}
+
+std::optional<std::string> EncodeText(std::string utf8, TextEncoding encoding, const std::string& codePage,
+                                      size_t* badLine) {
+    const auto refuse = [&](size_t offset) -> std::optional<std::string> {
+        if (badLine) *badLine = LineOfOffset(utf8, offset) - 1;
+        return std::nullopt;
+    };
+    const bool legacy = encoding == TextEncoding::kLegacy;
+    if (legacy && IsPlainAscii(utf8)) return utf8;
+    if (legacy && CodePageProblem(codePage)) return refuse(0);
+    if (!legacy || IsUtf8Name(codePage)) {
+        if (auto bad = FirstInvalidUtf8(utf8)) return refuse(*bad);
     }
+    switch (encoding) {
+        case TextEncoding::kUtf8Bom:
+            utf8.insert(0, "\xEF\xBB\xBF");
+            return utf8;
+        case TextEncoding::kUtf8:
+            // The mark keeps the text itself where the reader would not read it as UTF-8: a text that
+            // begins with U+FEFF (taken for the mark), ASCII with NUL bytes (taken for UTF-16, which
+            // needs a code page).
+            if (utf8.starts_with("\xEF\xBB\xBF") || (!HasNonAscii(utf8) && !IsPlainAscii(utf8)))
+                utf8.insert(0, "\xEF\xBB\xBF");
+            return utf8;
+        case TextEncoding::kUtf16Le:
+        case TextEncoding::kUtf16Be:
+            return Utf16Bytes(utf8, encoding == TextEncoding::kUtf16Be);
+        case TextEncoding::kLegacy:
+            break;
+    }
+    if (IsUtf8Name(codePage)) return EncodeText(std::move(utf8), TextEncoding::kUtf8, codePage, badLine);
+    size_t bad = 0;
+    auto out = Convert(utf8, codePage.c_str(), "UTF-8", &bad);
+    if (!out) return refuse(bad);
+    // Bytes the reader takes for UTF-8 or for a marked file would read back as another text: such a
+    // text goes out as UTF-8, which reads back as itself.
+    if (ReadsAsUnicode(*out)) return EncodeText(std::move(utf8), TextEncoding::kUtf8, codePage, badLine);
     return out;
 }
 
-std::optional<std::string> ReplaceFileAtomically(const std::string& target, const std::string& workFile,
-                                                 std::string_view bytes) {
-    struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) return std::string(std::strerror(EISDIR));
-    // Root may write anything; a file without write bits was still made read-only on purpose.
-    if (exists && (st.st_mode & 0222) == 0) return std::string(std::strerror(EACCES));
-    ::unlink(workFile.c_str());
-    const int fd = ::open(workFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return std::string(std::strerror(errno));
-    const auto fail = [&](int err) {
-        ::close(fd);
-        ::unlink(workFile.c_str());
-        return std::optional<std::string>(std::strerror(err));
-    };
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(errno);
-        }
-        done += static_cast<size_t>(n);
+std::optional<std::string> EncodeTextLines(const std::vector<std::string>& lines, TextEncoding encoding,
+                                           const std::string& codePage, size_t* badLine) {
+    size_t total = 3;
+    for (const std::string& l : lines)
+        total += l.size() + 2;
+    std::string text;
+    text.reserve(total);
+    for (const std::string& l : lines) {
+        text += l;
+        text += "\r\n";
     }
-    if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) return fail(errno);
-    // Keep the owner where we may (only root may give a file away); where we may not, the file
-    // simply becomes ours, as any newly saved file would.
-    if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
-        const int ignored = ::fchown(fd, st.st_uid, st.st_gid);
-        (void)ignored;
-    }
-    if (::fsync(fd) != 0) return fail(errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(workFile.c_str());
-        return std::string(std::strerror(err));
-    }
-    if (::rename(workFile.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(workFile.c_str());
-        return std::string(std::strerror(err));
-    }
-    return std::nullopt;
+    return EncodeText(std::move(text), encoding, codePage, badLine);
 }
 
 }  // namespace tle

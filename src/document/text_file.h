@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tle {
@@ -24,9 +26,39 @@ struct TextRead {
     bool codePageProblem = false;  // failed only because of the legacy code page setting
 };
 
+// A whole file decoded to UTF-8 once, its lines viewing into that one text (a large subtitle file is
+// held once, not once more per line).
+class TextLines {
+public:
+    size_t size() const { return m_spans.size(); }
+    bool empty() const { return m_spans.empty(); }
+    std::string_view operator[](size_t i) const {
+        return std::string_view(m_text).substr(m_spans[i].first, m_spans[i].second);
+    }
+
+    bool ok = false;
+    TextEncoding encoding = TextEncoding::kLegacy;
+    std::string error;
+    bool codePageProblem = false;
+
+private:
+    friend TextLines DecodeText(std::string bytes, const std::string& codePage);
+    std::string m_text;
+    std::vector<std::pair<uint32_t, uint32_t>> m_spans;  // offset and length of each line
+};
+
+// Why CODE_PAGE cannot serve as the legacy code page, or nothing when it can: it must be known to
+// the system and ASCII-compatible (every ASCII byte the same character, so that line ends, "\N" and
+// override blocks are the bytes they look like; UTF-16, UTF-32 and Shift-JIS are not).
+std::optional<std::string> CodePageProblem(const std::string& codePage);
+
+// Plain ASCII text, without NUL bytes (a sign of UTF-16 or UTF-32): itself in every code page that
+// can serve, so it is read and written without one.
+bool IsPlainAscii(std::string_view text);
+
 // Codecs for the legacy code page (an iconv name such as "GBK", "CP1251" or "UTF-8"). Nothing when
-// a byte sequence is invalid in the code page (reading) or a character has no form in it (writing):
-// text is never dropped or replaced silently.
+// a byte sequence is invalid in the code page (reading), a character has no form in it (writing) or
+// the code page cannot serve (CodePageProblem): text is never dropped or replaced silently.
 std::optional<std::string> LegacyToUtf8(std::string_view bytes, const std::string& codePage);
 std::optional<std::string> Utf8ToLegacy(std::string_view utf8, const std::string& codePage);
 
@@ -35,23 +67,21 @@ std::vector<std::string> SplitLines(std::string_view text);
 
 // Decodes a whole file's bytes: UTF-8 after its byte-order mark, UTF-16 LE/BE after theirs, UTF-8
 // without a mark when the bytes are well-formed UTF-8 with a non-ASCII character, anything else in
-// CODE_PAGE. Invalid UTF-8 after the mark and bytes invalid in the code page fail with the line
-// number in ERROR, so a file is never rewritten from a lossy reading.
+// CODE_PAGE. Invalid UTF-8 after the mark, bytes invalid in the code page and a code page that cannot
+// serve fail with the reason in ERROR, so a file is never rewritten from a lossy reading.
+TextLines DecodeText(std::string bytes, const std::string& codePage);
 TextRead DecodeTextLines(std::string_view bytes, const std::string& codePage);
 // Reads the file at PATH and decodes it as above; a file that cannot be read fails with the reason.
+TextLines ReadText(const std::string& path, const std::string& codePage);
 TextRead ReadTextLines(const std::string& path, const std::string& codePage);
 
-// The bytes of LINES, each followed by CR LF: UTF-8 with the byte-order mark when UTF8_BOM is set,
-// else the legacy code page. Nothing when a line has a character the code page cannot hold; then
-// BAD_LINE (if given) receives the 0-based number of the first such line.
-std::optional<std::string> EncodeTextLines(const std::vector<std::string>& lines, bool utf8Bom,
+// The bytes of LINES, each followed by CR LF, in ENCODING: UTF-8 with or without the byte-order
+// mark, UTF-16 with its mark, or the legacy CODE_PAGE. Nothing when a line has a character the
+// encoding cannot hold; then BAD_LINE (if given) receives the 0-based number of the first such line.
+std::optional<std::string> EncodeTextLines(const std::vector<std::string>& lines, TextEncoding encoding,
                                            const std::string& codePage, size_t* badLine = nullptr);
-
-// Replaces TARGET by BYTES without ever leaving half a file: writes WORK_FILE (same folder) afresh,
-// flushes it to disk and renames it over TARGET; a leftover WORK_FILE is overwritten, never used.
-// An existing TARGET keeps its permission bits; a read-only TARGET is refused. On failure the work
-// file is removed, TARGET is as it was and the result holds the reason (strerror text).
-std::optional<std::string> ReplaceFileAtomically(const std::string& target, const std::string& workFile,
-                                                 std::string_view bytes);
+// The same for a whole text whose lines already end in CR LF (taken, so that UTF-8 is not copied).
+std::optional<std::string> EncodeText(std::string utf8, TextEncoding encoding, const std::string& codePage,
+                                      size_t* badLine = nullptr);
 
 }  // namespace tle

@@ -58,8 +58,7 @@ std::optional<Centis> ReadTime(std::basic_string_view<CharT> s) {
     auto sec = Field(s, 6, 2);
     auto ms = Field(s, 9, 3);
     if (!h || !m || !sec || !ms) return std::nullopt;
-    long long total = ((static_cast<long long>(*h) * 60 + *m) * 60 + *sec) * 100 + RoundMsToCentis(*ms);
-    return static_cast<Centis>(total);
+    return TimeOfParts(*h, *m, *sec, *ms);
 }
 
 }  // namespace
@@ -86,6 +85,12 @@ std::string IntToTimeAssStr(Centis t) {
 
 std::optional<Centis> StrToPercentS(std::u16string_view s) {
     return ReadTime(s);
+}
+
+Centis TimeOfParts(int hours, int minutes, int seconds, int milliseconds) {
+    const long long total =
+        ((static_cast<long long>(hours) * 60 + minutes) * 60 + seconds) * 100 + RoundMsToCentis(milliseconds);
+    return static_cast<Centis>(total);
 }
 
 std::optional<Centis> StrToPercentS(std::string_view s) {

@@ -18,4 +18,8 @@ std::string IntToTimeAssStr(Centis t);
 std::optional<Centis> StrToPercentS(std::string_view s);
 std::optional<Centis> StrToPercentS(std::u16string_view s);
 
+// The time of the given hours, minutes, seconds and milliseconds, the milliseconds rounded to
+// centiseconds as StrToPercentS rounds them.
+Centis TimeOfParts(int hours, int minutes, int seconds, int milliseconds);
+
 }  // namespace tle

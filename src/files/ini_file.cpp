@@ -1,20 +1,13 @@
 #include "files/ini_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
 #include <optional>
-#include <random>
-#include <sstream>
 #include <system_error>
 
 #include "document/text_file.h"
 #include "document/text_utils.h"
+#include "files/atomic_file.h"
 
 namespace tle {
 namespace {
@@ -22,7 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr std::string_view kBlanks = " \t";
+// A CR inside a line (a file with CR CR LF line ends) counts as a blank, as it shows as none.
+constexpr std::string_view kBlanks = " \t\r";
 
 // Lines are kept as the file's own bytes; only values are converted, so every line the program
 // does not write stays byte for byte as it was.
@@ -55,10 +49,6 @@ bool HasNonAscii(std::string_view s) {
     return false;
 }
 
-std::string SystemMessage(int error) {
-    return std::system_category().message(error);
-}
-
 std::string WriteFailure(const fs::path& path, const std::string& reason) {
     return "　　" + path.string() + " 无法写入（" + reason + "）。";
 }
@@ -71,14 +61,10 @@ constexpr std::uintmax_t kMaxSettingsBytes = 1 << 20;
 std::optional<IniText> LoadText(const fs::path& path) {
     std::error_code ec;
     if (!fs::exists(path, ec)) return IniText{};
-    if (fs::is_directory(path, ec)) return std::nullopt;
-    if (const auto size = fs::file_size(path, ec); ec || size > kMaxSettingsBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    std::string bytes = buffer.str();
-    if (in.bad() || bytes.find('\0') != std::string::npos) return std::nullopt;
+    std::string error;
+    auto read = ReadFileBytes(path.string(), kMaxSettingsBytes, error);
+    if (!read || read->find('\0') != std::string::npos) return std::nullopt;
+    std::string& bytes = *read;
 
     IniText text;
     if (bytes.starts_with(kUtf8Bom)) {
@@ -154,7 +140,7 @@ std::string QuoteIfNeeded(std::string_view value) {
                                               kBlanks.find(value.back()) != std::string_view::npos);
     const bool quotedLook =
         value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
-    if (blankEnds || quotedLook) return "\"" + std::string(value) + "\"";
+    if (blankEnds || quotedLook) return std::string("\"").append(value).append("\"");
     return std::string(value);
 }
 
@@ -174,7 +160,7 @@ void SetValue(IniText& text, std::string_view section, std::string_view key, con
     auto range = FindSection(text, section);
     if (!range) {
         if (!text.lines.empty() && !Trim(text.lines.back()).empty()) text.lines.emplace_back();
-        text.lines.push_back("[" + std::string(section) + "]");
+        text.lines.push_back(std::string("[").append(section).append("]"));
         range = std::make_pair(text.lines.size(), text.lines.size());
     }
     if (auto at = FindKey(text, *range, key)) {
@@ -197,51 +183,14 @@ std::string Serialize(const IniText& text) {
     return out;
 }
 
-// Writes the bytes beside the target, flushes them and renames them over it.
+// Replaces the file at once (never half-written); a missing folder is made first.
 std::optional<std::string> ReplaceFile(const fs::path& target, const std::string& bytes) {
     std::error_code ec;
     if (!target.parent_path().empty()) {
         fs::create_directories(target.parent_path(), ec);
         if (ec) return ec.message();
     }
-    struct stat old {};
-    const bool hadFile = ::stat(target.c_str(), &old) == 0;
-    // A settings file the user made read-only stays as it is, even though its folder would allow a rename.
-    if (hadFile && (old.st_mode & S_IWUSR) == 0) return SystemMessage(EACCES);
-    std::random_device random;
-    std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
-        tmp = target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(random() % 100000);
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return SystemMessage(errno);
-    }
-    if (fd < 0) return SystemMessage(EEXIST);
-    auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return std::optional<std::string>(SystemMessage(error));
-    };
-    if (hadFile && ::fchmod(fd, old.st_mode & 07777) != 0) return fail(errno);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail(n < 0 ? errno : EIO);
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) return fail(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(tmp.c_str());
-        return SystemMessage(error);
-    }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(tmp.c_str());
-        return SystemMessage(error);
-    }
-    return std::nullopt;
+    return ReplaceFileAtomically(target.string(), bytes);
 }
 
 }  // namespace
@@ -291,9 +240,17 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
 bool IniFile::WriteStrings(std::string_view section,
                            const std::vector<std::pair<std::string, std::string>>& values) {
     m_lastError.clear();
-    std::error_code ec;
     // Writing through a link keeps the link and changes the file it points to.
-    const fs::path target = fs::is_symlink(m_path, ec) ? fs::weakly_canonical(m_path, ec) : m_path;
+    const fs::path target = WriteTargetOf(m_path.string());
+    // Read and written under the file's lock, so that a change another process makes at the same
+    // time is neither lost nor lost to.
+    FileWriteLock lock;
+    std::error_code ec;
+    if (!target.parent_path().empty()) fs::create_directories(target.parent_path(), ec);
+    if (auto busy = LockForWriting(target.string(), lock)) {
+        m_lastError = WriteFailure(m_path, *busy);
+        return false;
+    }
     auto text = LoadText(target);
     if (!text) {
         m_lastError = WriteFailure(m_path, "原文件无法读取或不是设置文件");

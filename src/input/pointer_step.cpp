@@ -113,8 +113,4 @@ PointerOutcome PointerStep(Pointer& pointer, Playback& playback, TimingPlace& pl
     return out;
 }
 
-int64_t WaveButtonStep(int panelWavWidth) {
-    return std::max<int64_t>(int64_t{panelWavWidth} * 3 / 1000 * 1000, 1000);
-}
-
 }  // namespace tle

@@ -55,8 +55,4 @@ int SpeedCursor(double playRate);
 PointerOutcome PointerStep(Pointer& pointer, Playback& playback, TimingPlace& place, const PointerInput& in,
                            const Settings& settings);
 
-// How far the wave buttons beside the wave panel jump the play cursor, in ms: three times the panel's
-// width in whole seconds, at least one.
-int64_t WaveButtonStep(int panelWavWidth);
-
 }  // namespace tle

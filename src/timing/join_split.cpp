@@ -131,8 +131,9 @@ void TimingEngine::ShearLayer(int c, const std::string& first, const std::string
     line.TimeOut = cur.TimeIn + m;
     line.Dialogue = first;
     line.Original = EditedLayerLine(line, m_doc.EditedLayer);
-    // The new line's place at the end of the layer does not matter: the load sorts by time.
-    tail.index = static_cast<int32_t>(m_doc.LayerLines.size());
+    // The new line's place at the end of the layer does not matter: the load sorts by time. Its
+    // index counts as later in the file than every line read, so among equal in-points it goes last.
+    tail.index = static_cast<int32_t>(m_doc.FileLines.size());
     tail.TimeIn = cur.TimeIn + m + 4;
     tail.TimeOut = cur.TimeOut;
     tail.Dialogue = second;
@@ -150,31 +151,15 @@ void TimingEngine::ShearLayer(int c, const std::string& first, const std::string
 // runs instead, so that the file as opened is kept as its backup first.
 bool TimingEngine::SyncLayerLines() {
     if (m_doc.BackupPending) return m_files.Save();
-    BuildSubtitleLines(m_doc);
+    CarryTimingBack(m_doc);
     return true;
 }
 
 // Every line outside the edited layer, then the edited layer's lines and the lines after the last
 // dialogue line, written as UTF-8 with the mark: the order a save gives them.
 bool TimingEngine::LayerRewrite() {
-    std::vector<std::string> lines;
-    lines.reserve(m_doc.FileLines.size() + m_doc.LayerLines.size() + m_doc.LinesAfterDialogue.size());
-    for (const TOriginal& l : m_doc.FileLines) {
-        if (l.Layer != m_doc.EditedLayer) lines.push_back(l.Original);
-    }
-    // As in a save: the load puts the later of two lines sharing an in-point first, so each such run
-    // goes out reversed and the lines keep their file order.
-    const std::vector<TOriginal>& layer = m_doc.LayerLines;
-    for (size_t i = 0; i < layer.size();) {
-        size_t j = i + 1;
-        while (j < layer.size() && layer[j].TimeIn == layer[i].TimeIn)
-            ++j;
-        for (size_t k = j; k > i; --k)
-            lines.push_back(layer[k - 1].Original);
-        i = j;
-    }
-    lines.insert(lines.end(), m_doc.LinesAfterDialogue.begin(), m_doc.LinesAfterDialogue.end());
-    const auto error = WriteSubtitleFile(lines, true, kDefaultCodePage, m_doc.TmpFileName, m_doc.SubFileName);
+    const auto error =
+        WriteSubtitleFile(SubtitleText(m_doc), TextEncoding::kUtf8Bom, kDefaultCodePage, m_doc.SubFileName);
     if (error) {
         m_dialogs.ShowError(*error);
         return false;

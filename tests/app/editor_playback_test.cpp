@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_fakes.h"
+#include "input/window_mouse.h"
 
 namespace tle::test {
 namespace {
@@ -212,7 +213,7 @@ TEST(EditorPlayback, TheToleranceChartNamesTheSubtitleUnderThePointerAndJumpsThe
 TEST(EditorPlayback, TheWaveButtonsJumpByThreeTimesThePanelsWidthInWholeSeconds) {
     struct Case {
         int panelWidth;
-        int64_t step;
+        int step;
     };
     for (const Case c :
          {Case{500, 1000}, Case{800, 2000}, Case{200, 1000}, Case{980, 2000}, Case{1620, 4000}})

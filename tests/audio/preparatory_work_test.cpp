@@ -9,6 +9,7 @@
 #include "audio/fake_view.h"
 #include "audio/wav_builder.h"
 #include "support/fake_dialogs.h"
+#include "support/read_only.h"
 #include "support/test_paths.h"
 
 namespace tle {
@@ -267,11 +268,10 @@ TEST(PreparatoryWork, ProgressFollowsTheWaitAndCancelStopsFfmpeg) {
 TEST(PreparatoryWork, UnreadableMediaAsksWhetherAPlayerHoldsIt) {
     Preparation p;
     ::chmod(p.files.VideoFileName.c_str(), 0);
-    if (std::FILE* f = std::fopen(p.files.VideoFileName.c_str(), "rb")) {
-        std::fclose(f);
-        GTEST_SKIP() << "this user reads files without read permission";
+    {
+        test::AsUnprivilegedUser user;  // root would read it anyway
+        EXPECT_FALSE(p.Run().ok);
     }
-    EXPECT_FALSE(p.Run().ok);
     EXPECT_EQ(p.dialogs.errors,
               std::vector<std::string>{"　　" + p.files.VideoFileName +
                                        " 是否在播放器中打开了？\n　　请关闭播放器再重试。"});

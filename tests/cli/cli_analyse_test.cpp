@@ -5,6 +5,7 @@
 
 #include "audio/wave_file.h"
 #include "cli/cli_document_support.h"
+#include "support/read_only.h"
 
 namespace tle {
 namespace {
@@ -188,22 +189,8 @@ TEST(CliAnalyse, UnwritableFolder) {
                   .status,
               0);
     const std::string before = ReadBytes(film);
-    // The immutable attribute holds even for root; a plain read-only folder does for other users.
-    const bool immutable = RunProgram("chattr", {"+i", folder}).status == 0;
-    if (!immutable)
-        std::filesystem::permissions(folder,
-                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    struct Unlock {
-        std::string folder;
-        bool immutable;
-        ~Unlock() {
-            if (immutable) RunProgram("chattr", {"-i", folder});
-        }
-    } unlock{folder, immutable};
-    if (std::FILE* probe = std::fopen((folder + "/probe").c_str(), "wb")) {
-        std::fclose(probe);
-        GTEST_SKIP() << "this user can write to any folder";
-    }
+    test::Unchangeable frozen(folder);
+    ASSERT_TRUE(frozen.Held()) << frozen.How();
 
     const ProcessOutput r = RunCli({"analyse", film});
     EXPECT_EQ(r.status, 1);

@@ -132,7 +132,7 @@ TEST(CliDocument, FailuresExitWithOneAndLeaveEveryFileAsItWas) {
          "层没有可用的对白"},
         {"letter in time", ".ssa", "[Events]\r\nDialogue: 0,0:00:0a.00,0:00:02.00,,,,,,,x\r\n",
          "时间不是有效的数字"},
-        {"no readable entry", ".srt", "1\r\n0:00:01,000 --> 0:00:02,000\r\ntext\r\n", "中没有能读出的字幕"},
+        {"no readable entry", ".srt", "1\r\n00:00:01,000 - 00:00:02,000\r\ntext\r\n", "中没有能读出的字幕"},
         {"invalid utf-8", ".srt",
          "\xEF\xBB\xBF"
          "1\r\n00:00:01,000 --> 00:00:02,000\r\n\xFF\r\n",

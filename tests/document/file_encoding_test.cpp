@@ -90,7 +90,9 @@ TEST(FileEncodingCorpus, Utf8WithoutTheMarkAndGbkWithTheDefaultCodePage) {
          "我有个点子\\NOK, look, I think I have a plan here."},
         {"srt/srtpy__monsters-win.srt", TextEncoding::kUtf8, 3,
          "我有个点子\\NOK, look, I think I have a plan here."},
-        {"srt/srtpy__monsters-bad-newline.srt", TextEncoding::kUtf8, 3, "我有个点子"},
+        // Text after a blank line inside a subtitle belongs to it.
+        {"srt/srtpy__monsters-bad-newline.srt", TextEncoding::kUtf8, 3,
+         "我有个点子\\NOK, look, I think I have a plan here."},
         {"srt/srtpy__monsters-bad-order.srt", TextEncoding::kUtf8, 3, nullptr},
         {"srt/scinoephile__mnt_zho-Hans_eng.srt", TextEncoding::kUtf8, 1258, "《龙猫》"},
         {"srt/aspasia__gbk.srt", TextEncoding::kLegacy, 3, "这是中文"},

@@ -10,6 +10,7 @@
 #include "document/document_fixture.h"
 #include "document/text_utils.h"
 #include "document/time_codes.h"
+#include "support/read_only.h"
 
 namespace tle {
 namespace {
@@ -60,7 +61,6 @@ TEST_F(Reader, PrefersAssThenSsaThenSrt) {
     ASSERT_TRUE(Load().ok);
     EXPECT_EQ(doc.SubFormat, kAss);
     EXPECT_EQ(doc.SubFileName, base + ".ass");
-    EXPECT_EQ(doc.TmpFileName, base + ".tmp");
     EXPECT_EQ(Texts(doc.Subs), std::vector<std::string>{"ass"});
 }
 
@@ -134,15 +134,6 @@ TEST_F(Reader, SrtEntriesTextsAndNormalisation) {
     EXPECT_EQ(doc.Subs[2].IndexBegin, 3);
     EXPECT_EQ(doc.Subs[2].IndexEnd, 3);
     EXPECT_FALSE(doc.SubFileUtf8);
-}
-
-TEST_F(Reader, SrtTimeLineMustHaveItsArrowAtCharacter13) {
-    WriteLines(".srt", {"1", "0:00:01,000 --> 0:00:02,000", "one-digit hours are skipped", "", "2",
-                        "00:00:03,000 --> 00:00:04,000", "read", "", "3", "00:00:05,000 --> 00:00:06,000"});
-    ASSERT_TRUE(Load().ok);
-    // The last time line is the file's last line, so reading ends before it.
-    EXPECT_EQ(Texts(doc.Subs), std::vector<std::string>{"read"});
-    EXPECT_EQ(doc.Subs[0].IndexBegin, 1);
 }
 
 TEST_F(Reader, AssLayerZeroIsOrderedAndNormalised) {
@@ -260,6 +251,16 @@ TEST_F(Reader, OverrideBlocksAreRemovedAndAnUnclosedOneKeepsItsText) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(RemoveOverrideBlocks(c.in), c.out) << c.in;
+    // One pass over the text however many blocks it holds: a 3 MB line of blocks, and blocks that
+    // each join the "{" before them with the "\" after.
+    std::string blocks;
+    for (int i = 0; i < 600'000; ++i)
+        blocks += "{\\i1}";
+    EXPECT_EQ(RemoveOverrideBlocks(blocks + "x" + blocks), "x");
+    std::string nested(300'000, '{');
+    for (int i = 0; i < 300'000; ++i)
+        nested += "\\b}";
+    EXPECT_EQ(RemoveOverrideBlocks("a" + nested + "z"), "az");
 }
 
 TEST_F(Reader, RestoresTheCurrentSubtitleAndSizesTheTimeline) {
@@ -331,7 +332,7 @@ TEST_F(Reader, FailuresAreShownAndTouchNothing) {
          "　　{file} 第2行的时间不是有效的数字", false},
         {"srt letter in time", ".srt", "1\r\n00:00:0x,000 --> 00:00:02,000\r\ntext\r\n", 0,
          "　　{file} 第2行的时间不是有效的数字", false},
-        {"srt without entries", ".srt", "1\r\n0:00:01,000 --> 0:00:02,000\r\ntext\r\n", 0,
+        {"srt without entries", ".srt", "1\r\n00:00:01,000 - 00:00:02,000\r\ntext\r\n", 0,
          "　　{file} 中没有能读出的字幕，请检查。", false},
         {"invalid utf-8", ".srt",
          "\xEF\xBB\xBF"
@@ -418,19 +419,23 @@ TEST_F(Reader, SrtWithoutAnyTextLoadsEmpty) {
 TEST_F(Reader, UnreadableFileIsReportedAndLeftAlone) {
     WriteLines(".srt", {"1", "00:00:01,000 --> 00:00:02,000", "x"});
     ::chmod((base + ".srt").c_str(), 0);
-    if (::access((base + ".srt").c_str(), R_OK) == 0)
-        GTEST_SKIP() << "running as root: modes are not enforced";
-    EXPECT_FALSE(Load().ok);
+    LoadResult r;
+    {
+        test::AsUnprivilegedUser user;  // root would read it anyway
+        r = Load();
+    }
+    EXPECT_FALSE(r.ok);
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_NE(dialogs.errors[0].find(base + ".srt 无法读取（Permission denied）"), std::string::npos);
 }
 
 TEST_F(Reader, NewFileInAReadOnlyFolderFailsWithTheReason) {
-    ::chmod(dir.Path().c_str(), 0555);
-    if (::access(dir.Path().c_str(), W_OK) == 0) GTEST_SKIP() << "running as root: modes are not enforced";
+    test::Unchangeable frozen(dir.Path());
+    ASSERT_TRUE(frozen.Held()) << frozen.How();
     EXPECT_FALSE(Load().ok);
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_NE(dialogs.errors[0].find("无法写入"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
 }  // namespace

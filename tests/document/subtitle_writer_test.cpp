@@ -149,6 +149,44 @@ TEST_F(Writer, LinesWithTheSameInPointKeepTheirFileOrderSoSavesAreStable) {
     EXPECT_EQ(FileLinesOf(base + ".ass"), written);
 }
 
+// Lines whose in-points become equal only at the save (a scale collapsing them onto one time) go out
+// in their file order too, not reversed; in a layer the load does not normalise, the next load and
+// save keep that order.
+TEST_F(Writer, LinesThatMeetOnlyAtTheSaveKeepTheirFileOrder) {
+    const struct {
+        const char* name;
+        int layer;
+        Lines events;
+    } cases[] = {
+        {"one line per subtitle",
+         0,
+         {Dlg(0, "0:00:01.00", "0:00:02.00", "first"), Dlg(0, "0:00:03.00", "0:00:04.00", "second")}},
+        {"lines of one merged subtitle",
+         1,
+         {Dlg(1, "0:00:01.00", "0:00:03.00", "first"), Dlg(1, "0:00:02.50", "0:00:04.00", "second")}},
+    };
+    for (const auto& c : cases) {
+        test::DocumentFixture f;
+        f.WriteLines(".ass", Ass(c.events));
+        f.request.Layer = c.layer;
+        ASSERT_TRUE(f.Load().ok) << c.name;
+        for (TSub& s : f.doc.Subs) {  // everything onto 1.00 s
+            s.TimeIn = 100;
+            s.TimeOut = 101;
+        }
+        SubtitleWriter w(f.doc, f.dialogs, clock);
+        ASSERT_TRUE(w.SubtitleSave()) << c.name;
+        const Lines written = FileLinesOf(f.base + ".ass");
+        ASSERT_EQ(written.size(), 10u) << c.name;
+        EXPECT_NE(written[8].find(",first"), std::string::npos) << c.name;
+        EXPECT_NE(written[9].find(",second"), std::string::npos) << c.name;
+        if (c.layer == 0) continue;  // layer 0 is normalised by the next load: the later line first
+        ASSERT_TRUE(f.Load().ok);
+        ASSERT_TRUE(w.SubtitleSave());
+        EXPECT_EQ(FileLinesOf(f.base + ".ass"), written) << c.name;
+    }
+}
+
 TEST_F(Writer, WithSubsEmptiedTheFileIsReproduced) {
     WriteLines(".ass",
                Ass({Dlg(0, "0:00:03.00", "0:00:04.00", "b"), Dlg(0, "0:00:01.00", "0:00:02.00", "a")}));
@@ -188,6 +226,7 @@ TEST_F(Writer, KeepsTheFileAsOpenedOnceAndNeverUsesALeftoverWorkFile) {
     const std::string original = "1\r\n00:00:01,000 --> 00:00:02,000\r\nx\r\n";
     test::WriteBytes(base + ".srt", original);
     test::WriteBytes(base + ".tmp", "stale work file");
+    std::filesystem::create_directory(base + ".srt.tmp");  // names once used for work files
     ASSERT_TRUE(Load().ok);
     doc.Subs[0].TimeIn = 50;
     ASSERT_TRUE(writer.SubtitleSave());
@@ -201,7 +240,10 @@ TEST_F(Writer, KeepsTheFileAsOpenedOnceAndNeverUsesALeftoverWorkFile) {
     ASSERT_TRUE(Load().ok);
     ASSERT_TRUE(writer.SubtitleSave());
     EXPECT_EQ(test::ReadBytes(base + ".srt.bak"), original);
-    EXPECT_FALSE(std::filesystem::exists(base + ".tmp"));
+    // Every write has a work file of its own: what else lies in the folder is neither used nor touched.
+    EXPECT_EQ(test::ReadBytes(base + ".tmp"), "stale work file");
+    EXPECT_TRUE(std::filesystem::is_directory(base + ".srt.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 4);
 }
 
 TEST_F(Writer, WritesTheLinesAfterTheLastDialogueBackAfterTheEditedLayer) {
@@ -224,6 +266,9 @@ TEST_F(Writer, TextTheCodePageCannotHoldLeavesTheFileAndTheDocumentDirty) {
     EXPECT_FALSE(writer.SubtitleSave());
     EXPECT_TRUE(doc.SubsDirty);
     EXPECT_EQ(test::ReadBytes(base + ".srt"), original);
+    // Refused before anything is written: not even the copy of the file as opened.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+    EXPECT_TRUE(doc.BackupPending);
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(
         dialogs.errors[0].rfind("　　" + base + ".srt 未能保存：第3行含有代码页“GBK”无法表示的字符。", 0), 0u)

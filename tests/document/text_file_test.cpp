@@ -75,7 +75,9 @@ TEST(TextFile, RefusesBytesThatWouldNotSurviveARoundTrip) {
         {"a\nb\n\xD6", "GBK", "第3行"},                         // half a GBK character
         {"a\n\x81\x0A", "GBK", "第2行"},                        // lead byte before a line end
         {std::string("\xFF\xFE\x00\xD8", 4), "GBK", "UTF-16"},  // lone surrogate
-        {"abc", "NO-SUCH-CODE-PAGE", "NO-SUCH-CODE-PAGE"},
+        {"abc\xD6\xD0", "NO-SUCH-CODE-PAGE", "NO-SUCH-CODE-PAGE"},
+        {"abc\xD6\xD0", "UTF-16LE", "与 ASCII 不兼容"},
+        {std::string("a\0b\0", 4), "UTF-16LE", "与 ASCII 不兼容"},  // NUL bytes: no plain ASCII
     };
     for (const auto& c : cases) {
         TextRead r = DecodeTextLines(c.bytes, c.codePage);
@@ -83,16 +85,50 @@ TEST(TextFile, RefusesBytesThatWouldNotSurviveARoundTrip) {
         EXPECT_TRUE(r.lines.empty());
         EXPECT_NE(r.error.find(c.errorHas), std::string::npos) << r.error;
     }
+    // Plain ASCII needs no code page at all.
+    for (const char* codePage : {"NO-SUCH-CODE-PAGE", "UTF-16LE", ""}) {
+        EXPECT_EQ(DecodeTextLines("abc\ndef", codePage).lines, (Lines{"abc", "def"})) << codePage;
+        EXPECT_EQ(EncodeTextLines({"abc"}, TextEncoding::kLegacy, codePage), "abc\r\n") << codePage;
+    }
+}
+
+// Text whose bytes in the code page the reader would take for UTF-8 or for a mark would open as
+// another text: it goes out as UTF-8 (marked where it begins with U+FEFF), which opens as itself.
+TEST(TextFile, WrittenTextAlwaysReadsBackAsItself) {
+    const struct {
+        std::string line;
+        TextEncoding encoding;
+        const char* codePage;
+        std::string bytes;
+    } cases[] = {
+        {"浣犲ソ", TextEncoding::kLegacy, "GBK", "浣犲ソ\r\n"},  // its GBK bytes are UTF-8 for 你好
+        {"яю", TextEncoding::kLegacy, "CP1251", "яю\r\n"},       // FF FE, the UTF-16 mark
+        {"п»ї", TextEncoding::kLegacy, "CP1251", "п»ї\r\n"},     // EF BB BF, the UTF-8 mark
+        {"中文", TextEncoding::kLegacy, "GBK", "\xD6\xD0\xCE\xC4\r\n"},
+        {"\xEF\xBB\xBFx", TextEncoding::kUtf8, "GBK", "\xEF\xBB\xBF\xEF\xBB\xBFx\r\n"},
+        // Read as UTF-8, then left with ASCII and NUL bytes, which would need a code page that can
+        // serve (found by fuzzing the SRT and SSA readers).
+        {std::string("a\0b", 3), TextEncoding::kUtf8, "UTF-16LE",
+         std::string("\xEF\xBB\xBF"
+                     "a\0b\r\n",
+                     8)},
+    };
+    for (const auto& c : cases) {
+        const auto bytes = EncodeTextLines({c.line}, c.encoding, c.codePage);
+        EXPECT_EQ(bytes, c.bytes) << c.line;
+        EXPECT_EQ(DecodeTextLines(bytes.value_or(""), c.codePage).lines, Lines{c.line}) << c.line;
+    }
 }
 
 TEST(TextFile, EncodesWithCrLfAndRefusesWhatTheCodePageCannotHold) {
-    EXPECT_EQ(EncodeTextLines({"中", "a"}, true, "GBK"), "\xEF\xBB\xBF中\r\na\r\n");
-    EXPECT_EQ(EncodeTextLines({"中", ""}, false, "GBK"), "\xD6\xD0\r\n\r\n");
-    EXPECT_EQ(EncodeTextLines({}, false, "GBK"), "");
+    EXPECT_EQ(EncodeTextLines({"中", "a"}, TextEncoding::kUtf8Bom, "GBK"), "\xEF\xBB\xBF中\r\na\r\n");
+    EXPECT_EQ(EncodeTextLines({"中", ""}, TextEncoding::kLegacy, "GBK"), "\xD6\xD0\r\n\r\n");
+    EXPECT_EQ(EncodeTextLines({}, TextEncoding::kLegacy, "GBK"), "");
     size_t bad = 99;
-    EXPECT_EQ(EncodeTextLines({"ok", "ok", "emoji \xF0\x9F\x98\x80"}, false, "GBK", &bad), std::nullopt);
+    EXPECT_EQ(EncodeTextLines({"ok", "ok", "emoji \xF0\x9F\x98\x80"}, TextEncoding::kLegacy, "GBK", &bad),
+              std::nullopt);
     EXPECT_EQ(bad, 2u);
-    EXPECT_EQ(EncodeTextLines({"中"}, false, "CP1251"), std::nullopt);
+    EXPECT_EQ(EncodeTextLines({"中"}, TextEncoding::kLegacy, "CP1251"), std::nullopt);
     // The codec pair is lossless for text the code page holds.
     const std::string gbk = "\xCB\xFE\xBF\xCB\xA1\xF5\xA1\xB0";  // 塔克□“
     EXPECT_EQ(Utf8ToLegacy(*LegacyToUtf8(gbk, "GBK"), "GBK"), gbk);
@@ -110,68 +146,6 @@ TEST(TextFile, ReadReportsMissingFoldersAndFarTooLargeFiles) {
     r = ReadTextLines(huge, "GBK");
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("文件太大"), std::string::npos);
-}
-
-class AtomicReplace : public ::testing::Test {
-protected:
-    test::TempDir dir;
-    std::string target = dir.File("film.ass");
-    std::string work = dir.File("film.tmp");
-};
-
-TEST_F(AtomicReplace, ReplacesTheTargetAndKeepsItsMode) {
-    test::WriteBytes(target, "old");
-    ::chmod(target.c_str(), 0640);
-    test::WriteBytes(work, "a leftover work file is never used");
-    EXPECT_EQ(ReplaceFileAtomically(target, work, "new"), std::nullopt);
-    EXPECT_EQ(test::ReadBytes(target), "new");
-    EXPECT_FALSE(std::filesystem::exists(work));
-    struct stat st {};
-    ASSERT_EQ(::stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-}
-
-TEST_F(AtomicReplace, KeepsTheOwnerWhereAllowed) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
-    test::WriteBytes(target, "old");
-    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
-    EXPECT_EQ(ReplaceFileAtomically(target, work, "new"), std::nullopt);
-    struct stat st {};
-    ASSERT_EQ(::stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, 65534u);
-    EXPECT_EQ(st.st_gid, 65534u);
-}
-
-TEST_F(AtomicReplace, CreatesAMissingTarget) {
-    EXPECT_EQ(ReplaceFileAtomically(target, work, "x"), std::nullopt);
-    EXPECT_EQ(test::ReadBytes(target), "x");
-}
-
-TEST_F(AtomicReplace, LeavesAReadOnlyFileAsItWas) {
-    test::WriteBytes(target, "keep");
-    ::chmod(target.c_str(), 0444);
-    auto error = ReplaceFileAtomically(target, work, "new");
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(test::ReadBytes(target), "keep");
-    EXPECT_FALSE(std::filesystem::exists(work));
-}
-
-TEST_F(AtomicReplace, LeavesTheFileAsItWasInAReadOnlyFolder) {
-    test::WriteBytes(target, "keep");
-    ::chmod(dir.Path().c_str(), 0555);
-    if (::access(dir.Path().c_str(), W_OK) == 0) {
-        ::chmod(dir.Path().c_str(), 0755);
-        GTEST_SKIP() << "running as root: folder modes are not enforced";
-    }
-    EXPECT_TRUE(ReplaceFileAtomically(target, work, "new").has_value());
-    ::chmod(dir.Path().c_str(), 0755);
-    EXPECT_EQ(test::ReadBytes(target), "keep");
-}
-
-TEST_F(AtomicReplace, RefusesAFolderAsTarget) {
-    std::filesystem::create_directory(target);
-    EXPECT_TRUE(ReplaceFileAtomically(target, work, "new").has_value());
-    EXPECT_TRUE(std::filesystem::is_directory(target));
 }
 
 }  // namespace

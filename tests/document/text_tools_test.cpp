@@ -209,11 +209,10 @@ TEST(ApplyTxtEntries, AssLinesRebuiltInTheLayersForm) {
 TEST(CreateTextFileExclusively, WritesANewFileAndNeverReplacesOne) {
     test::TempDir dir;
     const std::string target = dir.File("film.txt");
-    const std::string work = dir.File("film.tmp");
-    ASSERT_EQ(CreateTextFileExclusively({"中文", ""}, work, target).Status, CreateStatus::kCreated);
+    ASSERT_EQ(CreateTextFileExclusively({"中文", ""}, target).Status, CreateStatus::kCreated);
     EXPECT_EQ(test::ReadBytes(target), "\xEF\xBB\xBF中文\r\n\r\n");
 
-    EXPECT_EQ(CreateTextFileExclusively({"other"}, work, target).Status, CreateStatus::kExists);
+    EXPECT_EQ(CreateTextFileExclusively({"other"}, target).Status, CreateStatus::kExists);
     EXPECT_EQ(test::ReadBytes(target), "\xEF\xBB\xBF中文\r\n\r\n");
 
     // A file that appears after the check: the publishing step itself refuses.
@@ -225,7 +224,7 @@ TEST(CreateTextFileExclusively, WritesANewFileAndNeverReplacesOne) {
 
     // A dangling link is a name taken too.
     fs::create_symlink(dir.File("nowhere"), dir.File("link.txt"));
-    EXPECT_EQ(CreateTextFileExclusively({"x"}, work, dir.File("link.txt")).Status, CreateStatus::kExists);
+    EXPECT_EQ(CreateTextFileExclusively({"x"}, dir.File("link.txt")).Status, CreateStatus::kExists);
     EXPECT_FALSE(fs::exists(dir.File("nowhere")));
 
     // Nothing of ours is left behind.
@@ -239,8 +238,7 @@ TEST(CreateTextFileExclusively, WritesANewFileAndNeverReplacesOne) {
 TEST(CreateTextFileExclusively, FailsWithTheReasonWhereNothingCanBeWritten) {
     test::TempDir dir;
     test::WriteBytes(dir.File("folder"), "a regular file used as a folder");
-    const CreateResult r =
-        CreateTextFileExclusively({"x"}, dir.File("folder/film.tmp"), dir.File("folder/film.txt"));
+    const CreateResult r = CreateTextFileExclusively({"x"}, dir.File("folder/film.txt"));
     EXPECT_EQ(r.Status, CreateStatus::kFailed);
     EXPECT_FALSE(r.Reason.empty());
     EXPECT_EQ(test::ReadBytes(dir.File("folder")), "a regular file used as a folder");

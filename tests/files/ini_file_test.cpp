@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <thread>
 
+#include "support/read_only.h"
 #include "support/test_paths.h"
 
 namespace tle {
@@ -184,13 +186,14 @@ TEST(IniFile, RefusedWriteReportsAndDamagesNothing) {
     fs::permissions(readOnlyFile, fs::perms::owner_read);
     fs::create_directory(dir.File("rodir"));
     WriteBytes(dir.File("rodir/TarvikTLE.ini"), "[Setup]\nRhythm=1\n");
-    fs::permissions(dir.File("rodir"), fs::perms::owner_read | fs::perms::owner_exec);
+    test::Unchangeable frozen(dir.File("rodir"));
+    ASSERT_TRUE(frozen.Held()) << frozen.How();
 
     // A media file named as the settings file by mistake is neither read nor rewritten.
     WriteBytes(dir.File("film.mkv"), std::string("\x1A\x45\xDF\xA3\0\0[Setup]\nRhythm=1\n", 20));
 
-    std::vector<std::string> paths = {dir.File("plain/TarvikTLE.ini"), readOnlyFile, dir.File("film.mkv")};
-    if (::geteuid() != 0) paths.push_back(dir.File("rodir/TarvikTLE.ini"));  // root ignores folder modes
+    const std::vector<std::string> paths = {dir.File("plain/TarvikTLE.ini"), readOnlyFile,
+                                            dir.File("film.mkv"), dir.File("rodir/TarvikTLE.ini")};
     for (const auto& path : paths) {
         const std::string before = fs::exists(path) ? ReadBytes(path) : "";
         const auto listing = Listing(dir.Path());
@@ -218,6 +221,45 @@ TEST(IniFile, WritingThroughALinkKeepsTheLink) {
     ASSERT_TRUE(ini.WriteInteger("Setup", "Rhythm", 3));
     EXPECT_TRUE(fs::is_symlink(dir.File("link.ini")));
     EXPECT_EQ(ReadBytes(dir.File("real/TarvikTLE.ini")), "[Setup]\nRhythm=3\n");
+}
+
+// A CR inside a line shows as nothing and counts as a blank; the line stays as it was (found by
+// fuzzing: its value read differently after another key was written).
+TEST(IniFile, ACarriageReturnInsideALineIsABlank) {
+    TempDir dir;
+    const std::string path = dir.File("TarvikTLE.ini");
+    WriteBytes(path, "[Setup]\nRhythm=6\r\r\nName=a b\r\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("Setup", "Rhythm", 0), 6);
+    EXPECT_EQ(ini.ReadString("Setup", "Name", ""), "a b");
+    ASSERT_TRUE(ini.WriteInteger("Setup", "KeyStep", 2));
+    EXPECT_EQ(ini.ReadInteger("Setup", "Rhythm", 0), 6);
+    EXPECT_EQ(ini.ReadString("Setup", "Name", ""), "a b");
+    EXPECT_EQ(ReadBytes(path), "[Setup]\nRhythm=6\r\nName=a b\r\nKeyStep=2\n");
+}
+
+// Two writers of one settings file at once (two editors, or the editor and tarvik-cli) each read
+// the file, change their key and write it back: holding the file's lock, neither loses the other's.
+TEST(IniFile, ConcurrentWritersLoseNoChange) {
+    TempDir dir;
+    const std::string path = dir.File("TarvikTLE.ini");
+    WriteBytes(path, "; kept\n[Setup]\n");
+    constexpr int kWrites = 40;
+    const auto writer = [&](const std::string& key) {
+        IniFile ini(path);
+        for (int i = 1; i <= kWrites; ++i)
+            ASSERT_TRUE(ini.WriteInteger("Setup", key + std::to_string(i), i)) << ini.LastError();
+    };
+    std::thread a(writer, "A");
+    std::thread b(writer, "B");
+    a.join();
+    b.join();
+    IniFile ini(path);
+    for (int i = 1; i <= kWrites; ++i) {
+        EXPECT_EQ(ini.ReadInteger("Setup", "A" + std::to_string(i), 0), i);
+        EXPECT_EQ(ini.ReadInteger("Setup", "B" + std::to_string(i), 0), i);
+    }
+    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"TarvikTLE.ini"});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "document/text_file.h"
+#include "support/read_only.h"
 #include "timing_rig.h"
 
 namespace tle::test {
@@ -184,13 +185,13 @@ TEST(JoinSplitFiles, RealAssFile) {
 TEST(JoinSplitFiles, FailedRewriteLeavesFileAndDocument) {
     FileRig rig(".ass", kAss, 3000);
     rig.doc.BackupPending = false;
-    std::filesystem::create_directory(rig.dir.File("film.tmp"));  // the work file cannot be written
-    std::filesystem::permissions(rig.dir.Path(),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    rig.FocusOn(1);
-    rig.engine.Joint(1);
-    std::filesystem::permissions(rig.dir.Path(), std::filesystem::perms::owner_all);
-    if (rig.dialogs.errors.empty()) GTEST_SKIP() << "running with rights that ignore the folder's mode";
+    {
+        Unchangeable frozen(rig.dir.Path());  // no work file can be made beside the subtitle file
+        ASSERT_TRUE(frozen.Held()) << frozen.How();
+        rig.FocusOn(1);
+        rig.engine.Joint(1);
+    }
+    EXPECT_EQ(rig.dialogs.errors.size(), 1u);
     EXPECT_EQ(rig.doc.Subs.size(), 3u);
     EXPECT_EQ(rig.doc.LayerLines.size(), 3u);
     EXPECT_EQ(ReadBytes(rig.dir.File("film.ass")), kAss);

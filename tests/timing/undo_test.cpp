@@ -16,12 +16,13 @@ namespace {
 // What undo must bring back: the subtitles exactly, and the file a write would make of them.
 struct State {
     std::vector<TSub> subs;
-    std::vector<std::string> file;
+    std::string file;
     bool utf8 = false;
 
     explicit State(const Document& doc) : subs(doc.Subs), utf8(doc.SubFileUtf8) {
         Document copy = doc;
-        file = BuildSubtitleLines(copy);
+        CarryTimingBack(copy);
+        file = SubtitleText(copy);
     }
     bool operator==(const State& o) const {
         const auto same = [](const TSub& a, const TSub& b) {

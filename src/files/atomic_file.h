@@ -1,0 +1,74 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tle {
+
+// Every file this program writes (subtitle files, their .bak and .orig copies, the settings file)
+// goes through these functions, so that a crash, a full disk or a second writer never leaves half a
+// file, and two writers of one file never meet.
+
+// Holds the advisory lock that serialises the writers of one file across processes. Released when
+// destroyed.
+class FileWriteLock {
+public:
+    FileWriteLock() = default;
+    ~FileWriteLock();
+    FileWriteLock(FileWriteLock&& other) noexcept;
+    FileWriteLock& operator=(FileWriteLock&& other) noexcept;
+    FileWriteLock(const FileWriteLock&) = delete;
+    FileWriteLock& operator=(const FileWriteLock&) = delete;
+
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    friend std::optional<std::string> LockForWriting(const std::string& path, FileWriteLock& lock,
+                                                     std::chrono::milliseconds patience);
+    int m_fd = -1;
+};
+
+// Waits until no other writer (of this or another process) holds PATH, then holds it in LOCK until
+// LOCK is destroyed. The lock sits on the file itself, or on its folder while the file does not
+// exist yet, so nothing is left beside the file. A reader that opens the file after the lock is
+// taken sees whatever the last writer finished. Fails with the reason when PATH is not a regular file
+// or another writer holds it longer than PATIENCE (a write takes milliseconds: one that holds a file
+// far longer is stuck); a file this user may not open is written without the lock (the write itself
+// then says why it fails).
+std::optional<std::string> LockForWriting(const std::string& path, FileWriteLock& lock,
+                                          std::chrono::milliseconds patience = std::chrono::seconds(10));
+
+// The file a write of PATH changes: PATH itself, or the file a symbolic link at PATH names, so that
+// a write keeps the link.
+std::string WriteTargetOf(const std::string& path);
+
+// PATH + SUFFIX, with the name cut (at a character boundary) where the whole would exceed the
+// longest name the system allows.
+std::string SideFileName(const std::string& path, std::string_view suffix);
+
+// What a path that exists but is no regular file is, for the user ("是一个文件夹"); nothing for a
+// regular or missing file.
+std::optional<std::string> NotARegularFile(const std::string& path);
+
+// Replaces TARGET (through a symbolic link, the file it names) by BYTES without ever leaving half a
+// file: writes a working file of its own, created exclusively in the target's folder, flushes it to
+// disk and renames it over the target. An existing target keeps its permission bits (and its owner
+// where the system allows); a target without any write bit is refused as read-only. On failure the
+// working file is removed, the target is as it was and the result holds the reason. The caller holds
+// the target's lock where other writers may run.
+std::optional<std::string> ReplaceFileAtomically(const std::string& target, std::string_view bytes);
+// The same with a copy of the file SOURCE as the new content.
+std::optional<std::string> CopyFileAtomically(const std::string& source, const std::string& target);
+
+// Writes BYTES (or a copy of SOURCE) as the new file TARGET, whole or not at all, and never over an
+// existing file: when TARGET exists the result is nothing and EXISTED is set.
+std::optional<std::string> CreateFileAtomically(const std::string& target, std::string_view bytes,
+                                                bool& existed);
+std::optional<std::string> CopyToNewFile(const std::string& source, const std::string& target, bool& existed);
+
+// Reads the whole regular file at PATH (at most MAX_BYTES); nothing and the reason in ERROR otherwise.
+std::optional<std::string> ReadFileBytes(const std::string& path, size_t maxBytes, std::string& error);
+
+}  // namespace tle
