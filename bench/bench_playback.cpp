@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/steady_clock.h"
 #include "playback/tolerance_chart.h"
 #include "playback/wave_view.h"
-#include "timing/timing_engine.h"
+#include "timing/timing_session.h"
 
 namespace tle {
 namespace {
@@ -30,9 +31,11 @@ struct NoDialogs final : UserDialogs {
     bool AskYesNo(const std::string&, const std::string&) override { return true; }
 };
 
-// The wave panel wired to the timing engine as the editor wires it.
+// The wave panel wired to a timing session as the editor wires it.
 struct WavePanel final : WaveFocus, TimingViews {
     WavePanel() {
+        Document& doc = session.Doc;
+        Magnets& magnets = session.Magnets;
         std::mt19937 rng(7);
         for (int p = 0; p < kPoints; ++p) {
             const auto a = static_cast<int8_t>(rng() % 90);
@@ -55,14 +58,14 @@ struct WavePanel final : WaveFocus, TimingViews {
             s.TimeOut = s.TimeIn + 200 + static_cast<Centis>(rng() % 100);
             doc.Subs.push_back(s);
         }
-        timeline.WavSelect.resize(kPoints + 1000);
-        FillWavSelect(timeline.WavSelect, doc.Subs);
+        session.Timeline.WavSelect.resize(kPoints + 1000);
+        FillWavSelect(session.Timeline.WavSelect, doc.Subs);
         place.MediaLength = kPoints;
         display.Resize(kWidth, kHeight);
         display.Reset();
     }
-    void FindCursorSubInWav() override { engine.FindCursorSubInWav(); }
-    void RefSubAround(int sub) override { engine.RefSubAround(sub); }
+    void FindCursorSubInWav() override { session.Engine.FindCursorSubInWav(); }
+    void RefSubAround(int sub) override { session.Engine.RefSubAround(sub); }
     void RefreshWav(int64_t begin, int64_t end, int64_t cursor, bool show) override {
         display.RefreshWav(begin, cursor, end, show);
     }
@@ -72,17 +75,15 @@ struct WavePanel final : WaveFocus, TimingViews {
     void ToleranceChanged() override {}
 
     std::vector<int8_t> summary;
-    Document doc;
-    Timeline timeline;
-    Magnets magnets;
-    TimingSettings settings;
-    TimingPlace place;
     NoFiles files;
     NoDialogs dialogs;
+    SteadyClock clock;
     int64_t magnetCount = 0;
+    TimingSession session{dialogs, clock, *this, magnetCount, &files};
+    TimingPlace& place = session.Place;
     WaveView view;
-    TimingEngine engine{doc, timeline, magnets, settings, place, *this, files, dialogs, magnetCount};
-    WaveDisplay display{view, place, settings, summary, magnets, doc, timeline, *this};
+    WaveDisplay display{
+        view, place, session.Settings, summary, session.Magnets, session.Doc, session.Timeline, *this};
 };
 
 // Normal play: the cursor moves 10 ms a tick, so the picture scrolls by one column every tick or

@@ -16,12 +16,12 @@ public:
                                            static_cast<int>((end - first) / 2));
     }
     void RefreshSubSit() override { m_editor.ShowCaptions(); }
-    void RefreshEdge() override {}  // no play regions without playback
+    void RefreshEdge() override { m_editor.m_control.RefreshEdge(); }
     void Redraw(bool fullRepaint) override {
         m_editor.m_waveView.LastShownPos = -100;
         if (fullRepaint) m_editor.m_waveView.FullRepaint = true;
     }
-    void ToleranceChanged() override {}  // the tolerance chart is not drawn yet
+    void ToleranceChanged() override { m_editor.PaintBoxTolerPaint(); }
 
     void FindCursorSubInWav() override { m_editor.m_session.Engine.FindCursorSubInWav(); }
     void RefSubAround(int sub) override { m_editor.m_session.Engine.RefSubAround(sub); }
@@ -36,6 +36,8 @@ Editor::Editor(EditorPorts ports)
       m_session(ports.Dialogs, ports.Time, *m_engineViews, m_stats.MagnetCount),
       m_waveDisplay(m_waveView, m_session.Place, m_session.Settings, m_analysis.WaveSummary,
                     m_session.Magnets, m_session.Doc, m_session.Timeline, *m_engineViews),
+      m_control(m_playback, m_session.Place, m_session.Doc, m_session.Timeline, m_playMedia, m_settings,
+                {ports.Sound, ports.Player, ports.Time}),
       m_history(m_session.Doc, m_session.Timeline, m_session.Place, m_session.Engine, *m_engineViews,
                 m_session.Files),
       m_toolActions(ToolsContext{m_session.Doc, m_session.Timeline, m_session.Engine, *m_engineViews,
@@ -90,6 +92,7 @@ void Editor::TransForm1State(int state) {
             m_view.AcceptDrops = true;
             FileHistoryRefresh("");
             Apply();
+            PaintBoxTolerPaint();
             return;
         case 5:
             if (m_appState < 4) EnterEditing();
@@ -141,6 +144,8 @@ void Editor::LeaveEditing() {
     m_view.PanelTips = m_view.PanelMainState = true;
     m_view.PaintBoxTolerHint = false;
     m_view.ImageBackgroundHint = true;
+    m_progressDrag = 0;
+    ShowHint({});
 }
 
 // Leaving and closing write the whole document once more.

@@ -20,6 +20,7 @@
 #include "files/settings_store.h"
 #include "input/form_keys.h"
 #include "input/input_events.h"
+#include "input/pointer_step.h"
 #include "platform/background_work.h"
 #include "platform/clock.h"
 #include "platform/media_probe.h"
@@ -27,7 +28,12 @@
 #include "platform/sound_output.h"
 #include "platform/user_dialogs.h"
 #include "platform/video_player.h"
+#include "playback/playback_control.h"
+#include "playback/progress_bar.h"
+#include "playback/toolbar_toggles.h"
+#include "playback/video_follow.h"
 #include "playback/wave_view.h"
+#include "playback/window_place.h"
 #include "timing/timing_session.h"
 
 namespace tle {
@@ -67,6 +73,15 @@ struct LayoutMeasures {
     int LabelStrHeight = 0;
     int LabelStrPrevHeight = 0;
     int LabelLoadAudioWidth = 0;
+};
+
+// Where the tolerance chart lies on the main toolbar, and the size of its hint LabelTolerSrt.
+struct ToleranceChartPlace {
+    int Left = 0;
+    int Width = 0;
+    int Height = 72;
+    int HintWidth = 200;
+    int HintHeight = 16;
 };
 
 // The running captions' fonts for the window's client height.
@@ -126,8 +141,9 @@ public:
     void ApplyChangedOptions(int code);
     // The layer field now asks for LAYER: nothing is shown until the next load reads it.
     void LabeledEditLayerChange(int layer);
-    // The toolbar's pitch and magnet switches; stored at once.
-    void StoreToolbarSetting(bool sing, bool useMagnet);
+    // A click on one of the toolbar's toggle pictures: the play modes, pitch or jump mode, the step
+    // size and the magnets.
+    void ClickToolbar(ToolbarImage image);
 
     // Keys: the application-wide hook decides the window keys (true when it used the key); the form
     // handlers follow it for every key the main window gets.
@@ -173,16 +189,53 @@ public:
     void ClientResized();
     FormLayout FormLayoutFor(const LayoutMeasures& measures);
     CaptionFonts CaptionFontsFor(int clientHeight) const;
-    void ToleranceChartResized(int width);
+    // The progress bar for a play-position bar WIDTH wide (it spans the client).
+    ProgressBarPlace PanelPlayPostResize(int width);
 
-    // Timer handlers; the window's timers only call them.
+    // Timer handlers; the window's timers only call them. The pointer and the picture's ticks get
+    // where the pointer and the window are.
     void Timer4SaveFileTimer();
     void Timer4ShowWavTimer();
     void Timer4RemindTimer();
     void Timer4CutVideoTimer();
-    // The pointer, playback and video sync ticks; those parts fill them in.
-    void Timer4VideoSeekTimer() {}
-    void Timer2GetMouseXYTimer() {}
+    void Timer2GetMouseXYTimer(const PointerSample& at);
+    void Timer4VideoSeekTimer(const PointerSample& at);
+
+    // Playback, for the keys, the wave panel and the tool window: the sound is the clock and the
+    // picture follows it. VideoGoto jumps the play cursor to POINT ms (limited to the media); the
+    // focus, the play regions and the wave panel follow.
+    void VideoGoto(int64_t point);
+    PlaybackControl& Control() { return m_control; }
+    Playback& PlaybackState() { return m_playback; }
+    const PlaybackMedia& PlayMedia() const { return m_playMedia; }
+
+    // The buttons beside the wave panel (clicked, or just reached by the pointer) jump the play
+    // cursor back or on by a few seconds.
+    void ImageWavLClick();
+    void ImageWavRClick();
+    // The pointer enters or leaves the wave panel.
+    void PaintWavMouseEnter();
+    void PaintWavMouseLeave();
+    // A click on the picture edits at the play cursor.
+    void WMPonClick(PlayerButton button);
+    // The progress bar: the caps jump to the start and near the end; a press on the track jumps to
+    // that place and a drag follows the pointer. X is in client coordinates.
+    void ImagePPLHMouseDown();
+    void ImagePPRHMouseDown();
+    void ProgressMouseDown(int x);
+    void ProgressMouseMove(int x);
+    void ProgressMouseUp();
+
+    // The tolerance chart: painted into ToleranceChart(), lit while the pointer is over it, which
+    // shows the text of the subtitle under it; a click jumps there.
+    void ToleranceChartResized(const ToleranceChartPlace& place);
+    void PaintBoxTolerPaint();
+    void PaintBoxTolerMouseEnter();
+    void PaintBoxTolerMouseLeave();
+    void PaintBoxTolerMouseMove(int x, int y);
+    void PaintBoxTolerClick();
+    const PixelImage& ToleranceChart() const { return m_chart; }
+    const ToleranceHintView& ToleranceHint() const { return m_hint; }
 
     int AppState() const { return m_appState; }
     // A film is being prepared or set up: the window answers no request that would open, close or
@@ -270,7 +323,17 @@ private:
     void ShowClock();
     void ShowCaptions();
     void ShowWaveChanges(int64_t lastBegin, int64_t lastCursor, bool fullRepaint);
+    void ShowProgress();
     void ShowTips();
+    void ShowWavNow();
+
+    // Playback and the pointer.
+    void ShowPointer(const PointerOutcome& outcome);
+    void ShowToolbarPictures(const ToolbarState& state);
+    void ShowStatusLine(const PointerSample& at);
+    ProgressBarSizes ProgressSizes() const;
+    void ShowHint(ToleranceHintView hint);
+    void SayWhenSilent(bool opened);
 
     EditorPorts m_ports;
 
@@ -287,10 +350,22 @@ private:
     WaveView m_waveView;                          // the wave panel's picture and the tick's memory
     WaveDisplay m_waveDisplay;                    // the display tick and the wave panel's painting
     MediaInfo m_media;                            // what entering editing measured of the film
-    EditHistory m_history;                        // undo and redo of the open file's edits
-    std::optional<PlayRegion> m_toolLoop;         // the dictation tab loops over its subtitle
-    ToolsWindowActions m_toolActions;             // the tool window's controls at work
-    TipsBar m_tipsBar;                            // the tips bar and the rest reminder
+    // Playback: the rate, the play modes and regions, what the sound and the picture are, and the
+    // control that turns the rate into sound and lets the picture follow.
+    Playback m_playback;
+    PlaybackMedia m_playMedia;
+    PlaybackControl m_control;
+    Pointer m_pointer;         // what the pointer step remembers between ticks
+    WindowPlace m_seekWindow;  // where the picture's tick last saw the window
+    ProgressBarPlace m_progress;
+    int m_progressWidth = 0;  // PanelPlayPost, as wide as the client
+    int m_progressDrag = 0;   // 1 while a button is held on the progress bar
+    PixelImage m_chart;       // the tolerance chart
+    ToleranceChartPlace m_chartPlace;
+    ToleranceHintView m_hint;          // LabelTolerSrt; shown, the chart is lit
+    EditHistory m_history;             // undo and redo of the open file's edits
+    ToolsWindowActions m_toolActions;  // the tool window's controls at work
+    TipsBar m_tipsBar;                 // the tips bar and the rest reminder
     TipsReminder m_tips;
 
     // The window: what it shows and what it was last told, the display tick's memory, its client.
@@ -300,8 +375,12 @@ private:
     TimerSet m_shownTimers;
     int m_shownState = -1;
     CaptionLabels m_shownCaptions;
+    ProgressBarPlace m_shownProgress;
+    PointerLook m_shownLook;
+    bool m_statusShown = false;  // the caption is the Scroll Lock status line
     int m_clientWidth = 0;
     int m_clientHeight = 0;
+    int m_captionLine = 0;  // the video area lies above it: PanelWav top - LabelStr height - 4
 
     // The application state and what its changes wait for.
     int m_appState = 0;

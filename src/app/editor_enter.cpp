@@ -1,10 +1,12 @@
 // Entering the editing state: everything editing needs is built in order, and whatever fails on the
 // way is released again before the user is told.
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 
 #include "app/editing_numbers.h"
 #include "app/editor.h"
+#include "audio/mapped_wave.h"
 
 namespace tle {
 
@@ -17,6 +19,8 @@ bool Exists(const std::string& path) {
 
 constexpr int kDurationPolls = 100;
 constexpr int kPollWaitMs = 99;
+constexpr const char* kSilentSound = "没有可用的声音设备，以静音方式播放。";
+constexpr int kNeverShownLeft = INT_MIN;
 
 }  // namespace
 
@@ -148,35 +152,52 @@ void Editor::ShowWavePanel() {
     m_ports.Host.ProcessMessages();
 }
 
-// The whole WAV goes into the sound buffer; the player stays silent, the sound is heard from there.
+// The whole WAV is the sound buffer: mapped from the file as it lies, or read once into memory where
+// it cannot be mapped. The player stays silent, the sound is heard from there.
 void Editor::StartSound() {
     const WaveFormat& format = m_waveReader->FFormat();
     m_media.SamplesPer10ms = static_cast<int>(format.nSamplesPerSec / 100);
     m_media.Channels = format.nChannels;
     PcmSound sound;
     if (format.wBitsPerSample == 16) {
-        sound.Channels = format.nChannels;
-        sound.SampleRate = static_cast<int>(format.nSamplesPerSec);
-        sound.Samples.resize(m_waveReader->FSize() / 2);
-        if (!m_waveReader->Read(sound.Samples.data(), static_cast<uint32_t>(sound.Samples.size() * 2)))
-            sound.Samples.clear();
+        sound = MapWaveSamples(m_files.WavFileName, m_waveReader->DataOffset(), m_waveReader->FSize(),
+                               format.nChannels, static_cast<int>(format.nSamplesPerSec));
+        if (!sound.Mapped) sound = ReadWaveSamples(*m_waveReader);
     }
-    m_ports.Sound.Open(std::move(sound));
-    m_ports.Sound.SetVolume(0);
-    m_ports.Sound.Start();
+    m_playMedia.FrameTime = m_media.FrameTime;
+    m_playMedia.SampleRate = sound.SampleRate;
+    m_playMedia.SoundLengthMs = SoundLengthMs(sound);
+    m_playMedia.VideoSourceWidth = m_media.VideoSourceWidth;
+    const HeldKeys held = m_ports.Host.KeysHeld();
+    const bool opened = m_ports.Sound.Open(std::move(sound));
     m_ports.Player.SetMuted(true);
+    m_ports.Sound.SetVolume(PlaybackVolume(m_settings.Volume, held.Shift || held.Ctrl));
+    m_ports.Sound.Start();
+    SayWhenSilent(opened);
 }
 
-// The play cursor starts at the current subtitle; the wave view is drawn afresh.
+// Without a sound device the sound plays on the silent driver, whose clock runs all the same; the
+// caption says so once, for this film.
+void Editor::SayWhenSilent(bool opened) {
+    if (!opened || !m_ports.Sound.Silent()) return;
+    m_view.Caption += "　" + std::string(kSilentSound);
+    Apply();
+}
+
+// The play cursor starts at the current subtitle, inside the play regions; the wave view is drawn
+// afresh and the pointer governs the speed from the first tick.
 void Editor::PlaceCursorAtSubCurr() {
     m_view.ImageWavL = m_view.ImageWavR = true;
-    TimingPlace& place = m_session.Place;
+    m_control.RefreshEdge();
+    m_waveView.LastShownPos = -100;
     const int subCurr = Doc().SubCurr;
     const int64_t in = subCurr >= 0 ? Doc().Subs[static_cast<size_t>(subCurr)].TimeIn : 0;
-    place.PlayPos = 10 * std::min(in, m_media.MediaLength);
+    m_control.PlaceCursor(10 * std::min(in, m_media.MediaLength));
+    m_control.CheckEdge(m_session.Place.PlayPos);
+    m_session.Place.MouseOverWave = false;
+    m_playback.HoldPlay = -1;
+    m_playback.LastStepMs = -1;
     m_waveDisplay.Reset();
-    m_ports.Player.Seek(static_cast<double>(place.PlayPos) / 1000.0);
-    m_ports.Sound.SetPositionMs(place.PlayPos);
 }
 
 // Quick loads save often, slow ones rarely.
@@ -197,6 +218,9 @@ void Editor::ShowEditingScreen() {
     m_view.LabelStr = m_view.LabelStrPrev = m_view.LabelStrNext = m_settings.ShowSub;
     Apply();
     m_ports.Host.FormResize();
+    // The captions stood where the set-up left them: the first tick places them whatever they show.
+    m_shownCaptions.Prev.Left = m_shownCaptions.Cur.Left = m_shownCaptions.Next.Left = kNeverShownLeft;
+    m_shownProgress = {-1, -1, -1};
 }
 
 }  // namespace tle

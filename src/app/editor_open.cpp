@@ -97,9 +97,13 @@ void Editor::CheckFileReady() {
     m_files.FilesReady = ready.FilesReady;
     if (!ready.FilesReady) TransForm1State(1);
     m_view.ButtonAutoAdjBegin = m_view.ButtonSkipR = m_view.ButtonSkipB = ready.FilesReady;
+    // Dialogue only starts at the first subtitle.
+    if (ready.FilesReady && m_playback.Modes.DialogOnly && !Doc().Subs.empty())
+        m_session.Engine.InitializeSubCurr(0);
     m_view.Caption = ready.Caption;
     m_view.ButtonSaveAsTxt = ready.SaveAsTxtEnabled;
     Apply();
+    if (ready.FilesReady) PaintBoxTolerPaint();
 }
 
 void Editor::FileHistoryRefresh(const std::string& addFileName) {

@@ -45,7 +45,7 @@ void Editor::ImageSetupClick() {
     UseSettings(after);
     Apply();
     IniSave();
-    if (m_appState > 4) m_ports.Sound.SetVolume(0);
+    if (m_appState > 4) m_ports.Sound.SetVolume(PlaybackVolume(m_settings.Volume, false));
     if (!m_files.FilesReady) return;
     const int code = ChangedOptionsCode(before, m_settings);
     if (code > 0 &&
@@ -69,15 +69,6 @@ void Editor::ApplyChangedOptions(int code) {
     // Hidden bars come back only over a loaded document: enter editing first, then hide them.
     TransForm1State(5);
     if (remembered > 5 && m_appState == 5) TransForm1State(remembered);
-}
-
-void Editor::StoreToolbarSetting(bool sing, bool useMagnet) {
-    Settings settings = m_settings;
-    settings.Sing = sing;
-    settings.UseMagnet = useMagnet;
-    UseSettings(settings);
-    Apply();
-    IniSave();
 }
 
 void Editor::LabeledEditLayerChange(int layer) {
@@ -120,6 +111,7 @@ FormLayout Editor::FormLayoutFor(const LayoutMeasures& measures) {
     place.PanelWavLeft = out.PanelWav.Left;
     place.PanelWavWidth = out.PanelWav.Width;
     place.VideoWindHeight = out.VideoFillsParent ? measures.ClientHeight : out.VideoWind.Height;
+    m_captionLine = out.PanelWav.Top - measures.LabelStrHeight - 4;
     m_waveDisplay.Resize(std::max(out.PanelWav.Width, 0), std::max(out.PanelWav.Height, 0));
     if (out.RequestFullRepaint) {
         m_waveView.FullRepaint = true;
@@ -130,10 +122,6 @@ FormLayout Editor::FormLayoutFor(const LayoutMeasures& measures) {
 
 CaptionFonts Editor::CaptionFontsFor(int clientHeight) const {
     return {tle::CaptionFontsFor(m_settings.SubFontSize, clientHeight), m_settings.SubFontName};
-}
-
-void Editor::ToleranceChartResized(int width) {
-    m_session.Place.TolerChartWidth = width;
 }
 
 }  // namespace tle

@@ -68,7 +68,7 @@ void Editor::ToolsTabShown(int tab, bool shiftHeld) {
         const TabSheet23Face face = TabSheet23Show(shiftHeld);
         m_view.ButtonCutVideoShown = face.CutVideoVisible;
         m_view.Label24Shown = face.Label24Visible;
-        if (face.PlayModesOff) ToolLoop(std::nullopt);
+        if (face.PlayModesOff && m_playback.Modes.Any()) ClickToolbar(ToolbarImage::kDialogOnly);
     } else if (tab == 3) {
         FollowTool(m_toolActions.TabSheet24Show());
         return;
@@ -194,16 +194,21 @@ void Editor::ButtonNextSubClick() {
 
 void Editor::CaptionDblClick(CaptionKind which) {
     if (m_appState < 5 || m_view.ToolsWindowShown) return;
-    const CaptionEdit e = m_toolActions.CaptionDblClick(which, ToolsMediaNow(), false, false);
+    const PlayModes before = m_playback.Modes;
+    const CaptionEdit e =
+        m_toolActions.CaptionDblClick(which, ToolsMediaNow(), before.DialogOnly, before.LoopPlay);
     if (e.JumpToMs) ToolJump(*e.JumpToMs);
     ShowDictationFace(m_toolActions.DictationTab().Face());
+    // The subtitle loops forwards at normal speed while it is typed.
     ToolLoop(e.Loop);
+    m_playback.PlayRate = 1.0;
     m_view.ToolsTab = 3;
     m_view.ToolsWindowShown = true;
     Apply();
     m_ports.Host.ShowToolsWindow();
     m_view.ToolsWindowShown = false;
-    ToolLoop(std::nullopt);
+    if (e.LoopOffAfter && m_playback.Modes.LoopPlay) ClickToolbar(ToolbarImage::kLoop);
+    if (e.DialogOnlyOffAfter && m_playback.Modes.DialogOnly) ClickToolbar(ToolbarImage::kDialogOnly);
     Apply();
 }
 
@@ -233,18 +238,15 @@ void Editor::FollowTool(const ToolsOutcome& out) {
     Apply();
 }
 
-// The play position moves to MS: the picture and the waveform follow.
+// The play position moves to MS: the picture, the focus and the waveform follow.
 void Editor::ToolJump(int64_t ms) {
-    const int64_t limit = m_session.Place.MediaLength * 10;
-    ms = std::clamp<int64_t>(ms, 0, std::max<int64_t>(limit, 0));
-    m_session.Place.PlayPos = ms;
-    if (m_playerOpen) m_ports.Player.Seek(static_cast<double>(ms) / 1000.0);
-    m_waveView.LastShownPos = -100;
+    VideoGoto(ms);
 }
 
-// The dictation tab loops over its subtitle while it is shown; nothing once it is not.
+// The dictation tab loops over its subtitle, dialogue only (ImageFlatClick): the play regions follow
+// the subtitle in focus.
 void Editor::ToolLoop(const std::optional<PlayRegion>& region) {
-    m_toolLoop = region;
+    if (region && !m_playback.Modes.LoopPlay) ClickToolbar(ToolbarImage::kFlat);
 }
 
 void Editor::Undo() {

@@ -6,6 +6,8 @@
 #include "app/form_view.h"
 #include "app/layout.h"
 #include "files/settings.h"
+#include "input/input_events.h"
+#include "playback/progress_bar.h"
 #include "timing/caption_labels.h"
 
 namespace tle {
@@ -47,12 +49,33 @@ public:
     virtual std::string AskMediaFile() = 0;
     // Closes the window (after a close that had to wait for the set-up).
     virtual void Close() = 0;
+    // The keys held down at this moment (the sound opens quieter while Shift or Ctrl is held).
+    virtual HeldKeys KeysHeld() const = 0;
 };
 
 // The three running captions above the wave panel.
 enum class CaptionSlot { Prev, Cur, Next };
 
-// What the display tick changes, one narrow update each; nothing here reads or lays out anything.
+// The cursors and the mouse picture after a pointer step.
+struct PointerLook {
+    int PlayerCursor = 0;                 // the picture's cursor 1..11, which tells the speed; 0 leaves it
+    bool BackgroundPlayerCursor = false;  // ImageBackground takes the player's cursor, else the default
+    bool WindowDefaultCursor = false;     // the main window's cursor becomes the default
+    int MouseIcon = 0;                    // ImageMouse1..8 shows; 0 leaves it
+    bool operator==(const PointerLook&) const = default;
+};
+
+// LabelTolerSrt: a subtitle's text over the tolerance chart, in the toolbar's coordinates.
+struct ToleranceHintView {
+    bool Visible = false;
+    std::string Text;
+    int Left = 0;
+    int Top = 0;
+    bool operator==(const ToleranceHintView&) const = default;
+};
+
+// What the editor's ticks and the pointer change, one narrow update each; nothing here reads or
+// lays out anything.
 class TickView {
 public:
     virtual ~TickView() = default;
@@ -63,6 +86,14 @@ public:
     virtual void RepaintWave(int fromX, int toX) = 0;
     // The pointer's cursor over the wave panel (1..15, Form1Cursors).
     virtual void ShowWaveCursor(int cursor) = 0;
+    // The progress bar's played part and marker.
+    virtual void ShowProgress(const ProgressBarPlace& place) = 0;
+    virtual void ShowPointer(const PointerLook& look) = 0;
+    // The tolerance chart's picture was painted again (Editor::ToleranceChart).
+    virtual void RepaintToleranceChart() = 0;
+    virtual void ShowToleranceHint(const ToleranceHintView& hint) = 0;
+    // The window's caption as a status line (Scroll Lock), and back to the state's own caption.
+    virtual void ShowStatus(const std::string& text) = 0;
 };
 
 }  // namespace tle

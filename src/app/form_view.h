@@ -54,9 +54,14 @@ struct FormView {
     bool ImageBackgroundHint = true;  // "字幕、视频拖放到窗体"
     bool PaintBoxTolerHint = false;
     std::string LabelBigTime = "0:00:00.0";
-    // The toolbar's switches that follow the settings: pitch follows speed, snapping to magnets.
-    bool ImagePitch = true;
-    bool ImageSN = true;
+    // The toolbar's switches, each the picture of a pair that shows: the play modes (dialogue only,
+    // head and tail, loop), pitch follows speed, fine steps and snapping to magnets.
+    bool ImageDialogOnly = false;  // else ImageDialog
+    bool ImageHeadTail = false;    // else ImageFish
+    bool ImageLoop = false;        // else ImageFlat
+    bool ImagePitch = true;        // else ImageRhythm
+    bool ImageGlasses = false;     // else ImageEye
+    bool ImageSN = true;           // else ImageSNgray
 
     // The settings window's layer field: the layer the next load asks for.
     int LabeledEditLayer = 0;

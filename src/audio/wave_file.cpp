@@ -91,6 +91,7 @@ bool TReadWaveFile::Open(const std::string& FileName) {
     m_format = WaveFormat{};
     m_size = 0;
     m_readLeft = 0;
+    m_dataOffset = 0;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(FileName, ec)) return false;
     const uint64_t fileSize = std::filesystem::file_size(FileName, ec);
@@ -112,6 +113,7 @@ bool TReadWaveFile::Open(const std::string& FileName) {
     if (layout.hasData) {
         m_size = static_cast<uint32_t>(layout.dataAvailable);
         m_readLeft = layout.dataAvailable;
+        m_dataOffset = layout.dataOffset;
         fseeko(m_file, static_cast<off_t>(layout.dataOffset), SEEK_SET);
     }
     return true;

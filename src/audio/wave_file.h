@@ -57,9 +57,12 @@ public:
     const WaveFormat& FFormat() const { return m_format; }
     // The data chunk's size in bytes, cut to what the file holds; 0 when there is none.
     uint32_t FSize() const { return m_size; }
+    // The byte of the file where the samples begin.
+    uint64_t DataOffset() const { return m_dataOffset; }
 
 private:
     std::FILE* m_file = nullptr;
+    uint64_t m_dataOffset = 0;
     WaveFormat m_format;
     uint32_t m_size = 0;
     uint64_t m_readLeft = 0;

@@ -62,6 +62,21 @@ struct WheelEvent {
 
 enum class PointerButton { None, Left, Middle, Right };
 
+// Which of our windows has the keys: the main window, the tool window, or none of ours.
+enum class ActiveWindow { kMain, kTools, kNone };
+
+// Where the pointer and the window are when a timer looks, as the window system tells it. The
+// timers get it as an argument: the core never asks the platform where the pointer is.
+struct PointerSample {
+    ActiveWindow Active = ActiveWindow::kMain;
+    int WindowLeft = 0;  // the window's outer top-left corner on the screen
+    int WindowTop = 0;
+    bool InClient = false;  // the pointer lies in the main window's client area
+    int X = -1;             // the pointer in client coordinates
+    int Y = -1;
+    bool ScrollLock = false;
+};
+
 // The pointer over the main window, in its client area's pixels.
 struct PointerEvent {
     int X = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/settings.h"
+#include "input/input_events.h"
 #include "playback/playback_state.h"
 #include "playback/window_place.h"
 #include "timing/timing_state.h"
@@ -13,8 +14,6 @@ struct Pointer {
     int PrevMouseY = -1;
     WindowPlace Window;  // where the window was at the last tick
 };
-
-enum class ActiveWindow { kMain, kTools, kNone };
 
 // Where the pointer and the window are at this tick, as the window system tells it.
 struct PointerInput {

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <string_view>
 #include <utility>
 
 namespace tle {
@@ -120,6 +121,10 @@ void SdlSoundOutput::SetPositionMs(int64_t ms) {
 bool SdlSoundOutput::Playing() const {
     DeviceLock lock(m_device);
     return m_buffer.Playing();
+}
+
+bool SdlSoundOutput::Silent() const {
+    return m_device == 0 || std::string_view(DriverName()) == "dummy";
 }
 
 const char* SdlSoundOutput::DriverName() const {

@@ -26,6 +26,8 @@ public:
     void SetFrequency(double framesPerSecond) override;
     int64_t PositionMs() const override;
     void SetPositionMs(int64_t ms) override;
+    // The silent driver stands in, or nothing is open.
+    bool Silent() const override;
 
     // True while the buffer is being read; it stops by itself at either end.
     bool Playing() const;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace tle {
@@ -10,6 +12,15 @@ struct PcmSound {
     int Channels = 0;
     int SampleRate = 0;
     std::vector<int16_t> Samples;  // interleaved
+    // Or the samples where they already lie, a WAV file mapped into memory: a long film's sound is
+    // then neither copied nor held twice. The owner keeps the mapping alive.
+    std::shared_ptr<const int16_t> Mapped{};
+    size_t MappedCount{};
+
+    std::span<const int16_t> Data() const {
+        return Mapped ? std::span<const int16_t>(Mapped.get(), MappedCount)
+                      : std::span<const int16_t>(Samples);
+    }
 };
 
 // The sound device with one buffer that holds the whole WAV. The position moves by itself while
@@ -29,6 +40,8 @@ public:
     virtual void SetFrequency(double framesPerSecond) = 0;
     virtual int64_t PositionMs() const = 0;
     virtual void SetPositionMs(int64_t ms) = 0;
+    // True when what plays reaches no one: the silent driver stands in for a missing device.
+    virtual bool Silent() const = 0;
 };
 
 }  // namespace tle

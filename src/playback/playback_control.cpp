@@ -15,7 +15,7 @@ int PlaybackVolume(int volumePosition, bool modifierHeld) {
 
 int64_t SoundLengthMs(const PcmSound& sound) {
     if (sound.Channels <= 0 || sound.SampleRate <= 0) return 0;
-    const auto frames = static_cast<int64_t>(sound.Samples.size()) / sound.Channels;
+    const auto frames = static_cast<int64_t>(sound.Data().size()) / sound.Channels;
     return frames * 1000 / sound.SampleRate;
 }
 

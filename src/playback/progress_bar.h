@@ -21,6 +21,7 @@ struct ProgressBarPlace {
     int TrackWidth = 0;   // ImagePPR
     int PlayedWidth = 0;  // ImagePPL
     int MarkerLeft = 0;   // ImagePPP
+    bool operator==(const ProgressBarPlace&) const = default;
 };
 
 // Places the played part and the marker for the cursor at PLAYPOS ms of a media of MEDIALENGTH cs

@@ -19,6 +19,7 @@ int16_t ToSample(float value) {
 void SoundBuffer::Load(PcmSound sound) {
     m_sound = std::move(sound);
     if (m_sound.Channels <= 0 || m_sound.SampleRate <= 0) m_sound = {};
+    m_samples = m_sound.Data();
     m_position = m_mixStart = 0;
     m_frequency = m_sound.SampleRate;
     m_gain = 1.0F;
@@ -28,13 +29,14 @@ void SoundBuffer::Load(PcmSound sound) {
 void SoundBuffer::Clear() {
     m_sound = {};
     m_sound.Samples.shrink_to_fit();
+    m_samples = {};
     m_position = m_mixStart = 0;
     m_playing = false;
 }
 
 int64_t SoundBuffer::FrameCount() const {
     if (m_sound.Channels <= 0) return 0;
-    return static_cast<int64_t>(m_sound.Samples.size()) / m_sound.Channels;
+    return static_cast<int64_t>(m_sound.Data().size()) / m_sound.Channels;
 }
 
 void SoundBuffer::SetVolume(int hundredthsDb) {
@@ -66,7 +68,7 @@ int64_t SoundBuffer::HeardPositionMs(double seconds) const {
 float SoundBuffer::SampleAt(int64_t frame, int channel) const {
     // Mono plays on both sides; beyond two channels the first two are heard.
     const int source = std::min(channel, m_sound.Channels - 1);
-    return m_sound.Samples[static_cast<size_t>(frame * m_sound.Channels + source)];
+    return m_samples[static_cast<size_t>(frame * m_sound.Channels + source)];
 }
 
 float SoundBuffer::Interpolated(int channel) const {

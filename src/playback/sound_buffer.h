@@ -51,6 +51,7 @@ private:
     float Interpolated(int channel) const;
 
     PcmSound m_sound;
+    std::span<const int16_t> m_samples;  // where the sound's samples lie, in memory or mapped
     double m_position = 0;
     double m_mixStart = 0;  // the position where the last mix began
     double m_frequency = 0;

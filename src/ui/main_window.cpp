@@ -93,26 +93,21 @@ void TForm1::ConnectEditor() {
     connect(ImageTool, &Picture::clicked, this, [&e] {
         e.ImageToolClick(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier));
     });
-    connect(ImagePitch, &Picture::clicked, this,
-            [&e] { e.StoreToolbarSetting(false, e.CurrentSettings().UseMagnet); });
-    connect(ImageRhythm, &Picture::clicked, this,
-            [&e] { e.StoreToolbarSetting(true, e.CurrentSettings().UseMagnet); });
-    connect(ImageSN, &Picture::clicked, this,
-            [&e] { e.StoreToolbarSetting(e.CurrentSettings().Sing, false); });
-    connect(ImageSNgray, &Picture::clicked, this,
-            [&e] { e.StoreToolbarSetting(e.CurrentSettings().Sing, true); });
     connect(ButtonReadme, &QPushButton::clicked, this, &TForm1::ShowHelp);
     connect(UpDownTips, &QSpinBox::valueChanged, this, [&e](int position) { e.UpDownTipsMouseUp(position); });
     connect(m_setup, &SetupWindow::layerChanged, this,
             [this, &e] { e.LabeledEditLayerChange(m_setup->EditedLayer()); });
+    ConnectToggles();
 }
 
 void TForm1::ConnectTimers() {
     Editor& e = *m_editor;
-    connect(&m_timer2GetMouseXY, &QTimer::timeout, this, [&e] { e.Timer2GetMouseXYTimer(); });
+    connect(&m_timer2GetMouseXY, &QTimer::timeout, this,
+            [this, &e] { e.Timer2GetMouseXYTimer(SamplePointer()); });
     connect(&m_timer4ShowWav, &QTimer::timeout, this, [&e] { e.Timer4ShowWavTimer(); });
     connect(&m_timer4SaveFile, &QTimer::timeout, this, [&e] { e.Timer4SaveFileTimer(); });
-    connect(&m_timer4VideoSeek, &QTimer::timeout, this, [&e] { e.Timer4VideoSeekTimer(); });
+    connect(&m_timer4VideoSeek, &QTimer::timeout, this,
+            [this, &e] { e.Timer4VideoSeekTimer(SamplePointer()); });
     connect(&m_timer4Remind, &QTimer::timeout, this, [&e] { e.Timer4RemindTimer(); });
     connect(&m_timer4CutVideo, &QTimer::timeout, this, [&e] { e.Timer4CutVideoTimer(); });
 }
@@ -199,10 +194,7 @@ void TForm1::Close() {
 void TForm1::FormShow() {
     m_tools->PageControlTools->setCurrentIndex(0);
     m_setup->PageControlSetup->setCurrentIndex(0);
-    ShowToggle(ImageDialog, ImageDialogOnly);
-    ShowToggle(ImageFish, ImageHeadTail);
-    ShowToggle(ImageFlat, ImageLoop);
-    ShowToggle(ImageEye, ImageGlasses);
+    ApplyToggles(m_editor->View());
     FormResize();
     emit homeShown();
 }
@@ -263,8 +255,10 @@ void TForm1::dropEvent(QDropEvent* event) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (KeyEventFilter(event)) return true;
     if (CaptionDoubleClicked(watched, event)) return true;
-    if (watched == PaintWav && event->type() == QEvent::Paint)
-        return PaintWavePanel(*static_cast<QPaintEvent*>(event));
+    if (watched == PaintWav) return WavePanelEvent(*event) || QWidget::eventFilter(watched, event);
+    if (watched == PaintBoxToler) return ToleranceChartEvent(*event) || QWidget::eventFilter(watched, event);
+    if (watched == VideoWind && VideoEvent(*event)) return true;
+    if (ProgressBarEvent(watched, *event) || WaveButtonEvent(watched, *event)) return true;
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && ClickedLabel(watched)) {
         return true;
@@ -286,6 +280,8 @@ bool TForm1::KeyEventFilter(QEvent* event) {
     if (key == m_lastKey && key->timestamp() == m_lastKeyTime) return false;
     m_lastKey = key;
     m_lastKeyTime = key->timestamp();
+    if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_ScrollLock && !key->isAutoRepeat())
+        m_scrollLock = !m_scrollLock;
     if (event->type() == QEvent::KeyPress) return ForwardKey(*key);
     m_editor->FormKeyUp(TranslateKey(*key));
     return false;

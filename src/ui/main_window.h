@@ -66,12 +66,21 @@ public:
     void ShowToolsWindow() override;
     std::string AskMediaFile() override;
     void Close() override;
+    HeldKeys KeysHeld() const override;
 
     // TickView.
     void ShowClock(const std::string& text) override;
     void ShowCaption(CaptionSlot slot, const CaptionLabel& label) override;
     void RepaintWave(int fromX, int toX) override;
     void ShowWaveCursor(int cursor) override;
+    void ShowProgress(const ProgressBarPlace& place) override;
+    void ShowPointer(const PointerLook& look) override;
+    void RepaintToleranceChart() override;
+    void ShowToleranceHint(const ToleranceHintView& hint) override;
+    void ShowStatus(const std::string& text) override;
+
+    // Where the pointer and the window are now, for the editor's pointer and picture ticks.
+    PointerSample SamplePointer() const;
 
     // A key pressed in the main window, translated and handed to the editor; true when it was used.
     bool ForwardKey(const QKeyEvent& event);
@@ -145,13 +154,20 @@ private:
     void BuildTips();
     void BuildToggles(int& x);
     Picture* Toggle(const char* name, const char* hint, int x);
-    void PairToggles(Picture* a, Picture* b);
     void ConnectEditor();
+    void ConnectToggles();
     void ConnectTimers();
     void ConnectTools();
     bool ClickedLabel(QObject* watched);
     bool KeyEventFilter(QEvent* event);
     bool PaintWavePanel(const QPaintEvent& event);
+    bool PaintToleranceChart(const QPaintEvent& event);
+    bool WavePanelEvent(const QEvent& event);
+    bool ToleranceChartEvent(const QEvent& event);
+    bool ProgressBarEvent(QObject* watched, const QEvent& event);
+    bool VideoEvent(const QEvent& event);
+    bool WaveButtonEvent(QObject* watched, const QEvent& event);
+    void ApplyToggles(const FormView& v);
     void ApplyControls(const FormView& v);
     void ApplyTools(const FormView& v);
     void ApplyTips(const FormView& v);
@@ -174,6 +190,8 @@ private:
     QTimer m_timer4CutVideo;
     FormView m_toolsShown;  // what the tool window was last told: typed texts are not overwritten
     std::unique_ptr<Editor> m_editor;
+    int m_playerCursor = 0;             // the picture's speed cursor, which the side pictures share
+    bool m_scrollLock = false;          // Scroll Lock, as its presses in our windows switched it
     const QEvent* m_lastKey = nullptr;  // a key the focused control leaves goes on to its parents
     quint64 m_lastKeyTime = 0;
     bool m_shownOnce = false;

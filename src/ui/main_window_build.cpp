@@ -87,6 +87,8 @@ void TForm1::BuildWavePanel() {
     SetBackground(PanelWav, QColor(16, 20, 26));
     PaintWav = new QWidget(PanelWav);
     PaintWav->setObjectName(QStringLiteral("PaintWav"));
+    PaintWav->setAttribute(Qt::WA_OpaquePaintEvent);
+    PaintWav->setAttribute(Qt::WA_Hover);  // enter and leave tell the editor where the pointer is
     ImageWavL = new Picture(QStringLiteral("ImageWavL"), Res("wav_l"), QString(), this);
     ImageWavR = new Picture(QStringLiteral("ImageWavR"), Res("wav_r"), QString(), this);
     ImageWavL->resize(150, 220);
@@ -98,11 +100,6 @@ Picture* TForm1::Toggle(const char* name, const char* hint, int x) {
         new Picture(QString::fromLatin1(name), Res(name), QString::fromUtf8(hint), PanelMainState);
     picture->setGeometry(x, 8, kButton, kButton);
     return picture;
-}
-
-void TForm1::PairToggles(Picture* a, Picture* b) {
-    connect(a, &Picture::clicked, this, [this, a, b] { ShowToggle(b, a); });
-    connect(b, &Picture::clicked, this, [this, a, b] { ShowToggle(a, b); });
 }
 
 void TForm1::BuildToggles(int& x) {
@@ -120,12 +117,6 @@ void TForm1::BuildToggles(int& x) {
     ImageEye = Toggle("ImageEye", "粗略", x += step);
     ImageGlasses = Toggle("ImageGlasses", "精细", x);
     x += step;
-    // The play modes act once playback exists; the pictures already show the chosen mode. The
-    // pitch and magnet switches are the editor's settings.
-    PairToggles(ImageDialog, ImageDialogOnly);
-    PairToggles(ImageFish, ImageHeadTail);
-    PairToggles(ImageFlat, ImageLoop);
-    PairToggles(ImageEye, ImageGlasses);
 }
 
 void TForm1::BuildMainState() {
@@ -160,9 +151,11 @@ void TForm1::BuildMainState() {
     LabelBigTime->setFont(digits);
     SetBackground(LabelBigTime, QColor(34, 34, 37));
     SetForeground(LabelBigTime, QColor(64, 64, 64));
+    // The chart is the editor's picture, drawn whole by every paint; the pointer over it lights it.
     PaintBoxToler = new QWidget(PanelMainState);
     PaintBoxToler->setObjectName(QStringLiteral("PaintBoxToler"));
-    SetBackground(PaintBoxToler, Qt::black);
+    PaintBoxToler->setAttribute(Qt::WA_OpaquePaintEvent);
+    PaintBoxToler->setMouseTracking(true);
     LabelTolerSrt = Text("LabelTolerSrt", QStringLiteral(" ... ..."), PanelMainState);
     QFont song = SongFont(9);
     song.setPixelSize(12);

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <algorithm>
-#include <cmath>
 
 #include "files/settings.h"
 #include "ui/form_look.h"
@@ -141,29 +140,19 @@ void TForm1::PanelMainStateResize() {
     const ToleranceBarLayout bar =
         tle::PanelMainStateResize(PanelMainState->width(), ImageTimerBG->x(), ImageTimerBG->width());
     const int left = ImageTimerBG->x() + ImageTimerBG->width();
-    PaintBoxToler->setGeometry(left, 0, std::max(bar.PaintBoxTolerWidth, 0), kMainStateHeight);
-    LabelTolerSrt->setGeometry(left + (PaintBoxToler->width() - bar.LabelTolerSrtWidth) / 2, 2,
-                               bar.LabelTolerSrtWidth, 16);
+    const int width = std::max(bar.PaintBoxTolerWidth, 0);
+    PaintBoxToler->setGeometry(left, 0, width, kMainStateHeight);
+    LabelTolerSrt->resize(bar.LabelTolerSrtWidth, 16);
     LabelTolerSrt->raise();
-    m_editor->ToleranceChartResized(PaintBoxToler->width());
+    m_editor->ToleranceChartResized({left, width, kMainStateHeight, bar.LabelTolerSrtWidth, 16});
 }
 
 void TForm1::PanelPlayPostResize() {
     const int w = PanelPlayPost->width();
     ImagePPLH->setGeometry(0, 0, 26, kPlayPostHeight);
     ImagePPRH->setGeometry(w - 26, 0, 26, kPlayPostHeight);
-    const int track = std::max(w - 52, 1);
-    ImagePPR->setGeometry(26, 0, track, kPlayPostHeight);
-    const MediaInfo& media = m_editor->Media();
-    const double fraction = media.MediaLength > 0
-                                ? std::clamp(static_cast<double>(m_editor->PlayPos()) / 10.0 /
-                                                 static_cast<double>(media.MediaLength),
-                                             0.0, 1.0)
-                                : 0.0;
-    const int played = static_cast<int>(std::nearbyint(track * fraction));
-    ImagePPL->setGeometry(26, 0, std::max(played, 1), kPlayPostHeight);
-    ImagePPL->setVisible(played > 0);
-    ImagePPP->setGeometry(26 + played - 7, 0, 14, kPlayPostHeight);
+    ImagePPP->resize(14, kPlayPostHeight);
+    ShowProgress(m_editor->PanelPlayPostResize(w));
 }
 
 void TForm1::PanelTipsResize() {

@@ -1,10 +1,7 @@
 // The main window's views: the state the editor applies when it changes, and the narrow updates of
 // its display tick.
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -78,16 +75,7 @@ void TForm1::ApplyControls(const FormView& v) {
     ImageBackground->setToolTip(v.ImageBackgroundHint ? QStringLiteral("字幕、视频拖放到窗体") : QString());
     PaintBoxToler->setToolTip(v.PaintBoxTolerHint ? QStringLiteral("点击跳转") : QString());
     LabelBigTime->setText(Q(v.LabelBigTime));
-    if (v.ImagePitch) {
-        ShowToggle(ImagePitch, ImageRhythm);
-    } else {
-        ShowToggle(ImageRhythm, ImagePitch);
-    }
-    if (v.ImageSN) {
-        ShowToggle(ImageSN, ImageSNgray);
-    } else {
-        ShowToggle(ImageSNgray, ImageSN);
-    }
+    ApplyToggles(v);
 }
 
 // The tool window's controls, and the settings window's layer field. Texts the user types are set
@@ -164,17 +152,6 @@ void TForm1::ShowCaption(CaptionSlot slot, const CaptionLabel& label) {
                                  : label.Align == CaptionAlign::kCenter ? Qt::AlignHCenter
                                                                         : Qt::AlignRight;
     shown->setAlignment(across | Qt::AlignVCenter);
-}
-
-// The wave panel shows the editor's picture of it as it stands.
-bool TForm1::PaintWavePanel(const QPaintEvent& event) {
-    const PixelImage& picture = m_editor->WavePicture();
-    if (picture.Width() <= 0 || picture.Height() <= 0) return false;
-    const QImage image(reinterpret_cast<const uchar*>(picture.Pixels().data()), picture.Width(),
-                       picture.Height(), static_cast<qsizetype>(picture.Width()) * 4, QImage::Format_RGB32);
-    QPainter painter(PaintWav);
-    painter.drawImage(event.rect(), image, event.rect());
-    return true;
 }
 
 void TForm1::RepaintWave(int fromX, int toX) {

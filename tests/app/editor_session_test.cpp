@@ -39,7 +39,7 @@ TEST(EditorSession, OpenEditSaveAndCloseThroughTheCore) {
     EXPECT_EQ(f.work.runs, 1) << "the film was prepared away from the window";
     EXPECT_EQ(f.Line().WavSelect.size(), 61000u) << "the map covers the analysis and a margin";
     EXPECT_EQ(f.editor->Session().Magnets.In.size(), 60500u);
-    EXPECT_EQ(f.sound.samples, 96000u) << "a second of stereo sound went to the device";
+    EXPECT_EQ(f.sound.samples, 240000u) << "the whole sound went to the device";
 
     // The first tick shows the clock and the subtitle at the play cursor.
     f.editor->Timer4ShowWavTimer();
@@ -95,8 +95,8 @@ TEST(EditorSession, TicksAndStateChangesReadNoFileAndTellOnlyWhatChanged) {
     // Ticks of every timer, and state changes with their layout, keep to the settings in memory.
     for (int64_t ms = 0; ms < 30000; ms += 40) {
         f.TickAt(ms);
-        f.editor->Timer2GetMouseXYTimer();
-        f.editor->Timer4VideoSeekTimer();
+        f.editor->Timer2GetMouseXYTimer({});
+        f.editor->Timer4VideoSeekTimer({});
         f.editor->Timer4SaveFileTimer();
     }
     f.editor->Timer4RemindTimer();

@@ -44,6 +44,7 @@ public:
         m_pos = static_cast<double>(std::clamp<int64_t>(ms, 0, m_length));
         placed.push_back(ms);
     }
+    bool Silent() const override { return false; }
     bool Playing() const {
         Settle();
         return m_playing;

@@ -30,17 +30,17 @@ std::vector<int8_t> Summary(int points) {
     return s;
 }
 
-// The wave display wired to a real timing engine, as the editor wires it: the engine's repaint
-// requests come back to the display.
+// The wave display wired to a timing session, as the editor wires it: the engine's repaint requests
+// come back to the display.
 struct WaveRig final : WaveFocus, TimingViews {
-    explicit WaveRig(int width, int points = 6000) : t(points), summary(Summary(points)) {
+    explicit WaveRig(int width, int points = 6000) : t(points, this), summary(Summary(points)) {
         t.SetSubs({{300, 500}, {560, 900}, {1300, 1400}, {3000, 3300}});
         t.settings.UseMagnet = true;
         display.Resize(width, kHeight);
         display.Reset();
     }
-    void FindCursorSubInWav() override { engine.FindCursorSubInWav(); }
-    void RefSubAround(int sub) override { engine.RefSubAround(sub); }
+    void FindCursorSubInWav() override { t.engine.FindCursorSubInWav(); }
+    void RefSubAround(int sub) override { t.engine.RefSubAround(sub); }
     void RefreshWav(int64_t begin, int64_t end, int64_t cursor, bool show) override {
         display.RefreshWav(begin, cursor, end, show);
     }
@@ -64,8 +64,6 @@ struct WaveRig final : WaveFocus, TimingViews {
     test::TimingRig t;
     std::vector<int8_t> summary;
     WaveView view;
-    TimingEngine engine{t.doc, t.timeline, t.magnets, t.settings,   t.place,
-                        *this, t.files,    t.dialogs, t.magnetCount};
     WaveDisplay display{view, t.place, t.settings, summary, t.magnets, t.doc, t.timeline, *this};
 };
 

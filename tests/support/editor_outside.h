@@ -46,6 +46,7 @@ struct FilmFiles {
         {1, 1, 500, 800, "一", false}, {2, 2, 1000, 1300, "二", false}, {3, 3, 2000, 2400, "三", false}};
     int mediaPoints = 60000;  // the analysis covers ten minutes
     int wavFormatTag = 1;     // PCM
+    double wavSeconds = 30;   // the sound covers every subtitle; the film runs on, silent
 };
 
 // The outside of an editor in a fresh folder: a settings file read through a counting store, and
@@ -56,15 +57,16 @@ struct EditorOutside {
 
     std::string Film() const { return dir.File("film.mkv"); }
 
-    // The film and its companions: a second of PCM sound, the analysis pair, and an ASS file of the
-    // subtitles in FILES. Without COMPANIONS only the film itself.
+    // The film and its companions: PCM sound (mono, 8 kHz, small), the analysis pair, and an ASS
+    // file of the subtitles in FILES. Without COMPANIONS only the film itself.
     void WriteFilm(const FilmFiles& files = {}, bool companions = true) {
         WriteBytes(Film(), "media");
         if (!companions) return;
         WavOptions wav;
-        wav.channels = 2;
+        wav.channels = 1;
+        wav.rate = 8000;
         wav.formatTag = files.wavFormatTag;
-        WriteBytes(dir.File("film.wav"), MakeWav(wav, Silence(48000, 2, 1.0)));
+        WriteBytes(dir.File("film.wav"), MakeWav(wav, Silence(wav.rate, 1, files.wavSeconds)));
         const std::string pair(static_cast<size_t>(files.mediaPoints) * 2, '\0');
         WriteBytes(dir.File("film.ws"), pair);
         WriteBytes(dir.File("film.ai"), pair);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,7 @@ public:
     void ProcessMessages() override {}
     void WaitMs(int ms) override {
         if (clock != nullptr) clock->Advance(ms);
+        if (sleepInWaits) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
     void Post(std::function<void()> work) override { posted.push_back(std::move(work)); }
     int ScreenWidth() const override { return screenWidth; }
@@ -41,6 +44,7 @@ public:
     }
     std::string AskMediaFile() override { return chosenMedia; }
     void Close() override { ++closed; }
+    HeldKeys KeysHeld() const override { return held; }
 
     void ShowClock(const std::string& text) override { clocks.push_back(text); }
     void ShowCaption(CaptionSlot slot, const CaptionLabel& label) override {
@@ -48,6 +52,11 @@ public:
     }
     void RepaintWave(int, int) override { ++waveRepaints; }
     void ShowWaveCursor(int) override {}
+    void ShowProgress(const ProgressBarPlace& place) override { progress.push_back(place); }
+    void ShowPointer(const PointerLook& look) override { looks.push_back(look); }
+    void RepaintToleranceChart() override { ++chartRepaints; }
+    void ShowToleranceHint(const ToleranceHintView& hint) override { hints.push_back(hint); }
+    void ShowStatus(const std::string& text) override { statuses.push_back(text); }
 
     // Runs what was posted, as the window's event loop would next.
     void RunPosted() {
@@ -58,6 +67,7 @@ public:
     }
 
     FakeClock* clock = nullptr;
+    bool sleepInWaits = false;  // with the real player, which needs the time to pass
     int screenWidth = 1920;
     bool fullScreen = false;
     bool otherWindowOpen = false;
@@ -65,6 +75,7 @@ public:
     // What the user sets in the settings window; unchanged when empty.
     std::function<Settings(Settings)> setupChange;
     std::string chosenMedia;
+    HeldKeys held;
 
     FormView shown;
     int applied = 0, resized = 0, fitted = 0, helpShown = 0, setupShown = 0, toolsShown = 0, closed = 0;
@@ -72,6 +83,11 @@ public:
     std::vector<std::string> clocks;
     std::vector<std::pair<CaptionSlot, CaptionLabel>> captions;
     int waveRepaints = 0;
+    std::vector<ProgressBarPlace> progress;
+    std::vector<PointerLook> looks;
+    int chartRepaints = 0;
+    std::vector<ToleranceHintView> hints;
+    std::vector<std::string> statuses;
 };
 
 }  // namespace tle::test

@@ -41,7 +41,7 @@ public:
     bool Open(PcmSound sound) override {
         if (clock != nullptr) clock->Advance(openMs);
         ++opens;
-        samples = sound.Samples.size();
+        samples = sound.Data().size();
         return isOpen = true;
     }
     void Close() override { isOpen = false; }
@@ -51,8 +51,10 @@ public:
     void SetFrequency(double) override {}
     int64_t PositionMs() const override { return position; }
     void SetPositionMs(int64_t ms) override { position = ms; }
+    bool Silent() const override { return silent; }
 
     FakeClock* clock = nullptr;
+    bool silent = false;
     int64_t openMs = 0;
     int opens = 0;
     size_t samples = 0;

@@ -34,6 +34,7 @@ public:
     void SetFrequency(double) override {}
     int64_t PositionMs() const override { return 0; }
     void SetPositionMs(int64_t) override {}
+    bool Silent() const override { return true; }
 };
 
 }  // namespace tle::test

@@ -54,11 +54,12 @@ struct SessionOutside {
     int64_t magnetCount = 0;
 };
 
-// A whole timing session, the one the editor holds, with what it reports to recorded; with
-// FAKEFILES its writes and reloads are only counted.
+// A whole timing session, the one the editor holds, with what it reports to recorded (or reported
+// to SHOWN, as the editor's views); with FAKEFILES its writes and reloads are only counted.
 struct SessionRig : SessionOutside {
-    explicit SessionRig(bool fakeFiles)
-        : session(dialogs, clock, views, magnetCount, fakeFiles ? &files : nullptr) {}
+    explicit SessionRig(bool fakeFiles, TimingViews* shown = nullptr)
+        : session(dialogs, clock, shown != nullptr ? *shown : views, magnetCount,
+                  fakeFiles ? &files : nullptr) {}
 
     FakeFiles files;
     TimingSession session;
@@ -72,7 +73,8 @@ struct SessionRig : SessionOutside {
 
 // A session over an in-memory document of MEDIA points with magnets off.
 struct TimingRig : SessionRig {
-    explicit TimingRig(int mediaPoints = 10000) : SessionRig(/*fakeFiles=*/true) {
+    explicit TimingRig(int mediaPoints = 10000, TimingViews* shown = nullptr)
+        : SessionRig(/*fakeFiles=*/true, shown) {
         timeline.WavSelect.resize(static_cast<size_t>(mediaPoints) + 1000);
         magnets.In.assign(static_cast<size_t>(mediaPoints) + 500, 0);
         magnets.Out.assign(static_cast<size_t>(mediaPoints) + 500, 0);

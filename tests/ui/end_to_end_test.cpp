@@ -1,6 +1,7 @@
 // tarvik itself under Xvfb: the home screen with the recent files, F8 for the settings window, a
-// clean quit that stores the statistics, and a film opened into editing with its picture shown. Set
-// TLE_SCREENSHOT=FILE to keep a picture of the home screen.
+// clean quit that stores the statistics, a film opened into editing with its picture shown, and a
+// film with speech played by the pointer. Set TLE_SCREENSHOT=FILE to keep a picture of the home
+// screen, TLE_SCREENSHOT_PLAYING=FILE one of the editing screen while it plays.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -131,8 +132,8 @@ protected:
             if (std::filesystem::exists("/tmp/.X11-unix/X" + number) ||
                 std::filesystem::exists("/tmp/.X" + number + "-lock"))
                 continue;
-            m_xvfb = Start(
-                {"Xvfb", ":" + number, "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"}, {});
+            m_xvfb =
+                Start({"Xvfb", ":" + number, "-screen", "0", m_screen, "-nolisten", "tcp", "-noreset"}, {});
             for (int i = 0; i < 100 && !std::filesystem::exists("/tmp/.X11-unix/X" + number); ++i)
                 std::this_thread::sleep_for(50ms);
             // The socket comes a little before the server answers. -noreset keeps the server from
@@ -168,6 +169,7 @@ protected:
         return {};
     }
 
+    std::string m_screen = "1280x800x24";
     std::string m_display;
     pid_t m_xvfb = -1;
     pid_t m_tarvik = -1;
@@ -309,6 +311,140 @@ TEST_F(EndToEnd, AFilmOnTheCommandLineOpensIntoEditingWithItsPicture) {
     ASSERT_TRUE(status.has_value()) << "tarvik did not quit";
     m_tarvik = -1;
     EXPECT_EQ(*status, 0);
+}
+
+// A film with speech played by the pointer, seen on a larger screen.
+class PlayingEndToEnd : public EndToEnd {
+protected:
+    PlayingEndToEnd() { m_screen = "1600x1000x24"; }
+
+    // Where the main window's client lies on the screen.
+    QRect WindowPlace(const std::string& window) {
+        std::map<std::string, int> g;
+        const std::string shell = X("xdotool getwindowgeometry --shell " + window);
+        for (const char* key : {"X", "Y", "WIDTH", "HEIGHT"}) {
+            const auto at = shell.find(std::string(key) + "=");
+            if (at == std::string::npos) return {};
+            g[key] = std::atoi(shell.c_str() + at + std::strlen(key) + 1);
+        }
+        return {g["X"], g["Y"], g["WIDTH"], g["HEIGHT"]};
+    }
+
+    // The sound's place in ms, from the status line the caption shows while Scroll Lock is on.
+    std::optional<int64_t> SoundAt(const std::string& window) {
+        const auto until = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < until) {
+            const std::string title = X("xdotool getwindowname " + window);
+            const auto at = title.find("目标");
+            if (at != std::string::npos) return std::atoll(title.c_str() + at + std::strlen("目标"));
+            std::this_thread::sleep_for(50ms);
+        }
+        return std::nullopt;
+    }
+
+    QImage Shot(const std::string& path) {
+        X("import -window root " + path);
+        return QImage(QString::fromStdString(path));
+    }
+};
+
+// Pixels of AREA in SHOT whose colour is one of COLOURS.
+int Count(const QImage& shot, const QRect& area, std::initializer_list<QColor> colours) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            for (const QColor& wanted : colours)
+                count += c == wanted ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+int Differing(const QImage& a, const QImage& b, const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(PlayingEndToEnd, ThePointerPlaysTheFilmWithItsPictureWaveAndSpansAndTheFileStaysIntact) {
+    if (!OnPath("espeak-ng")) GTEST_SKIP() << "espeak-ng is not installed";
+    TempDir config;
+    const std::string speech = config.File("speech.wav");
+    const pid_t speak = Start({"espeak-ng", "-v", "en", "-w", speech,
+                               "Every line appears and disappears on time. The sound is the clock, and the "
+                               "picture follows it wherever the pointer goes."},
+                              {});
+    ASSERT_EQ(WaitExit(speak, 30s), std::optional<int>(0));
+    const std::string film = config.File("说话.mkv");
+    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=640x360:rate=25:duration=24", "-i", speech,
+                        "-filter_complex", "[1:a]adelay=delays=1500:all=1,apad[a]", "-map", "0:v", "-map",
+                        "[a]", "-t", "24", "-c:v", "mpeg4", "-c:a", "aac", "file:" + film}));
+    const std::string subtitles = config.File("说话.ass");
+    const std::string ass =
+        "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\n"
+        "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+        "Dialogue: 0,0:00:01.50,0:00:04.00,Default,,0000,0000,0000,,Every line appears\r\n"
+        "Dialogue: 0,0:00:04.50,0:00:08.00,Default,,0000,0000,0000,,The sound is the clock\r\n";
+    WriteBytes(subtitles, ass);
+
+    m_tarvik = Start({(BinDir() / "tarvik").string(), film},
+                     {{"DISPLAY", m_display},
+                      {"TARVIK_CONFIG_DIR", config.Path().string()},
+                      {"QT_QPA_PLATFORM", "xcb"},
+                      {"SDL_AUDIODRIVER", "dummy"}},
+                     config.File("tarvik.log"));
+    // Editing has begun once the caption names the subtitle file.
+    const std::string main = FindWindow("说话.ass", 90s);
+    ASSERT_FALSE(main.empty()) << "editing never began; tarvik said:\n"
+                               << ReadBytes(config.File("tarvik.log"));
+    std::this_thread::sleep_for(1500ms);
+    const QRect window = WindowPlace(main);
+    ASSERT_FALSE(window.isEmpty());
+    const QPoint paused(window.center().x(), window.top() + 100);  // the pause zone, over the picture
+    const QPoint playing(paused.x() + 400, paused.y());            // normal speed forwards
+
+    X("xdotool mousemove " + std::to_string(paused.x()) + " " + std::to_string(paused.y()));
+    X("xdotool windowfocus --sync " + main);
+    X("xdotool key Scroll_Lock");
+    std::this_thread::sleep_for(500ms);
+    const std::optional<int64_t> before = SoundAt(main);
+    ASSERT_TRUE(before.has_value()) << "no status line: " << X("xdotool getwindowname " + main);
+    const QImage first = Shot(config.File("first.png"));
+
+    X("xdotool mousemove " + std::to_string(playing.x()) + " " + std::to_string(playing.y()));
+    std::this_thread::sleep_for(3s);
+    X("xdotool mousemove " + std::to_string(paused.x()) + " " + std::to_string(paused.y()));
+    std::this_thread::sleep_for(500ms);
+    const std::optional<int64_t> after = SoundAt(main);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_NEAR(static_cast<double>(*after - *before), 3000.0, 500.0)
+        << "the clock ran from " << *before << " to " << *after << " ms";
+    const QImage second = Shot(config.File("second.png"));
+    if (const char* keep = std::getenv("TLE_SCREENSHOT_PLAYING"))
+        std::filesystem::copy_file(config.File("second.png"), keep,
+                                   std::filesystem::copy_options::overwrite_existing);
+
+    // The picture fills the top of the window; the wave panel lies lower down, with the waveform
+    // green in and out of the spans and the focused span light above and below it.
+    const QRect picture(window.left() + 50, window.top() + 20, window.width() - 100, 230);
+    EXPECT_GT(Differing(first, second, picture), 3000) << "the picture did not change";
+    const QRect lower(window.left(), window.top() + window.height() / 3, window.width(), window.height() / 2);
+    EXPECT_GT(Count(second, lower, {QColor(0, 100, 0), QColor(16, 72, 24), QColor(0, 64, 0)}), 2000)
+        << "no waveform";
+    EXPECT_GT(Count(second, lower, {QColor(160, 170, 160)}), 2000) << "no span in focus";
+    EXPECT_GT(Count(second, lower, {QColor(0, 32, 48)}), 500) << "no other span";
+
+    X("python3 -c '" + std::string(kCloseWindow) + "' " + main);
+    const std::optional<int> status = WaitExit(m_tarvik, 15s);
+    ASSERT_TRUE(status.has_value()) << "tarvik did not quit";
+    m_tarvik = -1;
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(ReadBytes(subtitles), ass) << "the subtitle file changed though nothing was edited";
+    EXPECT_FALSE(std::filesystem::exists(config.File("说话.tmp")));
 }
 
 }  // namespace

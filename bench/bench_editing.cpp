@@ -1,0 +1,170 @@
+// Editing a two-hour film with the real player (libmpv) and the real sound (SDL2; the silent driver
+// where no sound card exists): entering editing once the WAV and the analysis are made, up to the
+// first picture (target under 1 s with a warm cache), and how far the picture strays from the sound
+// over a minute of normal play (target: 95th percentile within 2 frames).
+//
+// The film is made once in bench-films/ beside the program (a few minutes on two cores); the first
+// open extracts and analyses its sound.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
+#include "app/editor.h"
+#include "files/ini_file.h"
+#include "files/settings_store.h"
+#include "media/mpv_media_probe.h"
+#include "media/mpv_video_player.h"
+#include "media/posix_process_runner.h"
+#include "media/sdl_sound_output.h"
+#include "platform/steady_clock.h"
+#include "support/editor_outside.h"
+#include "support/fake_host.h"
+
+namespace tle::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path kFolder = fs::path(TLE_BIN_DIR) / "bench-films";
+
+// Two hours of a test picture at 25 frames a second over a tone, with a subtitle every 30 s.
+std::string TwoHourFilm() {
+    const fs::path film = kFolder / "two-hours.mkv";
+    fs::create_directories(kFolder);
+    if (!fs::exists(kFolder / "two-hours.ass")) {
+        std::string ass =
+            "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\n"
+            "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n";
+        for (int i = 0; i < 240; ++i) {
+            ass += "Dialogue: 0," + IntToTimeAssStr(i * 3000 + 100) + "," + IntToTimeAssStr(i * 3000 + 400) +
+                   ",Default,,0000,0000,0000,,line " + std::to_string(i) + "\r\n";
+        }
+        test::WriteBytes((kFolder / "two-hours.ass").string(), ass);
+    }
+    if (fs::exists(film)) return film.string();
+    PosixProcessRunner runner;
+    const fs::path partial = kFolder / "making.mkv";
+    auto p = runner.Start(
+        runner.FindProgram("ffmpeg"),
+        {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x90:rate=25:duration=7200",
+         "-f", "lavfi", "-i", "sine=frequency=330:sample_rate=16000:duration=7200", "-c:v", "mpeg4", "-g",
+         "50", "-c:a", "flac", "file:" + partial.string()});
+    if (!p || p->WaitFor(1800000) != 0) return {};
+    fs::rename(partial, film);
+    return film.string();
+}
+
+// An editor with the real player and sound; the window is the tests' recording one, whose waits
+// really wait.
+struct RealSession {
+    explicit RealSession(const std::string& film) : m_film(film) {
+        host.clock = nullptr;
+        host.sleepInWaits = true;
+        player.SetFrameNotifier([this] { frameDue = true; });
+        editor.FormCreate();
+    }
+    ~RealSession() {
+        editor.FormDestroy();
+        player.SetFrameNotifier({});
+    }
+    // Opens the film into editing; true once the first picture has been drawn.
+    bool EnterToFirstPicture() {
+        editor.DropFiles({m_film});
+        if (editor.AppState() != 5) return false;
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < until) {
+            if (frameDue.exchange(false) && player.RenderFrame(160, 90)) return true;
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    }
+
+    std::string m_film;
+    IniFile ini{kFolder / "TarvikTLE.ini"};
+    IniSettingsStore store{ini};
+    test::FakeHost host;
+    test::FakeDialogs dialogs;
+    SteadyClock clock;
+    MpvVideoPlayer player;
+    SdlSoundOutput sound;
+    PosixProcessRunner runner;
+    MpvMediaProbe probe;
+    test::CountingWork work;
+    std::atomic<bool> frameDue{false};
+    Editor editor{EditorPorts{host, host, dialogs, clock, store, player, sound, runner, probe, work}};
+};
+
+void BM_EnterEditingToFirstPicture(benchmark::State& state) {
+    const std::string film = TwoHourFilm();
+    if (film.empty()) {
+        state.SkipWithError("could not make the film");
+        return;
+    }
+    {
+        RealSession first(film);  // extracts and analyses the sound, and warms the cache
+        if (!first.EnterToFirstPicture()) {
+            state.SkipWithError("the film did not open into editing");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        RealSession s(film);
+        const auto start = std::chrono::steady_clock::now();
+        const bool shown = s.EnterToFirstPicture();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (!shown) state.SkipWithError("no picture");
+        state.SetIterationTime(took.count());
+    }
+}
+BENCHMARK(BM_EnterEditingToFirstPicture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// A minute of normal play with the pointer right of the centre, the picture drawn whenever libmpv
+// has one, as the window does; the drift is read every 100 ms.
+void BM_PictureSoundDrift(benchmark::State& state) {
+    const std::string film = TwoHourFilm();
+    for (auto _ : state) {
+        RealSession s(film);
+        if (!s.EnterToFirstPicture()) {
+            state.SkipWithError("the film did not open into editing");
+            return;
+        }
+        s.editor.VideoGoto(600000);
+        PointerSample at{ActiveWindow::kMain, 0, 0, true, 640 + 400, 100, false};
+        LayoutMeasures client;
+        client.ClientWidth = client.WindowWidth = 1280;
+        client.ClientHeight = 800;
+        client.LabelStrHeight = 30;
+        client.LabelStrPrevHeight = 24;
+        s.editor.FormLayoutFor(client);
+        const int tick = s.editor.Timers().Timer2GetMouseXY.IntervalMs;
+        std::vector<double> drift;
+        const auto start = std::chrono::steady_clock::now();
+        auto nextRead = start + 1s;  // the first second settles the player
+        while (std::chrono::steady_clock::now() - start < 61s) {
+            s.editor.Timer2GetMouseXYTimer(at);
+            if (s.frameDue.exchange(false)) s.player.RenderFrame(160, 90);
+            if (std::chrono::steady_clock::now() >= nextRead) {
+                nextRead += 100ms;
+                drift.push_back(
+                    std::abs(static_cast<double>(s.editor.PlayPos()) - s.player.PositionSeconds() * 1000.0));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(tick));
+        }
+        std::sort(drift.begin(), drift.end());
+        const double frame = 1000.0 / std::max(s.player.FrameRate(), 1.0);
+        state.counters["p95_frames"] = drift[drift.size() * 95 / 100] / frame;
+        state.counters["p50_frames"] = drift[drift.size() / 2] / frame;
+        state.counters["max_frames"] = drift.back() / frame;
+        state.counters["played_s"] = static_cast<double>(s.editor.PlayPos() - 600000) / 1000.0;
+    }
+}
+BENCHMARK(BM_PictureSoundDrift)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+}  // namespace tle::bench

@@ -1,0 +1,254 @@
+// The main window's pointer: where it is for the editor's ticks, the mouse on the picture, the wave
+// panel, the progress bar and the tolerance chart, and the cursors and pictures that tell the speed.
+#include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "ui/main_window.h"
+#include "ui/picture.h"
+#include "ui/tools_window.h"
+
+namespace tle {
+
+namespace {
+
+QImage View(const PixelImage& picture) {
+    return QImage(reinterpret_cast<const uchar*>(picture.Pixels().data()), picture.Width(), picture.Height(),
+                  static_cast<qsizetype>(picture.Width()) * 4, QImage::Format_RGB32);
+}
+
+PlayerButton ButtonOf(Qt::MouseButton button) {
+    if (button == Qt::LeftButton) return PlayerButton::kLeft;
+    if (button == Qt::RightButton) return PlayerButton::kRight;
+    return PlayerButton::kOther;
+}
+
+}  // namespace
+
+HeldKeys TForm1::KeysHeld() const {
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    return {held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
+            held.testFlag(Qt::AltModifier)};
+}
+
+PointerSample TForm1::SamplePointer() const {
+    PointerSample at;
+    if (isActiveWindow()) {
+        at.Active = ActiveWindow::kMain;
+    } else if (m_tools->isVisible() && m_tools->isActiveWindow()) {
+        at.Active = ActiveWindow::kTools;
+    } else {
+        at.Active = ActiveWindow::kNone;
+    }
+    const QRect frame = frameGeometry();
+    at.WindowLeft = frame.left();
+    at.WindowTop = frame.top();
+    const QPoint local = mapFromGlobal(QCursor::pos());
+    at.InClient = rect().contains(local);
+    at.X = at.InClient ? local.x() : -1;
+    at.Y = at.InClient ? local.y() : -1;
+    at.ScrollLock = m_scrollLock;
+    return at;
+}
+
+// The speed cursor goes on the picture and on the side pictures; the background takes it only while
+// the pointer is over the picture.
+void TForm1::ShowPointer(const PointerLook& look) {
+    if (look.PlayerCursor > 0) m_playerCursor = look.PlayerCursor;
+    const QCursor& speed = m_cursors->Cursor(m_playerCursor);
+    if (m_playerCursor > 0) {
+        for (QWidget* shown : {VideoWind, static_cast<QWidget*>(ImageScrL), static_cast<QWidget*>(ImageScrR)})
+            shown->setCursor(speed);
+    }
+    if (look.BackgroundPlayerCursor && m_playerCursor > 0) {
+        ImageBackground->setCursor(speed);
+    } else {
+        ImageBackground->setCursor(Qt::ArrowCursor);
+    }
+    if (look.WindowDefaultCursor) setCursor(Qt::ArrowCursor);
+    if (look.MouseIcon >= 1 && look.MouseIcon <= 8) {
+        for (size_t i = 0; i < ImageMouse.size(); ++i)
+            ImageMouse[i]->setVisible(static_cast<int>(i) + 1 == look.MouseIcon);
+    }
+}
+
+void TForm1::ShowProgress(const ProgressBarPlace& place) {
+    constexpr int kCap = 26;
+    const int h = PanelPlayPost->height();
+    ImagePPR->setGeometry(kCap, 0, std::max(place.TrackWidth, 1), h);
+    ImagePPL->setGeometry(kCap, 0, std::max(place.PlayedWidth, 1), h);
+    ImagePPL->setVisible(place.PlayedWidth > 0);
+    ImagePPP->setGeometry(place.MarkerLeft, 0, ImagePPP->width(), h);
+}
+
+void TForm1::RepaintToleranceChart() {
+    PaintBoxToler->update();
+}
+
+void TForm1::ShowToleranceHint(const ToleranceHintView& hint) {
+    LabelTolerSrt->setText(QString::fromStdString(hint.Text));
+    LabelTolerSrt->move(hint.Left, hint.Top);
+    LabelTolerSrt->setVisible(hint.Visible);
+    if (hint.Visible) LabelTolerSrt->raise();
+}
+
+void TForm1::ShowStatus(const std::string& text) {
+    setWindowTitle(QString::fromStdString(text));
+}
+
+// The wave panel shows the editor's picture of it as it stands.
+bool TForm1::PaintWavePanel(const QPaintEvent& event) {
+    const PixelImage& picture = m_editor->WavePicture();
+    if (picture.Width() <= 0 || picture.Height() <= 0) {
+        QPainter(PaintWav).fillRect(event.rect(), PanelWav->palette().color(QPalette::Window));
+        return true;
+    }
+    QPainter painter(PaintWav);
+    painter.drawImage(event.rect(), View(picture), event.rect());
+    return true;
+}
+
+bool TForm1::WavePanelEvent(const QEvent& event) {
+    switch (event.type()) {
+        case QEvent::Paint:
+            return PaintWavePanel(static_cast<const QPaintEvent&>(event));
+        case QEvent::Enter:
+            m_editor->PaintWavMouseEnter();
+            return false;
+        case QEvent::Leave:
+            m_editor->PaintWavMouseLeave();
+            return false;
+        default:
+            return false;
+    }
+}
+
+bool TForm1::PaintToleranceChart(const QPaintEvent& event) {
+    const PixelImage& chart = m_editor->ToleranceChart();
+    QPainter painter(PaintBoxToler);
+    if (chart.Width() <= 0 || chart.Height() <= 0) {
+        painter.fillRect(event.rect(), PanelMainState->palette().color(QPalette::Window));
+        return true;
+    }
+    painter.drawImage(event.rect(), View(chart), event.rect());
+    return true;
+}
+
+bool TForm1::ToleranceChartEvent(const QEvent& event) {
+    switch (event.type()) {
+        case QEvent::Paint:
+            return PaintToleranceChart(static_cast<const QPaintEvent&>(event));
+        case QEvent::Enter:
+            m_editor->PaintBoxTolerMouseEnter();
+            return false;
+        case QEvent::Leave:
+            m_editor->PaintBoxTolerMouseLeave();
+            return false;
+        case QEvent::MouseMove: {
+            const auto& move = static_cast<const QMouseEvent&>(event);
+            m_editor->PaintBoxTolerMouseMove(move.position().toPoint().x(), move.position().toPoint().y());
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            if (static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton)
+                m_editor->PaintBoxTolerClick();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The bar's pieces: the caps jump, the track, the played part and the marker take presses and
+// drags at the pointer's place across the window.
+bool TForm1::ProgressBarEvent(QObject* watched, const QEvent& event) {
+    if (watched == ImagePPLH || watched == ImagePPRH) {
+        if (event.type() != QEvent::MouseButtonPress) return false;
+        if (watched == ImagePPLH) {
+            m_editor->ImagePPLHMouseDown();
+        } else {
+            m_editor->ImagePPRHMouseDown();
+        }
+        return true;
+    }
+    if (watched != ImagePPR && watched != ImagePPL && watched != ImagePPP) return false;
+    auto* piece = static_cast<QWidget*>(watched);
+    switch (event.type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove: {
+            const auto& mouse = static_cast<const QMouseEvent&>(event);
+            const int x = piece->mapTo(this, mouse.position().toPoint()).x();
+            if (event.type() == QEvent::MouseButtonPress) {
+                m_editor->ProgressMouseDown(x);
+            } else {
+                m_editor->ProgressMouseMove(x);
+            }
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+        case QEvent::Leave:
+            m_editor->ProgressMouseUp();
+            return event.type() == QEvent::MouseButtonRelease;
+        default:
+            return false;
+    }
+}
+
+// Reaching a wave button with the pointer jumps as a click does.
+bool TForm1::WaveButtonEvent(QObject* watched, const QEvent& event) {
+    if (event.type() != QEvent::Enter || (watched != ImageWavL && watched != ImageWavR)) return false;
+    if (watched == ImageWavL) {
+        m_editor->ImageWavLClick();
+    } else {
+        m_editor->ImageWavRClick();
+    }
+    return false;
+}
+
+// A click on the picture edits at the play cursor.
+bool TForm1::VideoEvent(const QEvent& event) {
+    if (event.type() != QEvent::MouseButtonPress) return false;
+    m_editor->WMPonClick(ButtonOf(static_cast<const QMouseEvent&>(event).button()));
+    return true;
+}
+
+void TForm1::ConnectToggles() {
+    Editor& e = *m_editor;
+    connect(ImageWavL, &Picture::clicked, this, [&e] { e.ImageWavLClick(); });
+    connect(ImageWavR, &Picture::clicked, this, [&e] { e.ImageWavRClick(); });
+    const std::pair<Picture*, ToolbarImage> toggles[] = {
+        {ImageDialog, ToolbarImage::kDialog}, {ImageDialogOnly, ToolbarImage::kDialogOnly},
+        {ImageFish, ToolbarImage::kFish},     {ImageHeadTail, ToolbarImage::kHeadTail},
+        {ImageFlat, ToolbarImage::kFlat},     {ImageLoop, ToolbarImage::kLoop},
+        {ImagePitch, ToolbarImage::kPitch},   {ImageRhythm, ToolbarImage::kRhythm},
+        {ImageEye, ToolbarImage::kEye},       {ImageGlasses, ToolbarImage::kGlasses},
+        {ImageSN, ToolbarImage::kSN},         {ImageSNgray, ToolbarImage::kSNgray},
+    };
+    for (const auto& [picture, image] : toggles)
+        connect(picture, &Picture::clicked, this, [&e, image] { e.ClickToolbar(image); });
+}
+
+// Each pair shows the picture that tells the current state.
+void TForm1::ApplyToggles(const FormView& v) {
+    const auto pair = [this](bool second, Picture* first, Picture* other) {
+        if (second) {
+            ShowToggle(other, first);
+        } else {
+            ShowToggle(first, other);
+        }
+    };
+    pair(v.ImageDialogOnly, ImageDialog, ImageDialogOnly);
+    pair(v.ImageHeadTail, ImageFish, ImageHeadTail);
+    pair(v.ImageLoop, ImageFlat, ImageLoop);
+    pair(!v.ImagePitch, ImagePitch, ImageRhythm);
+    pair(v.ImageGlasses, ImageEye, ImageGlasses);
+    pair(!v.ImageSN, ImageSN, ImageSNgray);
+}
+
+}  // namespace tle
