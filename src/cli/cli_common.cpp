@@ -46,8 +46,10 @@ int UsageError(const std::string& message) {
     return kExitUsage;
 }
 
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
+std::string JsonString(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
     for (unsigned char c : text) {
         switch (c) {
             case '"':
