@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,22 @@ inline void WriteAss(const std::string& path, int n) {
     out << kAssTop;
     for (int i = 0; i < n; ++i)
         out << AssLine(i);
+}
+
+// An ASS file of N subtitles of 2 to 3 s spread evenly over POINTS centiseconds, one layer, texts of
+// about 35 bytes: a film as a timer leaves it.
+inline std::string SpreadAss(int n, int points) {
+    std::mt19937 rng(5);
+    std::string out =
+        "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\n"
+        "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n";
+    for (int i = 0; i < n; ++i) {
+        const Centis in = 100 + i * (points - 1000) / n;
+        const Centis out_ = in + 200 + static_cast<Centis>(rng() % 100);
+        out += "Dialogue: 0," + IntToTimeAssStr(in) + "," + IntToTimeAssStr(out_) + ",Default,,0,0,0,,line " +
+               std::to_string(i) + ", with some words to say\r\n";
+    }
+    return out;
 }
 
 inline void Put32(std::ofstream& out, uint32_t v) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 
+#include "bench_support.h"
 #include "document/subtitle_reader.h"
 #include "document/subtitle_writer.h"
 #include "document/time_codes.h"
@@ -43,25 +44,11 @@ std::string Folder() {
     return dir.string();
 }
 
-// Subtitles of 2 to 3 s, about 3.6 s apart, texts of 12 to 40 bytes; magnets every ~0.7 s.
-std::string AssFile() {
-    std::mt19937 rng(5);
-    std::string out =
-        "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\n"
-        "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n";
-    for (int i = 0; i < kSubs; ++i) {
-        const Centis in = 100 + i * (kPoints - 1000) / kSubs;
-        const Centis out_ = in + 200 + static_cast<Centis>(rng() % 100);
-        out += "Dialogue: 0," + IntToTimeAssStr(in) + "," + IntToTimeAssStr(out_) + ",Default,,0,0,0,,line " +
-               std::to_string(i) + ", with some words to say\r\n";
-    }
-    return out;
-}
-
+// Subtitles of 2 to 3 s, about 3.6 s apart; magnets every ~0.7 s.
 struct Film {
     Film() {
         const std::string dir = Folder();
-        std::ofstream(dir + "/film.ass", std::ios::binary) << AssFile();
+        std::ofstream(dir + "/film.ass", std::ios::binary) << bench::SpreadAss(kSubs, kPoints);
         std::ofstream(dir + "/film.ws", std::ios::binary) << std::string(kPoints * 2, '\0');
         request.BaseName = dir + "/film";
         request.WsFileName = dir + "/film.ws";

@@ -1,8 +1,11 @@
 // tarvik, the editor: the only place that picks the concrete adapters.
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QStringList>
 #include <QTimer>
+#include <cstdio>
+#include <string>
 
 #include "files/ini_file.h"
 #include "files/settings_location.h"
@@ -20,7 +23,32 @@
 #include "ui/resources.h"
 #include "ui/video_widget.h"
 
+namespace {
+
+// --version and --help answer without a display, before Qt starts.
+bool AnswerInformationRequest(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--version") {
+            std::printf("tarvik %s\n", TLE_VERSION);
+            return true;
+        }
+        if (arg == "--help" || arg == "-h") {
+            std::printf(
+                "usage: tarvik [FILE]\n"
+                "  FILE  a film or sound file, or a subtitle file (.srt .ass .ssa .txt) beside its film\n"
+                "  --version  print the version\n"
+                "tarvik-cli --help lists what can be done without a window.\n");
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (AnswerInformationRequest(argc, argv)) return 0;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarvik"));
     tle::InitResources();
@@ -38,17 +66,17 @@ int main(int argc, char** argv) {
     // Declared before the window so that both outlive it.
     tle::MpvVideoPlayer player;
     tle::SdlSoundOutput sound;
-    const std::string help = tle::ExtractHelpFile(settingsPath.parent_path().string());
+    const std::string help = tle::LocateHelpFile(settingsPath.parent_path().string());
 
     tle::TForm1 window(tle::FormPorts{dialogs, clock, store, player, sound, runner, probe, work, help});
     dialogs.SetParent(&window);
     new tle::VideoWidget(player, window.VideoWind);
     window.show();
-    // A media given on the command line opens as if it had been dropped.
+    // A file given on the command line opens as if it had been dropped.
     const QStringList args = QApplication::arguments();
     if (args.size() > 1) {
-        const std::string media = args.at(1).toStdString();
-        QTimer::singleShot(0, &window, [&window, media] { window.Core().DropFiles({media}); });
+        const std::string path = QFileInfo(args.at(1)).absoluteFilePath().toStdString();
+        QTimer::singleShot(0, &window, [&window, path] { window.Core().OpenFromCommandLine(path); });
     }
     return QApplication::exec();
 }

@@ -100,6 +100,9 @@ public:
 
     // Opening media.
     void DropFiles(const std::vector<std::string>& paths);
+    // A file given at start (the file manager's "open with"): opened as a drop, except that a
+    // subtitle file without a film of its base name beside it is explained instead of ignored.
+    void OpenFromCommandLine(const std::string& path);
     bool AcceptsDrops() const { return m_view.AcceptDrops && m_appState <= 1; }
     void LabelNewFileClick();
     void OpenRecent(int index);  // 1..6

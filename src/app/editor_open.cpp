@@ -31,6 +31,16 @@ void Editor::DropFiles(const std::vector<std::string>& paths) {
     Apply();
 }
 
+void Editor::OpenFromCommandLine(const std::string& path) {
+    const DroppedFile dropped = ClassifyDroppedFile(path);
+    if (dropped.Kind == DroppedKind::Subtitle && FindMediaForSubtitle(dropped.BaseName).empty()) {
+        if (!AcceptsDrops()) return;
+        RejectDrop(NoMediaForSubtitleMessage(path));
+        return;
+    }
+    DropFiles({path});
+}
+
 void Editor::RejectDrop(const std::string& message) {
     ShowError(message);
     m_files.VideoFileName.clear();

@@ -59,5 +59,6 @@ int CmdExportTxt(const std::vector<std::string>& args);
 int CmdReloadTxt(const std::vector<std::string>& args);
 int CmdSplitBilingual(const std::vector<std::string>& args);
 int CmdConvert(const std::vector<std::string>& args);
+int CmdBalance(const std::vector<std::string>& args);
 
 }  // namespace tle::cli

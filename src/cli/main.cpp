@@ -12,6 +12,7 @@ void PrintUsage() {
     std::fprintf(
         stderr,
         "usage: tarvik-cli COMMAND MEDIA [OPTIONS]\n"
+        "       tarvik-cli --version\n"
         "commands:\n"
         "  load MEDIA                  read the subtitle file beside MEDIA and print it as JSON\n"
         "  save MEDIA                  read it and write it back as the editor does when it closes\n"
@@ -28,6 +29,9 @@ void PrintUsage() {
         "  reload-txt MEDIA TXT        put the texts of TXT over the subtitles [--rhythm P]\n"
         "  split-bilingual MEDIA       write the Chinese and English lines to .chs.txt and .eng.txt\n"
         "  convert MEDIA               write the subtitles as SRT (from ASS/SSA) or ASS (from SRT)\n"
+        "  balance MEDIA put|get CURSOR move one character between subtitle CURSOR (from 0) and the\n"
+        "                              one before: put its first to the end of that one, get that\n"
+        "                              one's last to its front\n"
         "  (the text tools never write over an existing .txt, .chs.txt, .eng.txt or conversion)\n"
         "options of every command but analyse:\n"
         "  --layer N  --min-time P  --subcurr K  --settings FILE  --play-res W H  --code-page NAME\n"
@@ -57,7 +61,12 @@ int main(int argc, char** argv) {
         {"reload-txt", CmdReloadTxt},
         {"split-bilingual", CmdSplitBilingual},
         {"convert", CmdConvert},
+        {"balance", CmdBalance},
     };
+    if (command == "--version") {
+        std::printf("tarvik-cli %s\n", TLE_VERSION);
+        return kExitOk;
+    }
     if (command == "--help" || command == "-h" || command == "help") {
         PrintUsage();
         return kExitOk;

@@ -68,6 +68,11 @@ std::string SeveralSubtitlesMessage() {
     return "　　字幕文件有多个，需要清理。";
 }
 
+std::string NoMediaForSubtitleMessage(const std::string& subtitlePath) {
+    return "　　" + subtitlePath +
+           " 旁边没有同名的视频或音频文件。\r\r　　请把字幕文件和影片放在同一文件夹，并使用相同的文件名。";
+}
+
 DroppedFile ClassifyDroppedFile(const std::string& path) {
     DroppedFile drop;
     std::error_code ec;

@@ -61,6 +61,8 @@ DroppedFile ClassifyDroppedFile(const std::string& path);
 std::string NotMediaMessage(const std::string& path);
 // "　　字幕文件有多个，需要清理。"
 std::string SeveralSubtitlesMessage();
+// A subtitle file opened from the file manager with no film of its base name beside it.
+std::string NoMediaForSubtitleMessage(const std::string& subtitlePath);
 
 // The media beside a dropped subtitle: BaseName + "." + each of MediaExtensions in order, the
 // first that is an existing file. The extension's case on disk does not matter (film.MKV is found,

@@ -20,9 +20,17 @@ inline constexpr int Right = 0x27;
 inline constexpr int Down = 0x28;
 inline constexpr int Insert = 0x2D;
 inline constexpr int Delete = 0x2E;
+inline constexpr int Home = 0x24;
+inline constexpr int End = 0x23;
+inline constexpr int Shift = 0x10;
+inline constexpr int Control = 0x11;
+inline constexpr int Numpad0 = 0x60;
 inline constexpr int Numpad5 = 0x65;
+inline constexpr int Multiply = 0x6A;
 inline constexpr int Add = 0x6B;
 inline constexpr int Subtract = 0x6D;
+inline constexpr int Decimal = 0x6E;
+inline constexpr int Divide = 0x6F;
 inline constexpr int F1 = 0x70;
 inline constexpr int F8 = 0x77;
 inline constexpr int F9 = 0x78;
@@ -42,6 +50,7 @@ struct HeldKeys {
 struct KeyEvent {
     int Key = 0;  // a vk code
     HeldKeys Held;
+    bool AutoRepeat = false;  // the key is held down and the keyboard repeats it
 };
 
 // One turn of the wheel: Delta is 120 per notch away from the user, negative towards the user.

@@ -323,6 +323,29 @@ TEST(EditorOpening, DroppedSubtitleOpensItsMedia) {
     EXPECT_EQ(f.player.opened, f.dir.File("film.mkv"));
 }
 
+TEST(EditorOpening, ASubtitleFromTheFileManagerOpensItsFilmOrSaysThereIsNone) {
+    EditorFixture f;
+    const std::string lonely = f.dir.File("孤单.srt");
+    const std::string text = "1\r\n00:00:01,000 --> 00:00:02,000\r\n你好\r\n";
+    WriteBytes(lonely, text);
+    f.editor->OpenFromCommandLine(lonely);
+    ASSERT_EQ(f.dialogs.errors.size(), 1u);
+    EXPECT_EQ(f.dialogs.errors[0],
+              "　　" + lonely +
+                  " 旁边没有同名的视频或音频文件。\r\r　　请把字幕文件和影片放在同一文件夹，"
+                  "并使用相同的文件名。");
+    EXPECT_EQ(f.editor->AppState(), 1);
+    EXPECT_TRUE(f.editor->View().AcceptDrops) << "a film can still be dropped";
+    EXPECT_EQ(f.work.runs, 0);
+    EXPECT_EQ(ReadBytes(lonely), text);
+
+    f.dialogs.errors.clear();
+    f.editor->OpenFromCommandLine(f.dir.File("film.ass"));
+    EXPECT_TRUE(f.dialogs.errors.empty());
+    EXPECT_EQ(f.editor->AppState(), 5);
+    EXPECT_EQ(f.player.opened, f.dir.File("film.mkv"));
+}
+
 TEST(EditorOpening, AFailedPreparationLeavesNothingOpen) {
     EditorFixture f;
     std::filesystem::remove(f.dir.File("film.wav"));  // and no ffmpeg to extract it again

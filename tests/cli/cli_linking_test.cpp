@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_document_support.h"
+#include "files/media_files.h"
 
 namespace tle::test {
 namespace {
@@ -13,6 +14,19 @@ TEST(CliLinking, NeedsNeitherLibmpvNorSdlNorQt) {
     ASSERT_NE(needed.out.find("(NEEDED)"), std::string::npos) << needed.out;
     for (const char* library : {"libmpv", "libSDL2", "libQt6"})
         EXPECT_EQ(needed.out.find(library), std::string::npos) << library;
+}
+
+TEST(CliProgram, VersionIsTheOneTheWindowCaptionShows) {
+    const std::string caption(HomeCaption);
+    const std::string version = caption.substr(caption.rfind(" V") + 2);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"}, std::vector<std::string>{"--version", "film.mkv"}}) {
+        const ProcessOutput r = RunCli(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "tarvik-cli " + version + "\n");
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_NE(RunCli({"--help"}).err.find("tarvik-cli --version"), std::string::npos) << "the usage lists it";
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ TEST(HelpFile, WrittenOnceIntoTheSettingsFolder) {
     const std::string path = ExtractHelpFile(folder);
     ASSERT_FALSE(path.empty());
     const std::string text = ReadBytes(path);
-    for (const char* topic : {"打开影片", "键盘", "鼠标", "播放方式", "冲突仲裁规则", "磁石", "工具窗口"}) {
+    for (const char* topic : {"如何给一部影片打时间轴", "打开影片", "键盘", "鼠标", "播放方式",
+                              "冲突仲裁规则", "磁石", "工具窗口"}) {
         EXPECT_NE(text.find(topic), std::string::npos) << topic;
     }
     // A damaged copy is replaced; an intact one is left alone.
@@ -33,6 +34,42 @@ TEST(HelpFile, AFolderThatCannotBeMadeGivesNoPath) {
     TempDir dir;
     WriteBytes(dir.File("file"), "x");
     EXPECT_EQ(ExtractHelpFile(dir.File("file") + "/help"), "");
+}
+
+TEST(HelpFile, TheInstalledCopyIsFoundBesideTheProgramThenInTheDataFolders) {
+    TempDir dir;
+    const auto install = [&](const std::string& share) {
+        std::filesystem::create_directories(dir.Path() / share / "tarvik" / "help");
+        WriteBytes(dir.File(share + "/tarvik/help/ReadMe.html"), "<html></html>");
+        return dir.File(share + "/tarvik/help/ReadMe.html");
+    };
+    const std::string beside = install("prefix/share");
+    const std::string data = install("data");
+    std::filesystem::create_directories(dir.Path() / "prefix" / "bin");
+    std::filesystem::create_directories(dir.Path() / "other" / "bin");
+    struct Case {
+        std::string exeDir;
+        std::string xdgDataDirs;
+        std::string found;
+    };
+    const Case cases[] = {
+        {dir.File("prefix/bin"), dir.File("data"), beside},
+        {dir.File("other/bin"), dir.File("none") + ":" + dir.File("data") + "/", data},
+        {dir.File("other/bin"), "data:" + dir.File("none"), ""},  // relative entries are ignored
+        {"", dir.File("data"), data},
+    };
+    for (const auto& c : cases) {
+        const std::string found = FindInstalledHelpFile(c.exeDir, c.xdgDataDirs);
+        EXPECT_EQ(std::filesystem::path(found).lexically_normal(),
+                  std::filesystem::path(c.found).lexically_normal())
+            << c.exeDir << " | " << c.xdgDataDirs;
+    }
+}
+
+TEST(HelpFile, TheBuildTreeHoldsTheHelpDocumentWhereTheProgramLooks) {
+    const std::string found = FindInstalledHelpFile(BinDir().string(), "/nonexistent");
+    ASSERT_FALSE(found.empty()) << "share/tarvik/help beside " << BinDir();
+    EXPECT_EQ(ReadBytes(found), ReadBytes(std::string(TLE_SOURCE_DIR) + "/resources/help/ReadMe.html"));
 }
 
 }  // namespace
