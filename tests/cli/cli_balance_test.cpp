@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_document_support.h"
+#include "support/read_only.h"
 
 namespace tle {
 namespace {
@@ -80,14 +81,15 @@ TEST(CliBalance, FailuresAndUsageErrors) {
         EXPECT_EQ(RunCli(args).status, 2) << args[2] << " " << args.size();
 
     // A subtitle file that cannot be read fails with the reader's message and writes nothing.
-    test::WriteBytes(dir.File("bad.srt"), "1\r\n0:00:01,000 --> 0:00:02,000\r\ntext\r\n");
+    test::WriteBytes(dir.File("bad.srt"), "1\r\n00:00:0a,000 --> 00:00:02,000\r\ntext\r\n");
     auto r = RunCli({"balance", dir.File("bad.mp4"), "put", "1"});
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(r.err.empty());
-    // A file that cannot be written: the folder is a regular file's place held by the subtitle's name.
+    // A file that cannot be written: its folder is unchangeable (for root as well).
     test::TempDir ro;
-    std::filesystem::create_directory(ro.File("locked.tmp"));
     test::WriteBytes(ro.File("locked.srt"), kSrt);
+    test::Unchangeable frozen(ro.Path());
+    ASSERT_TRUE(frozen.Held()) << frozen.How();
     r = RunCli({"balance", ro.File("locked.mp4"), "get", "1"});
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_EQ(test::ReadBytes(ro.File("locked.srt")), kSrt);

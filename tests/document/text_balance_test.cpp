@@ -97,7 +97,7 @@ TEST_F(AssBalance, FileLinesTakeTheShownText) {
     EXPECT_EQ(doc.LayerLines[0].Dialogue, "abcd");
     EXPECT_EQ(doc.LayerLines[1].Dialogue, "ef");
     EXPECT_EQ(doc.LayerLines[1].Original, "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0000,0000,0000,,ef");
-    const std::vector<std::string> lines = BuildSubtitleLines(doc);
+    const std::vector<std::string> lines = SplitLines(SubtitleText(doc));
     const auto has = [&](const std::string& l) {
         return std::find(lines.begin(), lines.end(), l) != lines.end();
     };
