@@ -4,13 +4,6 @@
 #include <filesystem>
 
 namespace tle {
-namespace {
-
-std::string PartName(const std::string& path) {
-    return path + ".part";
-}
-
-}  // namespace
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
     std::error_code ec;
@@ -26,29 +19,6 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
     }
     std::fclose(f);
     return ok;
-}
-
-bool WritePart(const std::string& path, const void* bytes, size_t size) {
-    const std::string part = PartName(path);
-    std::FILE* f = std::fopen(part.c_str(), "wb");
-    if (!f) return false;
-    bool ok = size == 0 || std::fwrite(bytes, 1, size, f) == size;
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) DropPart(path);
-    return ok;
-}
-
-bool CommitPart(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::rename(PartName(path), path, ec);
-    if (ec) DropPart(path);
-    return !ec;
-}
-
-void DropPart(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::remove(PartName(path), ec);
 }
 
 std::string BusyMarkerOf(const std::string& wav) {

@@ -6,16 +6,11 @@
 
 namespace tle {
 
-// Whole-file reads and crash-safe writes of the companion files.
+// Whole-file reads of the companion files and the marker of a WAV being written (the companion files
+// are written through the atomic writer).
 
 // Reads all of PATH; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
-// Writes BYTES to a working file beside PATH (PATH + ".part"); false when that fails (the
-// working file is then removed).
-bool WritePart(const std::string& path, const void* bytes, size_t size);
-// Moves the working file written by WritePart over PATH.
-bool CommitPart(const std::string& path);
-void DropPart(const std::string& path);
 
 // A WAV being written (by ffmpeg or rewritten in place) has a marker beside it until it is complete;
 // a WAV found with its marker was interrupted and is made again.

@@ -8,10 +8,16 @@
 #include <utility>
 
 #include "audio/companion_files.h"
+#include "files/atomic_file.h"
 #include "files/media_files.h"
 
 namespace tle {
 namespace {
+
+template <typename Byte>
+std::string_view AsBytes(const std::vector<Byte>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 constexpr const char* kIndent = "　　";
 constexpr const char* kNotWave = " 文件不对，请重新转换。";
@@ -209,12 +215,16 @@ bool CreatWs(const AnalysisFiles& files, const AnalysisSettings& settings, UserD
     ProgressRatchet magnetProgress(silent);
     const std::vector<uint8_t> magnets = FindMagnets(std::move(level), s.N, settings, magnetProgress);
 
-    // Nothing has changed yet when the companion files or the WAV cannot be written.
+    // Nothing has changed yet when the companion files or the WAV cannot be written. Each file is
+    // staged beside its name, and put in place only once the WAV is rewritten; what an analysis that
+    // was stopped left there goes first.
+    RemoveStaleWorkFiles(files.WsFileName);
+    RemoveStaleWorkFiles(files.AiFileName);
     Fd rewrite(wavName, O_RDWR);
-    if (!rewrite.Ok() || !WritePart(files.WsFileName, summary.data(), summary.size()) ||
-        !WritePart(files.AiFileName, magnets.data(), magnets.size()) || !MarkBusy(wavName)) {
-        DropPart(files.WsFileName);
-        DropPart(files.AiFileName);
+    StagedFile ws;
+    StagedFile ai;
+    if (!rewrite.Ok() || ws.Write(files.WsFileName, AsBytes(summary)) ||
+        ai.Write(files.AiFileName, AsBytes(magnets)) || !MarkBusy(wavName)) {
         dialogs.ShowError(kIndent + wavName + kCannotWrite);
         return false;
     }
@@ -222,10 +232,10 @@ bool CreatWs(const AnalysisFiles& files, const AnalysisSettings& settings, UserD
     progress.Advance(71);
     const bool rewritten = RewriteConditioned(rewrite, s, gain, chunks, view, progress) && rewrite.Close();
     view.ShowTips("WAV文件存盘。若强制关闭程序，请删除WAV文件重新开始。");
-    if (!rewritten || !CommitPart(files.WsFileName) || !CommitPart(files.AiFileName)) {
+    if (!rewritten || ws.Commit() || ai.Commit()) {
         // A WAV rewritten only in part is of no use: it is extracted again at the next open.
-        DropPart(files.WsFileName);
-        DropPart(files.AiFileName);
+        ws.Drop();
+        ai.Drop();
         RemoveIfPresent(files.WsFileName);
         RemoveIfPresent(files.AiFileName);
         RemoveIfPresent(wavName);

@@ -1,8 +1,11 @@
 #include "audio/cut_video.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -10,6 +13,7 @@
 #include "audio/preparatory_work.h"
 #include "document/exclusive_write.h"
 #include "document/time_codes.h"
+#include "files/atomic_file.h"
 
 namespace tle {
 namespace {
@@ -24,7 +28,7 @@ int64_t SizeOf(const std::string& path) {
 
 std::optional<CutVideoCommand> CutVideoCommandFor(const std::string& VideoFileName,
                                                   const std::string& BaseName, int CursorSub, Centis TimeIn,
-                                                  Centis TimeOut) {
+                                                  Centis TimeOut, const std::string& token) {
     if (CursorSub < 0) return std::nullopt;
     CutVideoCommand cmd;
     // ffmpeg takes the two-digit hour form: the ASS time with a leading zero.
@@ -34,8 +38,9 @@ std::optional<CutVideoCommand> CutVideoCommandFor(const std::string& VideoFileNa
     const std::string stem = BaseName + "-" + std::to_string(CursorSub + 1);
     cmd.output = stem + extension;
     // The part file keeps the extension, which tells ffmpeg the container.
-    cmd.staging = stem + ".part" + extension;
+    cmd.staging = stem + "." + token + ".part" + extension;
     cmd.args = {"-nostdin",
+                "-y",
                 "-ss",
                 ffmpegTime(TimeIn),
                 "-i",
@@ -100,8 +105,8 @@ std::unique_ptr<CutVideoJob> ButtonCutVideoClick(ProcessRunner& runner, UserDial
                                                  const std::string& VideoFileName,
                                                  const std::string& BaseName, int CursorSub, Centis TimeIn,
                                                  Centis TimeOut, int MediaSeconds) {
-    const std::optional<CutVideoCommand> cmd =
-        CutVideoCommandFor(VideoFileName, BaseName, CursorSub, TimeIn, TimeOut);
+    std::optional<CutVideoCommand> cmd =
+        CutVideoCommandFor(VideoFileName, BaseName, CursorSub, TimeIn, TimeOut, RandomToken());
     if (!cmd) return nullptr;
     if (PathExists(cmd->output)) {
         dialogs.ShowError(TargetExistsMessage(cmd->output));
@@ -112,10 +117,22 @@ std::unique_ptr<CutVideoJob> ButtonCutVideoClick(ProcessRunner& runner, UserDial
         dialogs.ShowError("　　没找到＂ffmpeg＂文件，无法进行自动转换，请将它放入本程序的目录中。");
         return nullptr;
     }
-    // A part file left by a cut that was stopped is ours: ffmpeg would not write over it.
-    ::unlink(cmd->staging.c_str());
+    // The staging file is made now, under a name no other file has, so that two cuts never share it.
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        if (attempt > 0)
+            cmd = CutVideoCommandFor(VideoFileName, BaseName, CursorSub, TimeIn, TimeOut, RandomToken());
+        fd = ::open(cmd->staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        dialogs.ShowError("　　" + cmd->output + " 无法写入（" + std::strerror(errno) + "）。");
+        return nullptr;
+    }
+    ::close(fd);
     auto process = runner.Start(ffmpeg, cmd->args);
     if (!process) {
+        ::unlink(cmd->staging.c_str());
         dialogs.ShowError("　　ffmpeg 无法启动，视频片断没有剪成。");
         return nullptr;
     }

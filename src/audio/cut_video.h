@@ -14,15 +14,18 @@ namespace tle {
 
 // ffmpeg's command that copies the span of the subtitle in focus out of the media, streams unchanged.
 struct CutVideoCommand {
-    std::string output;   // BaseName + "-" + number + the media's own extension (five characters at most)
-    std::string staging;  // where ffmpeg writes: the output's name with ".part" before the extension
+    std::string output;  // BaseName + "-" + number + the media's own extension (five characters at most)
+    // Where ffmpeg writes: a name of this cut's own beside the output, its stem, a dot, TOKEN, then
+    // ".part" and the extension (which tells ffmpeg the container).
+    std::string staging;
     std::vector<std::string> args;
 };
 
-// Nothing when no subtitle is in focus (CursorSub below 0).
+// Nothing when no subtitle is in focus (CursorSub below 0). ffmpeg writes over the staging file,
+// which ButtonCutVideoClick creates first so that no other cut can take its name.
 std::optional<CutVideoCommand> CutVideoCommandFor(const std::string& VideoFileName,
                                                   const std::string& BaseName, int CursorSub, Centis TimeIn,
-                                                  Centis TimeOut);
+                                                  Centis TimeOut, const std::string& token);
 
 // What the progress bar and the tips line show of a cut.
 struct CutProgress {
@@ -47,6 +50,7 @@ public:
     // The window's timer polls; WAITMS lets a caller wait for the end.
     CutProgress Poll(int waitMs = 0);
     const std::string& Output() const { return m_command.output; }
+    const std::string& Staging() const { return m_command.staging; }
 
 private:
     CutProgress Finish(int status);

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/user_dialogs.h"
@@ -34,7 +35,7 @@ std::optional<long long> ParseInteger(const std::string& text);
 int UsageError(const std::string& message);
 
 // JSON string literal of UTF-8 text (quotes included).
-std::string JsonString(const std::string& text);
+std::string JsonString(std::string_view text);
 
 // The system's messages go to stderr; questions are answered Yes (a batch run applies what it asked for).
 class StderrDialogs final : public UserDialogs {

@@ -46,9 +46,20 @@ int UsageError(const std::string& message) {
     return kExitUsage;
 }
 
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
+std::string JsonString(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    const auto plain = [](unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; };
+    for (size_t i = 0; i < text.size();) {
+        // Runs of characters that need no escape go in whole.
+        size_t run = i;
+        while (run < text.size() && plain(static_cast<unsigned char>(text[run])))
+            ++run;
+        out.append(text, i, run - i);
+        if (run == text.size()) break;
+        i = run + 1;
+        const auto c = static_cast<unsigned char>(text[run]);
         switch (c) {
             case '"':
                 out += "\\\"";

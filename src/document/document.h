@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "document/shared_text.h"
 #include "document/text_file.h"
 
 namespace tle {
@@ -36,15 +37,16 @@ struct TSub {
 
 // One line of an ASS or SSA file. FileLines entries hold the text fields (Dialogue, DoNotCare) only
 // where they are built by an edit; the reader splits a line into them for the edited layer, in
-// LayerLines, which is all that reads them.
+// LayerLines, which is all that reads them. As read, every text is a piece of the file's one decoded
+// text; a line rebuilt by an edit holds its own.
 struct TOriginal {
     int32_t index = 0;   // FileLines: position in the file; LayerLines: position in FileLines
     Centis TimeIn = -1;  // -1 for a line that is not a dialogue line
     Centis TimeOut = 0;
-    std::string Dialogue;   // the text field exactly as in the file
-    std::string DoNotCare;  // the six fields between the end time and the text, commas included
-    std::string Original;   // the whole line as it is written
-    int32_t Layer = -1;     // layer digit of a dialogue line, -1 for every other line
+    SharedText Dialogue;   // the text field exactly as in the file
+    SharedText DoNotCare;  // the six fields between the end time and the text, commas included
+    SharedText Original;   // the whole line as it is written
+    int32_t Layer = -1;    // layer digit of a dialogue line, -1 for every other line
 };
 
 // The one open subtitle document.

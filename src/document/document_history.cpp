@@ -53,7 +53,17 @@ bool InLineForm(const TOriginal& l, int layer) {
 
 LineText LineTextOf(const TOriginal& l, int layer) {
     const bool own = !InLineForm(l, layer);
-    return {l.Layer, l.Dialogue, l.DoNotCare, own ? l.Original : std::string(), own};
+    return {l.Layer, l.Dialogue, l.DoNotCare, own ? l.Original : SharedText(), own};
+}
+
+// A line's texts, as copies of their own with OWN_COPIES (a LineText or a TOriginal).
+template <typename Line>
+Line Kept(Line l, bool ownCopies) {
+    if (!ownCopies) return l;
+    l.Dialogue = l.Dialogue.Detached();
+    l.DoNotCare = l.DoNotCare.Detached();
+    l.Original = l.Original.Detached();
+    return l;
 }
 
 // A file line is compared without its index, which has a track of its own.
@@ -89,6 +99,10 @@ bool SameLineText(const LineText& p, const TOriginal& e, int layer) {
 
 size_t HeapBytes(const std::string& s) {
     return s.capacity() > 15 ? s.capacity() + 1 : 0;
+}
+// A piece of the file as read costs the history nothing of its own.
+size_t HeapBytes(const SharedText& s) {
+    return s.OwnBytes();
 }
 size_t HeapBytes(const LineText& l) {
     return HeapBytes(l.Dialogue) + HeapBytes(l.DoNotCare) + HeapBytes(l.Original);
@@ -141,8 +155,8 @@ void DocumentHistory::Reset(const Document& doc) {
     m_header = Header{};
     m_undo.clear();
     m_redo.clear();
-    // The shadow is the pending change from nothing.
-    const Step all = Pending(doc);
+    // The shadow is the pending change from nothing; it shares the document's text.
+    const Step all = Pending(doc, false);
     EachTrack([](auto& list, const auto& splice) { Apply(list, splice, true); }, m_shadow, all.change);
     m_header = all.to;
     m_bytes = 0;
@@ -152,8 +166,10 @@ bool DocumentHistory::SameFile(const Document& doc) const {
     return doc.SubFileName == m_file && doc.SubFormat == m_format && doc.EditedLayer == m_layer;
 }
 
-// What changed in DOC since the shadow was last brought up to date.
-Step DocumentHistory::Pending(const Document& doc) const {
+// What changed in DOC since the shadow was last brought up to date. With OWN_COPIES the texts of the
+// file's lines are kept as copies of their own, so that a step never holds on to a whole file text
+// that the document has since read anew.
+Step DocumentHistory::Pending(const Document& doc, bool ownCopies) const {
     Step st;
     Change& c = st.change;
     const auto times = [](const auto& e) { return TimesOf(e); };
@@ -171,9 +187,10 @@ Step DocumentHistory::Pending(const Document& doc) const {
     c.layerText = DiffBy(
         m_shadow.layerText, doc.LayerLines,
         [&](const LineText& p, const TOriginal& e) { return SameLineText(p, e, layer); },
-        [&](const TOriginal& e) { return LineTextOf(e, layer); });
+        [&](const TOriginal& e) { return Kept(LineTextOf(e, layer), ownCopies); });
     c.layerIdx = Track(m_shadow.layerIdx, doc.LayerLines, index);
-    c.file = DiffBy(m_shadow.file, doc.FileLines, SameFileLine, [](const TOriginal& e) { return e; });
+    c.file = DiffBy(m_shadow.file, doc.FileLines, SameFileLine,
+                    [&](const TOriginal& e) { return Kept(e, ownCopies); });
     c.fileIdx = Track(m_shadow.fileIdx, doc.FileLines, index);
     c.after = Diff(m_shadow.after, doc.LinesAfterDialogue, Same{});
     st.from = m_header;
@@ -292,7 +309,7 @@ void DocumentHistory::Restore(Document& doc, const Step& step, bool forward) {
         l.Layer = t.Layer;
         l.Dialogue = t.Dialogue;
         l.DoNotCare = t.DoNotCare;
-        l.Original = t.OwnForm ? t.Original : EditedLayerLine(l, doc.EditedLayer);
+        l.Original = t.OwnForm ? t.Original : SharedText(EditedLayerLine(l, doc.EditedLayer));
     }
     doc.FileLines = sh.file;
     for (size_t i = 0; i < doc.FileLines.size(); ++i)

@@ -85,9 +85,9 @@ public:
     // writer makes of the line anyway (which a write gives every line).
     struct LineText {
         int32_t Layer = -1;
-        std::string Dialogue;
-        std::string DoNotCare;
-        std::string Original;  // empty when written in the layer's line form
+        SharedText Dialogue;
+        SharedText DoNotCare;
+        SharedText Original;  // empty when written in the layer's line form
         bool OwnForm = false;
         bool operator==(const LineText&) const = default;
     };
@@ -122,7 +122,7 @@ public:
 
 private:
     bool SameFile(const Document& doc) const;
-    Step Pending(const Document& doc) const;
+    Step Pending(const Document& doc, bool ownCopies = true) const;
     void Absorb(const Step& pending);
     void Push(Step step);
     std::optional<RestoredStep> Move(Document& doc, const EditPlace& now, bool back);

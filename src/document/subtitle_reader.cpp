@@ -165,16 +165,15 @@ std::optional<Centis> CutAssTime(std::basic_string_view<CharT>& rest) {
     return StrToPercentS(std::basic_string_view<CharT>(wrapped));
 }
 
-std::string ToUtf8(std::string_view s) {
-    return std::string(s);
-}
-std::string ToUtf8(std::u16string_view s) {
-    return Utf16ToUtf8(s);
-}
-
-// The fields of a dialogue line of characters of type CharT; the text fields only WITH_TEXT.
 template <typename CharT>
-bool ParseFields(std::basic_string_view<CharT> line, TOriginal& entry, bool withText) {
+struct TextFields {
+    std::basic_string_view<CharT> doNotCare;
+    std::basic_string_view<CharT> dialogue;
+};
+
+// The fields of a dialogue line of characters of type CharT; the text fields only when TEXT is given.
+template <typename CharT>
+bool ParseFields(std::basic_string_view<CharT> line, TOriginal& entry, TextFields<CharT>* text) {
     const CharT c = line.size() > 10 ? line[10] : CharT(0);
     entry.Layer = (c >= CharT('0') && c <= CharT('9')) ? static_cast<int32_t>(c - CharT('0')) : 0;
     std::basic_string_view<CharT> rest = line;
@@ -184,28 +183,50 @@ bool ParseFields(std::basic_string_view<CharT> line, TOriginal& entry, bool with
     if (!in || !out) return false;
     entry.TimeIn = *in;
     entry.TimeOut = *out;
-    if (!withText) return true;
+    if (!text) return true;
     const std::basic_string_view<CharT> fields = rest;
     for (int i = 0; i < 6; ++i)
         CutField(rest);
-    entry.DoNotCare = ToUtf8(fields.substr(0, fields.size() - rest.size()));
-    entry.Dialogue = ToUtf8(rest);
+    text->doNotCare = fields.substr(0, fields.size() - rest.size());
+    text->dialogue = rest;
     return true;
 }
 
-// Reads the layer and the times of a line that begins with "Dialogue:" into ENTRY, and WITH_TEXT its
-// DoNotCare and Dialogue. Positions and lengths count UTF-16 units of the decoded line; where the
-// layer, the first comma and both times are ASCII, bytes are those units, and the commas after them
-// cut UTF-8 as exactly as UTF-16.
-bool ParseDialogue(std::string_view line, TOriginal& entry, bool withText) {
+// Positions and lengths count UTF-16 units of the decoded line; where the layer, the first comma and
+// both times are ASCII, bytes are those units, and the commas after them cut UTF-8 as exactly as
+// UTF-16.
+bool AsciiHead(std::string_view line) {
     const size_t comma = line.find(',');
     const size_t timesEnd = comma == std::string::npos ? line.size() : std::min(line.size(), comma + 23);
     const auto head = line.substr(0, std::max<size_t>(timesEnd, 11));
-    const bool ascii =
-        std::all_of(head.begin(), head.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
-    if (ascii) return ParseFields(line, entry, withText);
+    return std::all_of(head.begin(), head.end(),
+                       [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+}
+
+// Reads the layer and the times of a line that begins with "Dialogue:" into ENTRY.
+bool ParseDialogue(std::string_view line, TOriginal& entry) {
+    if (AsciiHead(line)) return ParseFields<char>(line, entry, nullptr);
     const std::u16string wide = Utf8ToUtf16(line);
-    return ParseFields(std::u16string_view(wide), entry, withText);
+    return ParseFields<char16_t>(wide, entry, nullptr);
+}
+
+// The same with its DoNotCare and Dialogue, which stay pieces of LINE where its head is ASCII.
+bool ParseDialogueText(const SharedText& line, TOriginal& entry) {
+    const std::string_view view = line.View();
+    if (AsciiHead(view)) {
+        TextFields<char> f;
+        if (!ParseFields(view, entry, &f)) return false;
+        entry.DoNotCare =
+            line.Piece(static_cast<size_t>(f.doNotCare.data() - view.data()), f.doNotCare.size());
+        entry.Dialogue = line.Piece(static_cast<size_t>(f.dialogue.data() - view.data()), f.dialogue.size());
+        return true;
+    }
+    const std::u16string wide = Utf8ToUtf16(view);
+    TextFields<char16_t> f;
+    if (!ParseFields<char16_t>(wide, entry, &f)) return false;
+    entry.DoNotCare = Utf16ToUtf8(f.doNotCare);
+    entry.Dialogue = Utf16ToUtf8(f.dialogue);
+    return true;
 }
 
 bool IsDialogueLine(std::string_view line) {
@@ -260,7 +281,7 @@ void BuildLayerLines(Document& doc, size_t count) {
     for (const int32_t i : order) {
         const TOriginal& from = lines[static_cast<size_t>(i)];
         TOriginal line{from.index, from.TimeIn, from.TimeOut, {}, {}, from.Original, from.Layer};
-        ParseDialogue(line.Original, line, true);
+        ParseDialogueText(line.Original, line);
         doc.LayerLines.push_back(std::move(line));
     }
 }
@@ -278,7 +299,7 @@ void MergeSubtitles(Document& doc) {
             open.IndexEnd = at;
             continue;
         }
-        doc.SubsAsLoaded.push_back(TSub{at, at, m.TimeIn, m.TimeOut, m.Dialogue, false});
+        doc.SubsAsLoaded.push_back(TSub{at, at, m.TimeIn, m.TimeOut, std::string(m.Dialogue.View()), false});
     }
     doc.Subs.reserve(doc.SubsAsLoaded.size());
     for (const TSub& a : doc.SubsAsLoaded) {
@@ -306,15 +327,15 @@ AssOutcome ReadAss(TextLines&& text, const LoadRequest& req, Document& doc, Load
     for (size_t i = 0; i < keep; ++i) {
         TOriginal entry;
         entry.index = static_cast<int32_t>(i);
-        entry.Original = text[i];
+        entry.Original = text.Line(i);
         if (IsDialogueLine(text[i])) {
-            if (!ParseDialogue(text[i], entry, false)) return {LoadError{TimeFieldError(doc.SubFileName, i)}};
+            if (!ParseDialogue(text[i], entry)) return {LoadError{TimeFieldError(doc.SubFileName, i)}};
             ++counts[entry.Layer];
         }
         doc.FileLines.push_back(std::move(entry));
     }
     KeepLinesAfterDialogue(text, keep, doc);
-    text = TextLines{};  // the file's text is not needed any more
+    text = TextLines{};  // the line spans are not needed any more; the lines keep the text
     int chosen = -1;
     for (int layer = std::min(req.Layer, 9); layer >= 0; --layer) {
         if (counts[layer] > 0) {

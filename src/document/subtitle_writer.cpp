@@ -8,6 +8,7 @@
 
 #include "document/srt_cues.h"
 #include "document/text_file.h"
+#include "document/text_utils.h"
 #include "document/time_codes.h"
 #include "files/atomic_file.h"
 
@@ -21,18 +22,25 @@ void AppendLine(std::string& out, std::string_view line) {
     out.append(line).append("\r\n");
 }
 
-void AppendSrt(const std::vector<TSub>& subs, std::string& out) {
+// Calls EACH with every line of SUBS as an SRT file, without line ends.
+template <typename Each>
+void ForEachSrtLine(const std::vector<TSub>& subs, Each& each) {
     for (size_t i = 0; i < subs.size(); ++i) {
-        AppendLine(out, std::to_string(i + 1));
-        AppendLine(out, IntToTimeStr(subs[i].TimeIn) + " --> " + IntToTimeStr(subs[i].TimeOut));
+        each(std::to_string(i + 1));
+        each(IntToTimeStr(subs[i].TimeIn) + " --> " + IntToTimeStr(subs[i].TimeOut));
         for (const std::string& line : SrtTextLines(subs[i].Dialogue, static_cast<int>(i) + 1))
-            AppendLine(out, line);
-        AppendLine(out, "");
+            each(line);
+        each(std::string_view());
     }
 }
 
 Centis RoundHalfEven(double x) {
     return static_cast<Centis>(std::nearbyint(x));
+}
+
+// A line already in the layer's line form keeps its text (a piece of the file as read).
+void RebuildLine(TOriginal& line, int editedLayer) {
+    if (!IsEditedLayerLine(line, editedLayer)) line.Original = EditedLayerLine(line, editedLayer);
 }
 
 // Carries subtitle S (loaded as A) back to its lines of LayerLines: one line takes the times as they
@@ -46,7 +54,7 @@ void CarryBack(Document& doc, const TSub& s, const TSub& a) {
         TOriginal& line = doc.LayerLines[static_cast<size_t>(first)];
         line.TimeIn = s.TimeIn;
         line.TimeOut = s.TimeOut;
-        line.Original = EditedLayerLine(line, doc.EditedLayer);
+        RebuildLine(line, doc.EditedLayer);
         return;
     }
     const Centis loadedSpan = a.TimeOut - a.TimeIn;
@@ -66,13 +74,14 @@ void CarryBack(Document& doc, const TSub& s, const TSub& a) {
             line.TimeOut = in + RoundHalfEven(static_cast<double>(line.TimeOut - line.TimeIn) * f);
             line.TimeIn = in;
         }
-        line.Original = EditedLayerLine(line, doc.EditedLayer);
+        RebuildLine(line, doc.EditedLayer);
     }
 }
 
 // The edited layer's lines as they stand; of a run of equal in-points, the line earlier in the file
 // first, so that the next load (which puts the later first) and save give the same file.
-void AppendLayerLines(const std::vector<TOriginal>& layer, std::string& out) {
+template <typename Each>
+void ForEachLayerLine(const std::vector<TOriginal>& layer, Each& each) {
     std::vector<const TOriginal*> run;
     for (size_t i = 0; i < layer.size();) {
         size_t j = i + 1;
@@ -83,18 +92,53 @@ void AppendLayerLines(const std::vector<TOriginal>& layer, std::string& out) {
             run.push_back(&layer[k]);
         std::stable_sort(run.begin(), run.end(), [](auto* a, auto* b) { return a->index < b->index; });
         for (const TOriginal* line : run)
-            AppendLine(out, line->Original);
+            each(line->Original.View());
         i = j;
     }
 }
 
-void AppendAss(const Document& doc, std::string& out) {
-    for (const TOriginal& line : doc.FileLines) {
-        if (line.Layer != doc.EditedLayer) AppendLine(out, line.Original);
+// Calls EACH with every line of the text SubtitleSave writes, in order, without line ends.
+template <typename Each>
+void ForEachLine(const Document& doc, Each&& each) {
+    if (doc.SubFormat == kSrt) {
+        ForEachSrtLine(doc.Subs, each);
+        return;
     }
-    AppendLayerLines(doc.LayerLines, out);
+    for (const TOriginal& line : doc.FileLines) {
+        if (line.Layer != doc.EditedLayer) each(line.Original.View());
+    }
+    ForEachLayerLine(doc.LayerLines, each);
     for (const std::string& line : doc.LinesAfterDialogue)
-        AppendLine(out, line);
+        each(line);
+}
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The bytes to put before the text when ENCODING writes the text's own bytes, or nothing when the
+// whole text is needed first: a conversion, or text the encoding must refuse. Matches EncodeText.
+std::optional<std::string_view> StreamedMark(const Document& doc, TextEncoding encoding) {
+    bool first = true, startsWithMark = false, nonAscii = false, nul = false, valid = true;
+    ForEachLine(doc, [&](std::string_view line) {
+        if (first) startsWithMark = line.starts_with(kUtf8Mark);
+        first = false;
+        nul = nul || line.find('\0') != std::string_view::npos;
+        if (std::none_of(line.begin(), line.end(),
+                         [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            return;
+        nonAscii = true;
+        valid = valid && IsValidUtf8(line);
+    });
+    switch (encoding) {
+        case TextEncoding::kUtf8Bom:
+            return valid ? std::optional(kUtf8Mark) : std::nullopt;
+        case TextEncoding::kUtf8:
+            if (!valid) return std::nullopt;
+            return startsWithMark || (!nonAscii && nul) ? kUtf8Mark : std::string_view();
+        case TextEncoding::kLegacy:
+            return !nonAscii && !nul ? std::optional(std::string_view()) : std::nullopt;
+        default:
+            return std::nullopt;
+    }
 }
 
 size_t TextSize(const Document& doc) {
@@ -212,11 +256,7 @@ void CarryTimingBack(Document& doc) {
 std::string SubtitleText(const Document& doc) {
     std::string out;
     out.reserve(TextSize(doc));
-    if (doc.SubFormat == kSrt) {
-        AppendSrt(doc.Subs, out);
-    } else {
-        AppendAss(doc, out);
-    }
+    ForEachLine(doc, [&out](std::string_view line) { AppendLine(out, line); });
     return out;
 }
 
@@ -286,7 +326,7 @@ bool SubtitleWriter::Save(bool quiet) {
     const bool known = m_doc.SubFormat == kSrt || m_doc.SubFormat == kSsa || m_doc.SubFormat == kAss;
     if (known && !m_doc.SubFileName.empty()) {
         CarryTimingBack(m_doc);
-        error = Store(SubtitleText(m_doc));
+        error = Store();
         written = !error;
     }
     if (error) {
@@ -304,13 +344,18 @@ bool SubtitleWriter::Save(bool quiet) {
 }
 
 // Refuses text the encoding cannot hold before anything is written; then, holding the file's write
-// lock, keeps the copies the document asks for and replaces the file.
-std::optional<std::string> SubtitleWriter::Store(std::string text) {
+// lock, keeps the copies the document asks for and replaces the file. Where the file takes the text's
+// own bytes, they go to it line by line rather than through one copy of the whole text.
+std::optional<std::string> SubtitleWriter::Store() {
     const std::string& target = m_doc.SubFileName;
-    std::string error;
-    const auto bytes =
-        EncodeSubtitleFile(std::move(text), WriteEncoding(m_doc), m_doc.CodePage, target, error);
-    if (!bytes) return error;
+    const TextEncoding encoding = WriteEncoding(m_doc);
+    const std::optional<std::string_view> mark = StreamedMark(m_doc, encoding);
+    std::optional<std::string> bytes;
+    if (!mark) {
+        std::string error;
+        bytes = EncodeSubtitleFile(SubtitleText(m_doc), encoding, m_doc.CodePage, target, error);
+        if (!bytes) return error;
+    }
     FileWriteLock lock;
     if (auto busy = LockForWriting(target, lock)) return SaveFailed(target, *busy);
     const bool exists = IsRegularFile(target);
@@ -322,7 +367,15 @@ std::optional<std::string> SubtitleWriter::Store(std::string text) {
         if (auto failed = KeepBackup(target)) return failed;
     }
     m_doc.BackupPending = false;
-    if (auto failed = ReplaceFileAtomically(target, *bytes)) return SaveFailed(target, *failed);
+    const auto stream = [&](ByteSink& sink) {
+        sink.Put(*mark);
+        ForEachLine(m_doc, [&sink](std::string_view line) {
+            sink.Put(line);
+            sink.Put("\r\n");
+        });
+    };
+    const auto failed = bytes ? ReplaceFileAtomically(target, *bytes) : ReplaceFileAtomically(target, stream);
+    if (failed) return SaveFailed(target, *failed);
     return std::nullopt;
 }
 

@@ -69,7 +69,7 @@ public:
 
 private:
     bool Save(bool quiet);
-    std::optional<std::string> Store(std::string text);
+    std::optional<std::string> Store();
 
     Document& m_doc;
     UserDialogs& m_dialogs;

@@ -1,6 +1,9 @@
 #include "document/text_file.h"
 
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -162,8 +165,8 @@ void SplitSpans(std::string_view text, size_t from, std::vector<std::pair<uint32
 }
 
 // The UTF-8 text of BYTES in the legacy code page, or the reason it cannot be read.
-std::optional<std::string> DecodeLegacy(std::string& bytes, const std::string& codePage, std::string& error) {
-    if (IsPlainAscii(bytes)) return std::move(bytes);
+std::optional<std::string> DecodeLegacy(std::string_view bytes, const std::string& codePage,
+                                        std::string& error) {
     if (auto problem = CodePageProblem(codePage)) {
         error = *problem;
         return std::nullopt;
@@ -198,6 +201,33 @@ bool ReadsAsUnicode(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
         return true;
     return HasNonAscii(bytes) && IsValidUtf8(bytes);
+}
+
+// The bytes of a regular file of a settled size, read straight into one shared text without being
+// set to zero first; nothing for anything else (an empty, growing or unreadable file, a special
+// file), which ReadFileBytes then reads or explains.
+std::optional<SharedText> ReadWholeFileShared(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    std::optional<SharedText> out;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        static_cast<uint64_t>(st.st_size) <= kMaxTextFileBytes) {
+        const auto size = static_cast<size_t>(st.st_size);
+        char* bytes = nullptr;
+        SharedText text = SharedText::Uninitialised(size, bytes);
+        size_t got = 0;
+        while (got < size) {
+            const ssize_t n = ::read(fd, bytes + got, size - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        char more = 0;
+        if (got == size && ::read(fd, &more, 1) == 0) out = std::move(text);
+    }
+    ::close(fd);
+    return out;
 }
 
 }  // namespace
@@ -244,10 +274,10 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-TextLines DecodeText(std::string bytes, const std::string& codePage) {
+TextLines DecodeShared(SharedText bytes, const std::string& codePage) {
     TextLines r;
     size_t from = 0;
-    const std::string_view view(bytes);
+    const std::string_view view = bytes.View();
     if (view.substr(0, 3) == "\xEF\xBB\xBF") {
         r.encoding = TextEncoding::kUtf8Bom;
         if (auto bad = FirstInvalidUtf8(view.substr(3))) {
@@ -263,22 +293,29 @@ TextLines DecodeText(std::string bytes, const std::string& codePage) {
         auto text = DecodeUtf16(view.substr(2), big, badUnit);
         if (!text)
             return Failed<TextLines>("第" + std::to_string(badUnit + 1) + "个字符起不是有效的 UTF-16 文本");
-        r.m_text = std::move(*text);
+        r.m_text = SharedText::Adopt(std::move(*text));
     } else if (HasNonAscii(view) && IsValidUtf8(view)) {
         // Most files on this platform are UTF-8 without a mark; a legacy-encoded text of any length
         // is almost never well-formed UTF-8 by chance.
         r.encoding = TextEncoding::kUtf8;
         r.m_text = std::move(bytes);
+    } else if (IsPlainAscii(view)) {
+        r.encoding = TextEncoding::kLegacy;
+        r.m_text = std::move(bytes);
     } else {
         r.encoding = TextEncoding::kLegacy;
         std::string error;
-        auto text = DecodeLegacy(bytes, codePage, error);
+        auto text = DecodeLegacy(view, codePage, error);
         if (!text) return Failed<TextLines>(error, true);
-        r.m_text = std::move(*text);
+        r.m_text = SharedText::Adopt(std::move(*text));
     }
-    SplitSpans(r.m_text, from, r.m_spans);
+    SplitSpans(r.m_text.View(), from, r.m_spans);
     r.ok = true;
     return r;
+}
+
+TextLines DecodeText(std::string bytes, const std::string& codePage) {
+    return DecodeShared(SharedText::Adopt(std::move(bytes)), codePage);
 }
 
 TextRead DecodeTextLines(std::string_view bytes, const std::string& codePage) {
@@ -294,6 +331,7 @@ TextRead DecodeTextLines(std::string_view bytes, const std::string& codePage) {
 }
 
 TextLines ReadText(const std::string& path, const std::string& codePage) {
+    if (auto bytes = ReadWholeFileShared(path)) return DecodeShared(std::move(*bytes), codePage);
     std::string error;
     auto bytes = ReadFileBytes(path, kMaxTextFileBytes, error);
     if (!bytes) return Failed<TextLines>(error);

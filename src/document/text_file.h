@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "document/shared_text.h"
+
 namespace tle {
 
 // The legacy code page when the settings hold none.
@@ -33,8 +35,10 @@ public:
     size_t size() const { return m_spans.size(); }
     bool empty() const { return m_spans.empty(); }
     std::string_view operator[](size_t i) const {
-        return std::string_view(m_text).substr(m_spans[i].first, m_spans[i].second);
+        return m_text.View().substr(m_spans[i].first, m_spans[i].second);
     }
+    // Line I as a piece of the one text, sharing its bytes.
+    SharedText Line(size_t i) const { return m_text.Piece(m_spans[i].first, m_spans[i].second); }
 
     bool ok = false;
     TextEncoding encoding = TextEncoding::kLegacy;
@@ -42,8 +46,8 @@ public:
     bool codePageProblem = false;
 
 private:
-    friend TextLines DecodeText(std::string bytes, const std::string& codePage);
-    std::string m_text;
+    friend TextLines DecodeShared(SharedText bytes, const std::string& codePage);
+    SharedText m_text;
     std::vector<std::pair<uint32_t, uint32_t>> m_spans;  // offset and length of each line
 };
 
@@ -70,6 +74,8 @@ std::vector<std::string> SplitLines(std::string_view text);
 // CODE_PAGE. Invalid UTF-8 after the mark, bytes invalid in the code page and a code page that cannot
 // serve fail with the reason in ERROR, so a file is never rewritten from a lossy reading.
 TextLines DecodeText(std::string bytes, const std::string& codePage);
+// The same for bytes already held as a shared text: a text that needs no conversion stays in them.
+TextLines DecodeShared(SharedText bytes, const std::string& codePage);
 TextRead DecodeTextLines(std::string_view bytes, const std::string& codePage);
 // Reads the file at PATH and decodes it as above; a file that cannot be read fails with the reason.
 TextLines ReadText(const std::string& path, const std::string& codePage);

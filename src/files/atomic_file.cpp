@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -45,13 +46,7 @@ std::string CutUtf8(const std::string& bytes, size_t max) {
 
 // ".XXXXXX.tmp": six random letters or digits.
 std::string WorkSuffix() {
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device random;
-    std::string suffix(".");
-    for (int i = 0; i < 6; ++i)
-        suffix += kChars[random() % (sizeof kChars - 1)];
-    suffix.append(".tmp");
-    return suffix;
+    return "." + RandomToken() + ".tmp";
 }
 
 int WriteAll(int fd, std::string_view bytes) {
@@ -78,6 +73,16 @@ using Fill = std::function<int(int fd)>;
 
 Fill BytesOf(std::string_view bytes) {
     return [bytes](int fd) { return WriteAll(fd, bytes); };
+}
+
+Fill StreamOf(const std::function<void(ByteSink&)>& produce) {
+    return [&produce](int fd) {
+        int error = 0;
+        ByteSink sink([fd, &error](std::string_view bytes) { return (error = WriteAll(fd, bytes)) == 0; });
+        produce(sink);
+        sink.Flush();
+        return error;
+    };
 }
 
 // Copies in pieces, so that a large file is never held in memory whole.
@@ -114,6 +119,8 @@ std::optional<std::string> MakeWorkFile(const std::string& target, const Fill& f
         if (work.fd < 0 && errno != EEXIST) return Reason(errno);
     }
     if (work.fd < 0) return Reason(EEXIST);
+    // Held while the working file lives: a working file nobody holds was left by a writer now gone.
+    ::flock(work.fd, LOCK_EX | LOCK_NB);
     if (const int error = fill(work.fd)) return Reason(error);
     return std::nullopt;
 }
@@ -258,14 +265,23 @@ std::optional<std::string> NotARegularFile(const std::string& path) {
 
 namespace {
 
-std::optional<std::string> ReplaceWith(const std::string& path, const Fill& fill) {
-    const std::string target = WriteTargetOf(path);
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+// Whether TARGET (PATH resolved) may be replaced: missing, or a regular file with a write bit; its
+// status in OLD and EXISTS.
+std::optional<std::string> CheckReplaceable(const std::string& path, const std::string& target,
+                                            struct stat& old, bool& exists) {
+    exists = ::stat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) return Reason(errno);
     if (exists && !S_ISREG(old.st_mode)) return NotARegularFile(path);
     // Root may write anything; a file without write bits was still made read-only on purpose.
     if (exists && (old.st_mode & 0222) == 0) return Reason(EACCES);
+    return std::nullopt;
+}
+
+std::optional<std::string> ReplaceWith(const std::string& path, const Fill& fill) {
+    const std::string target = WriteTargetOf(path);
+    struct stat old {};
+    bool exists = false;
+    if (auto error = CheckReplaceable(path, target, old, exists)) return error;
     WorkFile work;
     if (auto error = MakeWorkFile(target, fill, work)) return Fail(work, *error);
     if (exists) {
@@ -303,10 +319,114 @@ std::optional<std::string> CreateWith(const std::string& target, const Fill& fil
     return std::nullopt;
 }
 
+// The working file's name when it is one of TARGET's: TARGET's own name (cut as SideFileName cuts
+// it), a dot, six letters or digits, ".tmp".
+bool IsWorkFileOf(const std::string& name, const std::string& pattern) {
+    if (name.size() != pattern.size()) return false;
+    const size_t token = name.size() - 10;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const bool inToken = i >= token && i < token + 6;
+        if (inToken ? !std::isalnum(static_cast<unsigned char>(name[i])) : name[i] != pattern[i])
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::string RandomToken() {
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    std::string token;
+    for (int i = 0; i < 6; ++i)
+        token += kChars[random() % (sizeof kChars - 1)];
+    return token;
+}
+
+StagedFile::~StagedFile() {
+    Drop();
+}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : m_path(std::move(other.m_path)), m_work(std::move(other.m_work)), m_fd(other.m_fd) {
+    other.m_fd = -1;
+}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+    if (this != &other) {
+        Drop();
+        m_path = std::move(other.m_path);
+        m_work = std::move(other.m_work);
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+std::optional<std::string> StagedFile::Write(const std::string& path, std::string_view bytes) {
+    Drop();
+    const std::string target = WriteTargetOf(path);
+    struct stat old {};
+    bool exists = false;
+    if (auto error = CheckReplaceable(path, target, old, exists)) return error;
+    WorkFile work;
+    if (auto error = MakeWorkFile(target, BytesOf(bytes), work)) return Fail(work, *error);
+    if (::fsync(work.fd) != 0) return Fail(work, Reason(errno));
+    m_path = path;
+    m_work = work.name;
+    m_fd = work.fd;
+    return std::nullopt;
+}
+
+std::optional<std::string> StagedFile::Commit() {
+    if (m_fd < 0) return Reason(ENOENT);
+    FileWriteLock lock;
+    std::optional<std::string> error = LockForWriting(m_path, lock);
+    const std::string target = WriteTargetOf(m_path);
+    struct stat old {};
+    bool exists = false;
+    if (!error) error = CheckReplaceable(m_path, target, old, exists);
+    if (!error && exists) error = TakeOverMode(m_fd, old);
+    // Renamed while still held, so that no one takes it for a leftover in between.
+    if (!error && ::rename(m_work.c_str(), target.c_str()) != 0) error = Reason(errno);
+    if (error) {
+        Drop();
+        return error;
+    }
+    ::close(m_fd);
+    m_fd = -1;
+    SyncFolder(target);
+    return std::nullopt;
+}
+
+void StagedFile::Drop() {
+    if (m_fd < 0) return;
+    ::unlink(m_work.c_str());
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+void RemoveStaleWorkFiles(const std::string& path) {
+    const std::string target = WriteTargetOf(path);
+    const std::string pattern = fs::path(SideFileName(target, ".000000.tmp")).filename().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!IsWorkFileOf(name, pattern)) continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(it->path().c_str());
+        ::close(fd);
+    }
+}
 
 std::optional<std::string> ReplaceFileAtomically(const std::string& target, std::string_view bytes) {
     return ReplaceWith(target, BytesOf(bytes));
+}
+
+std::optional<std::string> ReplaceFileAtomically(const std::string& target,
+                                                 const std::function<void(ByteSink&)>& produce) {
+    return ReplaceWith(target, StreamOf(produce));
 }
 
 std::optional<std::string> CopyFileAtomically(const std::string& source, const std::string& target) {

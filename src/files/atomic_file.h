@@ -1,9 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tle {
 
@@ -59,8 +61,74 @@ std::optional<std::string> NotARegularFile(const std::string& path);
 // working file is removed, the target is as it was and the result holds the reason. The caller holds
 // the target's lock where other writers may run.
 std::optional<std::string> ReplaceFileAtomically(const std::string& target, std::string_view bytes);
+// Collects the bytes of a file being written and hands them on in large pieces, so that a large file
+// is written without ever being held in memory whole.
+class ByteSink {
+public:
+    explicit ByteSink(std::function<bool(std::string_view)> write) : m_write(std::move(write)) {
+        m_buffer.reserve(kPiece);
+    }
+    void Put(std::string_view bytes) {
+        if (m_buffer.size() + bytes.size() > kPiece) Flush();
+        if (bytes.size() >= kPiece) {
+            m_ok = m_ok && m_write(bytes);
+        } else {
+            m_buffer.append(bytes);
+        }
+    }
+    // False once a write has failed; later bytes are dropped.
+    bool Flush() {
+        if (!m_buffer.empty()) m_ok = m_ok && m_write(m_buffer);
+        m_buffer.clear();
+        return m_ok;
+    }
+
+private:
+    static constexpr size_t kPiece = size_t{1} << 18;
+    std::function<bool(std::string_view)> m_write;
+    std::string m_buffer;
+    bool m_ok = true;
+};
+
+// The same with the content that PRODUCE puts into the sink it is given, in order.
+std::optional<std::string> ReplaceFileAtomically(const std::string& target,
+                                                 const std::function<void(ByteSink&)>& produce);
 // The same with a copy of the file SOURCE as the new content.
 std::optional<std::string> CopyFileAtomically(const std::string& source, const std::string& target);
+
+// The new content of a file, written now to a working file of its own beside it (as
+// ReplaceFileAtomically writes) and put in place later by Commit, when other work that must come
+// first is done; dropped when destroyed without a Commit. Two writers of one file each stage their
+// own, and the last to commit wins whole.
+class StagedFile {
+public:
+    StagedFile() = default;
+    ~StagedFile();
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&& other) noexcept;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // Writes BYTES as the coming content of PATH (through a symbolic link, the file it names) and
+    // flushes them to disk; the reason on failure, when nothing is left behind.
+    std::optional<std::string> Write(const std::string& path, std::string_view bytes);
+    // Puts the content in place holding PATH's write lock; on failure the working file is removed and
+    // PATH is as it was.
+    std::optional<std::string> Commit();
+    void Drop();
+
+private:
+    std::string m_path;
+    std::string m_work;
+    int m_fd = -1;
+};
+
+// Six random letters or digits, for names of files of one's own.
+std::string RandomToken();
+
+// Removes the working files beside PATH that writers no longer running left behind (a working file
+// is held by its writer while it is written and until it is put in place).
+void RemoveStaleWorkFiles(const std::string& path);
 
 // Writes BYTES (or a copy of SOURCE) as the new file TARGET, whole or not at all, and never over an
 // existing file: when TARGET exists the result is nothing and EXISTED is set.

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <thread>
 
 #include "audio/fake_view.h"
 #include "audio/wav_builder.h"
@@ -238,8 +240,9 @@ TEST(CreatWs, RewriteInPiecesGivesTheBytesOfAWholeFileRewrite) {
 
 TEST(CreatWs, FailedWriteLeavesTheWaveAndNoCompanionFile) {
     AnalysisRun run;
-    // A folder where the summary's working file would go makes the write fail.
-    std::filesystem::create_directory(run.files.WsFileName + ".part");
+    // A regular file where the summary's folder should be makes the write fail.
+    WriteBytes(run.dir.File("file"), "not a folder");
+    run.files.WsFileName = run.dir.File("file/film.ws");
     const std::string wav = MakeWav(WavOptions{}, Tone(48000, 1, 3, 3000));
     EXPECT_FALSE(run.Creat(wav));
     ASSERT_EQ(run.dialogs.errors.size(), 1u);
@@ -249,6 +252,33 @@ TEST(CreatWs, FailedWriteLeavesTheWaveAndNoCompanionFile) {
     EXPECT_FALSE(run.Exists(run.files.WsFileName));
     EXPECT_FALSE(run.Exists(run.files.AiFileName));
     EXPECT_FALSE(run.Exists(run.files.WavFileName + ".part"));
+}
+
+// Two analyses of one film at once (two editors, or the editor and the command line): each stages
+// its own companion files, so both end whole and nothing is left beside them.
+TEST(CreatWs, TwoAnalysesOfOneFilmAtOnceLeaveWholeFiles) {
+    for (int round = 0; round < 6; ++round) {
+        AnalysisRun run;
+        WriteBytes(run.files.WavFileName, MakeWav(WavOptions{}, Tone(48000, 1, 8, 3000)));
+        bool ok[2] = {false, false};
+        const auto analyse = [&](int k) {
+            test::FakeDialogs dialogs;
+            test::FakeView view;
+            WaveShape shape;
+            ok[k] = CreatWs(run.files, {}, dialogs, view, shape);
+        };
+        std::thread a(analyse, 0);
+        std::thread b(analyse, 1);
+        a.join();
+        b.join();
+        EXPECT_TRUE(ok[0] && ok[1]) << round;
+        EXPECT_EQ(ReadBytes(run.files.WsFileName).size(), 1600u) << round;
+        EXPECT_EQ(ReadBytes(run.files.AiFileName).size(), 1600u) << round;
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(run.dir.Path()))
+            names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"film.ai", "film.wav", "film.ws"})) << round;
+    }
 }
 
 }  // namespace

@@ -12,18 +12,28 @@ namespace {
 
 TEST(CutVideoCommandFor, NamesTheSpanOfTheSubtitleInFocus) {
     // Subtitle 12 (index 11) from 0:01:02.50 to 0:01:05.00.
-    const auto cmd = CutVideoCommandFor("/a/film.mkv", "/a/film", 11, 6250, 6500);
+    const auto cmd = CutVideoCommandFor("/a/film.mkv", "/a/film", 11, 6250, 6500, "Ab3dE9");
     ASSERT_TRUE(cmd);
     EXPECT_EQ(cmd->output, "/a/film-12.mkv");
-    EXPECT_EQ(cmd->staging, "/a/film-12.part.mkv")
-        << "ffmpeg writes a part file, named into place at the end";
-    const std::vector<std::string> expected = {
-        "-nostdin", "-ss",     "00:01:02.50", "-i", "file:/a/film.mkv", "-acodec",
-        "copy",     "-vcodec", "copy",        "-t", "00:00:02.50",      "file:/a/film-12.part.mkv"};
+    EXPECT_EQ(cmd->staging, "/a/film-12.Ab3dE9.part.mkv")
+        << "ffmpeg writes a part file of the cut's own, named into place at the end";
+    const std::vector<std::string> expected = {"-nostdin",
+                                               "-y",
+                                               "-ss",
+                                               "00:01:02.50",
+                                               "-i",
+                                               "file:/a/film.mkv",
+                                               "-acodec",
+                                               "copy",
+                                               "-vcodec",
+                                               "copy",
+                                               "-t",
+                                               "00:00:02.50",
+                                               "file:/a/film-12.Ab3dE9.part.mkv"};
     EXPECT_EQ(cmd->args, expected);
-    EXPECT_EQ(CutVideoCommandFor("/a/film.webmx1", "/a/film", 0, 0, 100)->output, "/a/film-1.webm")
+    EXPECT_EQ(CutVideoCommandFor("/a/film.webmx1", "/a/film", 0, 0, 100, "t")->output, "/a/film-1.webm")
         << "five at most";
-    EXPECT_FALSE(CutVideoCommandFor("/a/film.mkv", "/a/film", -1, 0, 100));
+    EXPECT_FALSE(CutVideoCommandFor("/a/film.mkv", "/a/film", -1, 0, 100, "t"));
 }
 
 class NoRunner final : public ProcessRunner {
@@ -95,7 +105,8 @@ TEST(CutVideoJob, ProgressThenTheClipUnderItsNameOrABox) {
         auto job =
             ButtonCutVideoClick(runner, dialogs, dir.File("film.mkv"), dir.File("film"), 0, 1000, 3000, 100);
         ASSERT_TRUE(job) << c.name;
-        test::WriteBytes(dir.File("film-1.part.mkv"), std::string(5000, 'p'));  // a quarter of 20 s
+        const std::string staging = job->Staging();
+        test::WriteBytes(staging, std::string(5000, 'p'));  // a quarter of 20 s
         CutProgress p = job->Poll();
         EXPECT_TRUE(p.Running) << c.name;
         EXPECT_EQ(p.Percent, 25) << c.name;
@@ -105,7 +116,7 @@ TEST(CutVideoJob, ProgressThenTheClipUnderItsNameOrABox) {
         p = job->Poll();
         EXPECT_TRUE(p.Finished && !p.Running) << c.name;
         EXPECT_EQ(p.Ok, c.ok) << c.name;
-        EXPECT_FALSE(std::filesystem::exists(dir.File("film-1.part.mkv"))) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(staging)) << c.name;
         const std::string clip = c.ok ? std::string(5000, 'p') : c.appears ? "another clip" : "";
         EXPECT_EQ(std::filesystem::exists(dir.File("film-1.mkv")), c.ok || c.appears) << c.name;
         if (!clip.empty()) {
@@ -126,17 +137,25 @@ TEST(CutVideoJob, ProgressThenTheClipUnderItsNameOrABox) {
 
 TEST(CutVideoJob, ACutStillRunningIsStoppedAndLeavesNothing) {
     test::TempDir dir;
-    test::WriteBytes(dir.File("film-2.part.mkv"), "left by a cut that was stopped");
     ScriptedRunner runner;
     test::FakeDialogs dialogs;
     auto job = ButtonCutVideoClick(runner, dialogs, dir.File("film.mkv"), dir.File("film"), 1, 0, 100);
     ASSERT_TRUE(job);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("film-2.part.mkv"))) << "ffmpeg would not write over it";
-    test::WriteBytes(dir.File("film-2.part.mkv"), "half");
+    ASSERT_TRUE(std::filesystem::exists(job->Staging())) << "the staging name is taken at once";
+    EXPECT_EQ(runner.args.back(), "file:" + job->Staging());
+    // A second cut of the same subtitle while the first runs stages under a name of its own.
+    ScriptedRunner second;
+    auto again = ButtonCutVideoClick(second, dialogs, dir.File("film.mkv"), dir.File("film"), 1, 0, 100);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->Staging(), job->Staging());
+    EXPECT_EQ(std::filesystem::path(again->Staging()).extension(), ".mkv") << "ffmpeg knows the container";
+    const std::string staging = job->Staging();
+    test::WriteBytes(staging, "half");
     job.reset();
-    EXPECT_TRUE(runner.killed);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("film-2.part.mkv")));
-    EXPECT_FALSE(std::filesystem::exists(dir.File("film-2.mkv")));
+    again.reset();
+    EXPECT_TRUE(runner.killed && second.killed);
+    EXPECT_FALSE(std::filesystem::exists(staging));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << "nothing left";
 }
 
 }  // namespace

@@ -2,9 +2,8 @@
 // written when nothing moves, failures with exit status 1 and usage errors with 2.
 #include <gtest/gtest.h>
 
-#include "support/read_only.h"
-
 #include "cli/cli_document_support.h"
+#include "support/read_only.h"
 
 namespace tle {
 namespace {
@@ -82,19 +81,17 @@ TEST(CliBalance, FailuresAndUsageErrors) {
         EXPECT_EQ(RunCli(args).status, 2) << args[2] << " " << args.size();
 
     // A subtitle file that cannot be read fails with the reader's message and writes nothing.
-    std::filesystem::create_directory(dir.File("bad.srt"));
+    test::WriteBytes(dir.File("bad.srt"), "1\r\n00:00:0a,000 --> 00:00:02,000\r\ntext\r\n");
     auto r = RunCli({"balance", dir.File("bad.mp4"), "put", "1"});
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(r.err.empty());
-    // A file that cannot be written: its folder is unchangeable (for root too).
+    // A file that cannot be written: its folder is unchangeable (for root as well).
     test::TempDir ro;
     test::WriteBytes(ro.File("locked.srt"), kSrt);
-    {
-        test::Unchangeable frozen(ro.Path());
-        ASSERT_TRUE(frozen.Held()) << frozen.How();
-        r = RunCli({"balance", ro.File("locked.mp4"), "get", "1"});
-        EXPECT_EQ(r.status, 1) << r.out;
-    }
+    test::Unchangeable frozen(ro.Path());
+    ASSERT_TRUE(frozen.Held()) << frozen.How();
+    r = RunCli({"balance", ro.File("locked.mp4"), "get", "1"});
+    EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_EQ(test::ReadBytes(ro.File("locked.srt")), kSrt);
 }
 

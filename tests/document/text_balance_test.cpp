@@ -97,13 +97,7 @@ TEST_F(AssBalance, FileLinesTakeTheShownText) {
     EXPECT_EQ(doc.LayerLines[0].Dialogue, "abcd");
     EXPECT_EQ(doc.LayerLines[1].Dialogue, "ef");
     EXPECT_EQ(doc.LayerLines[1].Original, "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0000,0000,0000,,ef");
-    const std::string text = SubtitleText(doc);
-    std::vector<std::string> lines;
-    for (size_t start = 0, end; start < text.size(); start = end + 2) {
-        end = text.find("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-    }
+    const std::vector<std::string> lines = SplitLines(SubtitleText(doc));
     const auto has = [&](const std::string& l) {
         return std::find(lines.begin(), lines.end(), l) != lines.end();
     };

@@ -187,5 +187,77 @@ TEST_F(AtomicFile, ReadsWholeFilesAndSaysWhatOtherPathsAre) {
     EXPECT_EQ(NotARegularFile(dir.File("missing")), std::nullopt);
 }
 
+// The companion files of an analysis: each staged beside its name, put in place only later.
+TEST_F(AtomicFile, AStagedFileAppearsWholeOnlyWhenCommitted) {
+    const std::string ws = dir.File("film.ws");
+    WriteBytes(ws, "old summary");
+    {
+        StagedFile staged;
+        ASSERT_FALSE(staged.Write(ws, "new summary"));
+        EXPECT_EQ(ReadBytes(ws), "old summary") << "nothing changes before the commit";
+        EXPECT_EQ(Listing(dir.Path()).size(), 2u) << "a working file of its own";
+        ASSERT_FALSE(staged.Commit());
+        EXPECT_EQ(ReadBytes(ws), "new summary");
+    }
+    {
+        StagedFile dropped;
+        ASSERT_FALSE(dropped.Write(ws, "never"));
+    }
+    EXPECT_EQ(ReadBytes(ws), "new summary");
+    EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"film.ws"}))
+        << "an uncommitted stage leaves nothing";
+    // A regular file used as the folder: refused at once, nothing left.
+    WriteBytes(dir.File("file"), "x");
+    StagedFile refused;
+    EXPECT_TRUE(refused.Write(dir.File("file/film.ai"), "bytes"));
+    EXPECT_TRUE(refused.Commit());
+}
+
+// Two analyses of one film at once each stage their own files and commit them in turn: whatever the
+// interleaving, each file is one writer's whole content and no working file is left.
+TEST_F(AtomicFile, TwoWritersStagingOneFilmsFilesLeaveWholeFiles) {
+    const std::string ws = dir.File("film.ws");
+    const std::string ai = dir.File("film.ai");
+    const auto analysis = [&](char mark, size_t size, int& failures) {
+        StagedFile summary;
+        StagedFile magnets;
+        failures += summary.Write(ws, std::string(size, mark)).has_value();
+        failures += magnets.Write(ai, std::string(size / 2, mark)).has_value();
+        std::this_thread::yield();
+        failures += summary.Commit().has_value();
+        failures += magnets.Commit().has_value();
+    };
+    for (int round = 0; round < 40; ++round) {
+        int failuresA = 0, failuresB = 0;
+        std::thread a(analysis, 'a', 300000, std::ref(failuresA));
+        std::thread b(analysis, 'b', 200000, std::ref(failuresB));
+        a.join();
+        b.join();
+        ASSERT_EQ(failuresA + failuresB, 0) << round;
+        const std::string summary = ReadBytes(ws);
+        const std::string magnets = ReadBytes(ai);
+        ASSERT_TRUE(summary == std::string(300000, 'a') || summary == std::string(200000, 'b')) << round;
+        ASSERT_TRUE(magnets == std::string(150000, 'a') || magnets == std::string(100000, 'b')) << round;
+        ASSERT_EQ(Listing(dir.Path()), (std::set<std::string>{"film.ai", "film.ws"})) << round;
+    }
+}
+
+TEST_F(AtomicFile, OnlyWorkingFilesOfWritersThatAreGoneAreRemoved) {
+    const std::string ws = dir.File("film.ws");
+    StagedFile live;
+    ASSERT_FALSE(live.Write(ws, "being written"));
+    WriteBytes(dir.File("film.ws.Ab3dE9.tmp"), "left by a writer that was killed");
+    // Not working files of film.ws: kept.
+    for (const char* name :
+         {"film.ws.bak", "film.ws.Ab3dE9x.tmp", "film.ws.Ab3d-9.tmp", "film.ai.Ab3dE9.tmp"})
+        WriteBytes(dir.File(name), "someone's");
+    RemoveStaleWorkFiles(ws);
+    const std::set<std::string> left = Listing(dir.Path());
+    EXPECT_EQ(left.count("film.ws.Ab3dE9.tmp"), 0u);
+    EXPECT_EQ(left.size(), 5u) << "the live working file and the four others stay";
+    ASSERT_FALSE(live.Commit());
+    EXPECT_EQ(ReadBytes(ws), "being written");
+}
+
 }  // namespace
 }  // namespace tle

@@ -83,7 +83,8 @@ TEST(AudioExtraction, CutVideoCopiesTheSpanOfASubtitle) {
     for (int i = 0; i < 300 && !(p = cut->Poll(100)).Finished; ++i)
         EXPECT_TRUE(p.Running && p.Percent >= 1 && p.Percent <= 99);
     ASSERT_TRUE(p.Ok) << ::testing::PrintToString(dialogs.errors);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("a $film-2.part.mkv")));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
     MpvMediaProbe probe;
     const auto length = probe.Duration(dir.File("a $film-2.mkv"));
     ASSERT_TRUE(length);
