@@ -75,11 +75,8 @@ inline void Put16(std::ofstream& out, uint16_t v) {
     out.write(reinterpret_cast<const char*>(&v), 2);
 }
 
-// Speech-like sound: syllables of varying loudness, pauses, some noise and now and then a burst
-// near full scale, written a second at a time so that making it needs little memory.
-inline void WriteSpeechWav(const std::string& path, int channels, int rate, int seconds) {
-    std::ofstream out(path, std::ios::binary);
-    const uint32_t data = uint32_t(seconds) * uint32_t(rate) * uint32_t(channels) * 2;
+// The 44-byte header of a 16-bit PCM WAV holding DATA bytes of samples.
+inline void WritePcmHeader(std::ofstream& out, int channels, int rate, uint32_t data) {
     out.write("RIFF", 4);
     Put32(out, 36 + data);
     out.write("WAVEfmt ", 8);
@@ -92,6 +89,14 @@ inline void WriteSpeechWav(const std::string& path, int channels, int rate, int 
     Put16(out, 16);
     out.write("data", 4);
     Put32(out, data);
+}
+
+// Speech-like sound: syllables of varying loudness, pauses, some noise and now and then a burst
+// near full scale, written a second at a time so that making it needs little memory.
+inline void WriteSpeechWav(const std::string& path, int channels, int rate, int seconds) {
+    std::ofstream out(path, std::ios::binary);
+    const uint32_t data = uint32_t(seconds) * uint32_t(rate) * uint32_t(channels) * 2;
+    WritePcmHeader(out, channels, rate, data);
     uint32_t seed = 12345;
     std::vector<int16_t> second(size_t(rate) * size_t(channels));
     for (int s = 0; s < seconds; ++s) {

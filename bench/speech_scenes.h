@@ -21,6 +21,8 @@
 
 extern char** environ;
 
+#include "bench_support.h"
+
 namespace tle::bench {
 
 constexpr int kRate = 48000;
@@ -47,29 +49,11 @@ inline int Run(const std::string& program, const std::vector<std::string>& args,
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-inline void Put32(std::ofstream& out, uint32_t v) {
-    out.write(reinterpret_cast<const char*>(&v), 4);
-}
-inline void Put16(std::ofstream& out, uint16_t v) {
-    out.write(reinterpret_cast<const char*>(&v), 2);
-}
-
 // Writes interleaved 16-bit samples as a plain PCM WAV.
 inline void WriteWav(const std::string& path, const std::vector<int16_t>& samples, int channels, int rate) {
     std::ofstream out(path, std::ios::binary);
     const uint32_t data = uint32_t(samples.size() * 2);
-    out.write("RIFF", 4);
-    Put32(out, 36 + data);
-    out.write("WAVEfmt ", 8);
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, uint16_t(channels));
-    Put32(out, uint32_t(rate));
-    Put32(out, uint32_t(rate * channels * 2));
-    Put16(out, uint16_t(channels * 2));
-    Put16(out, 16);
-    out.write("data", 4);
-    Put32(out, data);
+    WritePcmHeader(out, channels, rate, data);
     out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(data));
 }
 

@@ -303,6 +303,7 @@ private:
     bool PreparatoryWork();
     bool LoadDocument(const OpenFiles& files);
     LoadRequest LoadRequestFor(const OpenFiles& files) const;
+    void ShowLoadedLayer(const LoadResult& result);
 
     // Settings.
     void UseSettings(const Settings& settings);

@@ -97,13 +97,17 @@ bool Editor::LoadDocument(const OpenFiles& files) {
     const LoadRequest request = LoadRequestFor(files);
     m_session.Files.SetRequest(request);
     const LoadResult result = LoadSubtitles(request, Doc(), Timeline(), m_ports.Dialogs);
-    if (result.LayerField) {
-        // The reader's answer is no change of the user's wish: the document stays.
-        m_view.LabeledEditLayer = *result.LayerField;
-        m_session.Settings.EditLayer = *result.LayerField;
-        Apply();
-    }
+    ShowLoadedLayer(result);
     return result.ok;
+}
+
+// The layer field shows the layer the load chose; the reader's answer is no change of the user's
+// wish: the document stays.
+void Editor::ShowLoadedLayer(const LoadResult& result) {
+    if (!result.LayerField) return;
+    m_view.LabeledEditLayer = *result.LayerField;
+    m_session.Settings.EditLayer = *result.LayerField;
+    Apply();
 }
 
 LoadRequest Editor::LoadRequestFor(const OpenFiles& files) const {

@@ -223,10 +223,7 @@ void Editor::FollowTool(const ToolsOutcome& out) {
     if (out.Reloaded) {
         // The reread file may have chosen another layer, or not loaded at all.
         const LoadResult& load = m_session.Files.LastLoad();
-        if (load.LayerField) {
-            m_view.LabeledEditLayer = *load.LayerField;
-            m_session.Settings.EditLayer = *load.LayerField;
-        }
+        ShowLoadedLayer(load);
         if (!load.ok) m_files.FilesReady = false;
         ShowDictationFor(Doc().SubCurr);
     }

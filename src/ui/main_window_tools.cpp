@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
-#include <functional>
 
 #include "ui/main_window.h"
 #include "ui/tools_window.h"
@@ -22,22 +21,6 @@ namespace {
 bool ShiftHeld() {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
-
-// Focus entering or leaving the dictation field makes its text savable, as typing does.
-class FocusWatch final : public QObject {
-public:
-    FocusWatch(QObject* parent, std::function<void()> touched)
-        : QObject(parent), m_touched(std::move(touched)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) m_touched();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_touched;
-};
 
 }  // namespace
 
@@ -74,7 +57,6 @@ void TForm1::ConnectTools() {
     connect(t.ButtonCutVideo, &QPushButton::clicked, this, [&e] { e.ButtonCutVideoClick(); });
     // 听写
     connect(t.EditSub, &QLineEdit::textEdited, this, [&e] { e.EditSubTouched(); });
-    t.EditSub->installEventFilter(new FocusWatch(m_tools, [&e] { e.EditSubTouched(); }));
     connect(t.EditSub, &QLineEdit::returnPressed, this, [&e, &t, text] {
         const EnterBoxes boxes{t.CheckBoxEnter1->isChecked(), t.CheckBoxEnter2->isChecked(),
                                t.CheckBoxEnter3->isChecked(), t.CheckBoxEnter4->isChecked()};
@@ -86,8 +68,14 @@ void TForm1::ConnectTools() {
     connect(t.ButtonNextSub, &QPushButton::clicked, this, [&e] { e.ButtonNextSubClick(); });
 }
 
-// A double-click on one of the three captions; false for every other event.
+// A double-click on one of the three captions; false for every other event. Focus entering or
+// leaving the dictation field makes its text savable, as typing does (the event goes on).
 bool TForm1::CaptionDoubleClicked(QObject* watched, QEvent* event) {
+    if (watched == m_tools->EditSub &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        m_editor->EditSubTouched();
+        return false;
+    }
     if (event->type() != QEvent::MouseButtonDblClick) return false;
     if (watched == LabelStrPrev) {
         m_editor->CaptionDblClick(CaptionKind::kPrev);

@@ -8,6 +8,18 @@
 
 namespace tle::test {
 
+// The main window's client as the window measures it.
+inline LayoutMeasures Client(int width, int height) {
+    LayoutMeasures m;
+    m.ClientWidth = width;
+    m.ClientHeight = height;
+    m.WindowWidth = width;
+    m.LabelStrHeight = 30;
+    m.LabelStrPrevHeight = 24;
+    m.LabelLoadAudioWidth = 120;
+    return m;
+}
+
 // An editor over a folder holding film.mkv and, unless asked otherwise, all its companions, run
 // through the core alone: the window, the player and the sound are fakes.
 struct EditorFixture : EditorOutside {

@@ -9,18 +9,6 @@
 namespace tle::test {
 namespace {
 
-// The main window's client as the window measures it.
-LayoutMeasures Client(int width, int height) {
-    LayoutMeasures m;
-    m.ClientWidth = width;
-    m.ClientHeight = height;
-    m.WindowWidth = width;
-    m.LabelStrHeight = 30;
-    m.LabelStrPrevHeight = 24;
-    m.LabelLoadAudioWidth = 120;
-    return m;
-}
-
 // An editor editing the fixture's film in a window of 1280 x 800.
 struct EditingFixture : EditorFixture {
     EditingFixture() {

@@ -52,14 +52,17 @@ TEST_F(AtomicFile, ReplacesTheTargetKeepingItsModeAndLeavingNothingBeside) {
 }
 
 TEST_F(AtomicFile, KeepsTheOwnerWhereAllowed) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    // Only root may give a file to another user; anyone else checks that its own ownership stays.
+    const bool root = ::geteuid() == 0;
+    const uid_t owner = root ? 65534 : ::geteuid();
+    const gid_t group = root ? 65534 : ::getegid();
     WriteBytes(target, "old");
-    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(target.c_str(), owner, group), 0);
     EXPECT_EQ(ReplaceFileAtomically(target, "new"), std::nullopt);
     struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, 65534u);
-    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_gid, group);
 }
 
 // Every refused write leaves the target and the folder exactly as they were.
