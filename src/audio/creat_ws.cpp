@@ -181,6 +181,12 @@ std::string CheckWaveHeader(const WaveLayout& layout, WaveShape& shape) {
 bool CreatWs(const AnalysisFiles& files, const AnalysisSettings& settings, UserDialogs& dialogs,
              PreparationView& view, WaveShape& shape) {
     const std::string& wavName = files.WavFileName;
+    // One analysis of a film at a time: a second one waits for the first and then finds its files.
+    FileWriteLock analysing;
+    if (auto busy = LockForWriting(wavName, analysing)) {
+        dialogs.ShowError(kIndent + wavName + "：" + *busy);
+        return false;
+    }
     Fd wav(wavName, O_RDONLY);
     Sound s;
     if (wav.Ok()) s.layout = ReadLayout(wav);
