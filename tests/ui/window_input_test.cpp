@@ -37,17 +37,13 @@ TEST(WindowInput, KeysWheelAndMouseOnTheWindowEditTheFile) {
         e.Timer4ShowWavTimer();
     }
     ASSERT_EQ(e.Timeline().CursorSub, 0);
-    const auto& sub = [&e] { return e.Doc().Subs[0]; };
+    const auto sub = [&e] { return e.Doc().Subs[0]; };
 
     // J at the play cursor: the in-point, saved by the autosave.
     QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &w;
     QKeyEvent j(QEvent::KeyPress, Qt::Key_J, Qt::NoModifier, QStringLiteral("j"));
     QApplication::sendEvent(focus, &j);
-    EXPECT_EQ(sub().TimeIn, 600) << "keys " << e.Stats().KeyCount << " cursor " << e.Timeline().CursorSub
-                                 << " modal " << (QApplication::activeModalWidget() != nullptr) << " busy "
-                                 << e.Busy() << " focus " << (focus == &w) << " pos " << e.PlayPos()
-                                 << " over " << e.Session().Place.MouseOverWave << " wav "
-                                 << e.Timeline().WavSelect.size();
+    EXPECT_EQ(sub().TimeIn, 600);
     e.Timer4SaveFileTimer();
     EXPECT_NE(ReadBytes(f.dir.File("film.ass")).find("Dialogue: 0,0:00:06.00,0:00:08.00,"),
               std::string::npos);
