@@ -17,16 +17,16 @@ struct Splice {
     bool Empty() const { return from.empty() && to.empty(); }
 };
 
-// The stretch where X and Y differ, X holding what PART makes of elements like Y's: SAME(x, y) tells
-// whether x stands for y; the splice keeps PART of Y's elements.
-template <typename P, typename E, typename Same, typename Part>
-Splice<P> DiffBy(const std::vector<P>& x, const std::vector<E>& y, Same same, Part part) {
+// The stretch where X and Y differ, X holding what PART makes of elements like Y's: SAME_AT(i, j)
+// tells whether x[i] stands for y[j]; the splice keeps PART of Y's elements.
+template <typename P, typename E, typename SameAt, typename Part>
+Splice<P> DiffAt(const std::vector<P>& x, const std::vector<E>& y, SameAt sameAt, Part part) {
     const size_t shorter = std::min(x.size(), y.size());
     size_t p = 0;
-    while (p < shorter && same(x[p], y[p]))
+    while (p < shorter && sameAt(p, p))
         ++p;
     size_t s = 0;
-    while (s < shorter - p && same(x[x.size() - 1 - s], y[y.size() - 1 - s]))
+    while (s < shorter - p && sameAt(x.size() - 1 - s, y.size() - 1 - s))
         ++s;
     Splice<P> d;
     if (p == x.size() && p == y.size()) return d;
@@ -36,6 +36,13 @@ Splice<P> DiffBy(const std::vector<P>& x, const std::vector<E>& y, Same same, Pa
     for (size_t k = p; k < y.size() - s; ++k)
         d.to.push_back(part(y[k]));
     return d;
+}
+
+// The same, SAME(x, y) telling whether x stands for y.
+template <typename P, typename E, typename Same, typename Part>
+Splice<P> DiffBy(const std::vector<P>& x, const std::vector<E>& y, Same same, Part part) {
+    return DiffAt(
+        x, y, [&](size_t i, size_t j) { return same(x[i], y[j]); }, part);
 }
 
 // The stretch where X and Y differ, by SAME.
