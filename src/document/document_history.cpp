@@ -74,11 +74,13 @@ bool SameFileLine(const TOriginal& a, const TOriginal& b) {
 
 // Whether KEPT holds NOW's text. Where it holds it in other bytes, it takes NOW's piece instead: that
 // changes nothing it says, and the next record finds the two equal by place without reading them.
-bool Adopt(SharedText& kept, const SharedText& now) {
-    if (kept.SamePiece(now)) return true;
+[[gnu::noinline]] bool AdoptOther(SharedText& kept, const SharedText& now) {
     if (kept.View() != now.View()) return false;
     kept = now;
     return true;
+}
+inline bool Adopt(SharedText& kept, const SharedText& now) {
+    return kept.SamePiece(now) || AdoptOther(kept, now);
 }
 
 // SameFileLine, KEPT taking NOW's pieces where they hold the same bytes.
@@ -99,9 +101,9 @@ struct Same {
 
 // A part that needs no copy to be compared is compared in place.
 template <typename P, typename E, typename Part>
-Splice<P> Track(const std::vector<P>& shadow, const std::vector<E>& now, Part part) {
+Splice<P> Track(const std::vector<P>& shadow, const std::vector<E>& now, Part part, Ends known) {
     return DiffBy(
-        shadow, now, [&](const P& p, const E& e) { return p == part(e); }, part);
+        shadow, now, [&](const P& p, const E& e) { return p == part(e); }, part, known);
 }
 
 size_t HeapBytes(const std::string& s) {
@@ -175,6 +177,25 @@ bool DocumentHistory::SameFile(const Document& doc) const {
     return doc.SubFileName == m_file && doc.SubFormat == m_format && doc.EditedLayer == m_layer;
 }
 
+// Whether the shadow's layer line I stands for E. Seen as it is, it does without its line form being
+// made and compared, which would otherwise be most of what a record costs.
+inline bool DocumentHistory::SameLayerLine(size_t i, const TOriginal& e, int layer) {
+    LineText& p = m_shadow.layerText[i];
+    if (p.Layer != e.Layer || !Adopt(p.Dialogue, e.Dialogue) || !Adopt(p.DoNotCare, e.DoNotCare))
+        return false;
+    const Seen& seen = m_seen[i];
+    if (seen.Original.SamePiece(e.Original) && !seen.Original.empty() && seen.At == TimesOf(e)) return true;
+    return SameLineForm(i, e, layer);
+}
+
+bool DocumentHistory::SameLineForm(size_t i, const TOriginal& e, int layer) {
+    LineText& p = m_shadow.layerText[i];
+    const bool same =
+        p.OwnForm ? Adopt(p.Original, e.Original) && !InLineForm(e, layer) : InLineForm(e, layer);
+    if (same) m_seen[i] = {e.Original, TimesOf(e)};
+    return same;
+}
+
 // What changed in DOC since the shadow was last brought up to date. With OWN_COPIES the texts of the
 // file's lines are kept as copies of their own, so that a step never holds on to a whole file text
 // that the document has since read anew.
@@ -187,46 +208,51 @@ Step DocumentHistory::Pending(const Document& doc, bool ownCopies) {
     const auto indices = [](const TSub& e) { return IndicesOf(e); };
     const auto index = [](const TOriginal& e) { return IndexOf(e); };
     const int layer = doc.EditedLayer;
-    c.subsTimes = Track(m_shadow.subsTimes, doc.Subs, times);
+    // Each list is walked once from both ends with all its parts compared together, cheapest first;
+    // only the stretch between those ends is told apart track by track.
+    const auto sameSub = [](const auto& in, const auto& idx, auto& says, const std::vector<TSub>& subs) {
+        return [&](size_t i, size_t j) {
+            const TSub& e = subs[j];
+            return in[i] == TimesOf(e) && idx[i] == IndicesOf(e) && Adopt(says[i], e.Dialogue);
+        };
+    };
+    const Ends subs = EqualEnds(sh.subsTimes.size(), doc.Subs.size(),
+                                sameSub(sh.subsTimes, sh.subsIdx, sh.subsText, doc.Subs));
+    c.subsTimes = Track(sh.subsTimes, doc.Subs, times, subs);
     c.subsText = DiffAt(
         sh.subsText, doc.Subs,
-        [&](size_t i, size_t j) { return Adopt(sh.subsText[i], doc.Subs[j].Dialogue); }, text);
-    c.subsIdx = Track(m_shadow.subsIdx, doc.Subs, indices);
-    c.loadedTimes = Track(m_shadow.loadedTimes, doc.SubsAsLoaded, times);
+        [&](size_t i, size_t j) { return Adopt(sh.subsText[i], doc.Subs[j].Dialogue); }, text, subs);
+    c.subsIdx = Track(sh.subsIdx, doc.Subs, indices, subs);
+    const Ends loaded = EqualEnds(sh.loadedTimes.size(), doc.SubsAsLoaded.size(),
+                                  sameSub(sh.loadedTimes, sh.loadedIdx, sh.loadedText, doc.SubsAsLoaded));
+    c.loadedTimes = Track(sh.loadedTimes, doc.SubsAsLoaded, times, loaded);
     c.loadedText = DiffAt(
         sh.loadedText, doc.SubsAsLoaded,
-        [&](size_t i, size_t j) { return Adopt(sh.loadedText[i], doc.SubsAsLoaded[j].Dialogue); }, text);
-    c.loadedIdx = Track(m_shadow.loadedIdx, doc.SubsAsLoaded, indices);
-    c.layerTimes = Track(m_shadow.layerTimes, doc.LayerLines, times);
+        [&](size_t i, size_t j) { return Adopt(sh.loadedText[i], doc.SubsAsLoaded[j].Dialogue); }, text,
+        loaded);
+    c.loadedIdx = Track(sh.loadedIdx, doc.SubsAsLoaded, indices, loaded);
+    const Ends lines = EqualEnds(sh.layerTimes.size(), doc.LayerLines.size(), [&](size_t i, size_t j) {
+        const TOriginal& e = doc.LayerLines[j];
+        return sh.layerTimes[i] == TimesOf(e) && sh.layerIdx[i] == IndexOf(e) && SameLayerLine(i, e, layer);
+    });
+    c.layerTimes = Track(sh.layerTimes, doc.LayerLines, times, lines);
     c.layerText = DiffAt(
         sh.layerText, doc.LayerLines,
         [&](size_t i, size_t j) { return SameLayerLine(i, doc.LayerLines[j], layer); },
-        [&](const TOriginal& e) { return Kept(LineTextOf(e, layer), ownCopies); });
-    c.layerIdx = Track(m_shadow.layerIdx, doc.LayerLines, index);
+        [&](const TOriginal& e) { return Kept(LineTextOf(e, layer), ownCopies); }, lines);
+    c.layerIdx = Track(sh.layerIdx, doc.LayerLines, index, lines);
+    const Ends file = EqualEnds(sh.fileIdx.size(), doc.FileLines.size(), [&](size_t i, size_t j) {
+        return sh.fileIdx[i] == IndexOf(doc.FileLines[j]) && StillFileLine(sh.file[i], doc.FileLines[j]);
+    });
     c.file = DiffAt(
         sh.file, doc.FileLines,
         [&](size_t i, size_t j) { return StillFileLine(sh.file[i], doc.FileLines[j]); },
-        [&](const TOriginal& e) { return Kept(e, ownCopies); });
-    c.fileIdx = Track(m_shadow.fileIdx, doc.FileLines, index);
+        [&](const TOriginal& e) { return Kept(e, ownCopies); }, file);
+    c.fileIdx = Track(sh.fileIdx, doc.FileLines, index, file);
     c.after = Diff(m_shadow.after, doc.LinesAfterDialogue, Same{});
     st.from = m_header;
     st.to = HeaderOf(doc);
     return st;
-}
-
-// Whether the shadow's layer line I stands for E. Seen as it is, it does without its line form being
-// made and compared, which would otherwise be most of what a record costs.
-bool DocumentHistory::SameLayerLine(size_t i, const TOriginal& e, int layer) {
-    LineText& p = m_shadow.layerText[i];
-    if (p.Layer != e.Layer || !Adopt(p.Dialogue, e.Dialogue) || !Adopt(p.DoNotCare, e.DoNotCare))
-        return false;
-    Seen& seen = m_seen[i];
-    const Times at = TimesOf(e);
-    if (!seen.Original.empty() && seen.Original.SamePiece(e.Original) && seen.At == at) return true;
-    const bool same =
-        p.OwnForm ? Adopt(p.Original, e.Original) && !InLineForm(e, layer) : InLineForm(e, layer);
-    if (same) seen = {e.Original, at};
-    return same;
 }
 
 // Every layer line of DOC stands for the shadow's, which was just made of it.

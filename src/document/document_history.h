@@ -131,6 +131,7 @@ private:
     bool SameFile(const Document& doc) const;
     Step Pending(const Document& doc, bool ownCopies = true);
     bool SameLayerLine(size_t i, const TOriginal& e, int layer);
+    bool SameLineForm(size_t i, const TOriginal& e, int layer);
     void SeeLayerLines(const Document& doc);
     void ApplyToShadow(const Change& change, bool forward);
     void Absorb(const Step& pending);
