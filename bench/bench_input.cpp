@@ -4,6 +4,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -95,15 +98,23 @@ struct Film {
                        settings, views, control, playback, media, wave, history, stats}};
 };
 
+// The processor time of this thread, which a busy machine does not stretch as it does the wall clock.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // F and S in turn on subtitles spread over the film: each press moves one subtitle a key step and
 // the next press puts it back. ARG 0 times the key from its event to the repaint request (the
 // document changed, the wave panel asked to repaint); ARG 1 the whole handler, the undo record after
-// the repaint request included.
+// the repaint request included. handler_cpu_us is the whole handler's processor time a key.
 void BM_KeyPress(benchmark::State& state) {
     Film film;
     KeyInput& keys = film.input.Keys();
     const bool whole = state.range(0) != 0;
     int i = 0;
+    double cpu = 0;
     for (auto _ : state) {
         const int c = 1 + (i / 2 * 37) % (kSubs - 2);
         film.session.Timeline.CursorSub = c;
@@ -111,9 +122,11 @@ void BM_KeyPress(benchmark::State& state) {
         key.Key = i % 2 == 0 ? 'F' : 'S';
         const KeyContext context{5, false, c, film.playback.Modes};
         film.views.counted = film.views.repaints;
+        const double cpuStart = ThreadSeconds();
         const auto start = std::chrono::steady_clock::now();
         keys.KeyMessage(key, context, false);
         const auto stop = std::chrono::steady_clock::now();
+        cpu += ThreadSeconds() - cpuStart;
         if (film.views.repaints == film.views.counted || !film.session.Doc.SubsDirty) {
             state.SkipWithError("no repaint or no edit");
             break;
@@ -123,6 +136,7 @@ void BM_KeyPress(benchmark::State& state) {
         film.session.Doc.SubsDirty = false;
         ++i;
     }
+    state.counters["handler_cpu_us"] = 1e6 * cpu / std::max(1, i);
 }
 BENCHMARK(BM_KeyPress)
     ->ArgName("withUndoRecord")

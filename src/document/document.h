@@ -31,7 +31,9 @@ struct TSub {
     int32_t IndexEnd = 0;    // ASS/SSA: last LayerLines entry; SRT: same as IndexBegin
     Centis TimeIn = 0;
     Centis TimeOut = 0;
-    std::string Dialogue;  // UTF-8; lines separated by "\N"; ASS/SSA override blocks removed
+    // UTF-8; lines separated by "\N"; ASS/SSA override blocks removed. As loaded, a piece of the
+    // file's one decoded text wherever the line's own text field is the subtitle's text.
+    SharedText Dialogue;
     bool Changed = false;
 };
 
@@ -43,10 +45,10 @@ struct TOriginal {
     int32_t index = 0;   // FileLines: position in the file; LayerLines: position in FileLines
     Centis TimeIn = -1;  // -1 for a line that is not a dialogue line
     Centis TimeOut = 0;
+    int32_t Layer = -1;    // layer digit of a dialogue line, -1 for every other line
     SharedText Dialogue;   // the text field exactly as in the file
     SharedText DoNotCare;  // the six fields between the end time and the text, commas included
     SharedText Original;   // the whole line as it is written
-    int32_t Layer = -1;    // layer digit of a dialogue line, -1 for every other line
 };
 
 // The one open subtitle document.

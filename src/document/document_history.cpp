@@ -37,7 +37,7 @@ Times TimesOf(const TSub& s) {
 Times TimesOf(const TOriginal& l) {
     return {l.TimeIn, l.TimeOut};
 }
-std::string TextOf(const TSub& s) {
+SharedText TextOf(const TSub& s) {
     return s.Dialogue;
 }
 Indices IndicesOf(const TSub& s) {
@@ -72,6 +72,24 @@ bool SameFileLine(const TOriginal& a, const TOriginal& b) {
            a.DoNotCare == b.DoNotCare && a.Original == b.Original;
 }
 
+// Whether KEPT holds NOW's text. Where it holds it in other bytes, it takes NOW's piece instead: that
+// changes nothing it says, and the next record finds the two equal by place without reading them.
+[[gnu::noinline]] bool AdoptOther(SharedText& kept, const SharedText& now) {
+    if (kept.View() != now.View()) return false;
+    kept = now;
+    return true;
+}
+inline bool Adopt(SharedText& kept, const SharedText& now) {
+    return kept.SamePiece(now) || AdoptOther(kept, now);
+}
+
+// SameFileLine, KEPT taking NOW's pieces where they hold the same bytes.
+bool StillFileLine(TOriginal& kept, const TOriginal& now) {
+    return kept.TimeIn == now.TimeIn && kept.TimeOut == now.TimeOut && kept.Layer == now.Layer &&
+           Adopt(kept.Dialogue, now.Dialogue) && Adopt(kept.DoNotCare, now.DoNotCare) &&
+           Adopt(kept.Original, now.Original);
+}
+
 // Equality within a track, for trimming and for comparing a track with itself.
 struct Same {
     template <typename T>
@@ -83,18 +101,9 @@ struct Same {
 
 // A part that needs no copy to be compared is compared in place.
 template <typename P, typename E, typename Part>
-Splice<P> Track(const std::vector<P>& shadow, const std::vector<E>& now, Part part) {
+Splice<P> Track(const std::vector<P>& shadow, const std::vector<E>& now, Part part, Ends known) {
     return DiffBy(
-        shadow, now, [&](const P& p, const E& e) { return p == part(e); }, part);
-}
-
-bool SameText(const std::string& p, const TSub& e) {
-    return p == e.Dialogue;
-}
-
-bool SameLineText(const LineText& p, const TOriginal& e, int layer) {
-    if (p.Layer != e.Layer || p.Dialogue != e.Dialogue || p.DoNotCare != e.DoNotCare) return false;
-    return p.OwnForm ? p.Original == e.Original && !InLineForm(e, layer) : InLineForm(e, layer);
+        shadow, now, [&](const P& p, const E& e) { return p == part(e); }, part, known);
 }
 
 size_t HeapBytes(const std::string& s) {
@@ -152,12 +161,14 @@ void DocumentHistory::Reset(const Document& doc) {
     m_format = doc.SubFormat;
     m_layer = doc.EditedLayer;
     m_shadow = Shadow{};
+    m_seen.clear();
     m_header = Header{};
     m_undo.clear();
     m_redo.clear();
     // The shadow is the pending change from nothing; it shares the document's text.
     const Step all = Pending(doc, false);
-    EachTrack([](auto& list, const auto& splice) { Apply(list, splice, true); }, m_shadow, all.change);
+    ApplyToShadow(all.change, true);
+    SeeLayerLines(doc);
     m_header = all.to;
     m_bytes = 0;
 }
@@ -166,36 +177,100 @@ bool DocumentHistory::SameFile(const Document& doc) const {
     return doc.SubFileName == m_file && doc.SubFormat == m_format && doc.EditedLayer == m_layer;
 }
 
+// Whether the shadow's layer line I stands for E. Seen as it is, it does without its line form being
+// made and compared, which would otherwise be most of what a record costs.
+inline bool DocumentHistory::SameLayerLine(size_t i, const TOriginal& e, int layer) {
+    LineText& p = m_shadow.layerText[i];
+    if (p.Layer != e.Layer || !Adopt(p.Dialogue, e.Dialogue) || !Adopt(p.DoNotCare, e.DoNotCare))
+        return false;
+    const Seen& seen = m_seen[i];
+    if (seen.Original.SamePiece(e.Original) && !seen.Original.empty() && seen.At == TimesOf(e)) return true;
+    return SameLineForm(i, e, layer);
+}
+
+bool DocumentHistory::SameLineForm(size_t i, const TOriginal& e, int layer) {
+    LineText& p = m_shadow.layerText[i];
+    const bool same =
+        p.OwnForm ? Adopt(p.Original, e.Original) && !InLineForm(e, layer) : InLineForm(e, layer);
+    if (same) m_seen[i] = {e.Original, TimesOf(e)};
+    return same;
+}
+
 // What changed in DOC since the shadow was last brought up to date. With OWN_COPIES the texts of the
 // file's lines are kept as copies of their own, so that a step never holds on to a whole file text
 // that the document has since read anew.
-Step DocumentHistory::Pending(const Document& doc, bool ownCopies) const {
+Step DocumentHistory::Pending(const Document& doc, bool ownCopies) {
     Step st;
     Change& c = st.change;
+    Shadow& sh = m_shadow;
     const auto times = [](const auto& e) { return TimesOf(e); };
-    const auto text = [](const TSub& e) { return TextOf(e); };
+    const auto text = [ownCopies](const TSub& e) { return ownCopies ? TextOf(e).Detached() : TextOf(e); };
     const auto indices = [](const TSub& e) { return IndicesOf(e); };
     const auto index = [](const TOriginal& e) { return IndexOf(e); };
     const int layer = doc.EditedLayer;
-    c.subsTimes = Track(m_shadow.subsTimes, doc.Subs, times);
-    c.subsText = DiffBy(m_shadow.subsText, doc.Subs, SameText, text);
-    c.subsIdx = Track(m_shadow.subsIdx, doc.Subs, indices);
-    c.loadedTimes = Track(m_shadow.loadedTimes, doc.SubsAsLoaded, times);
-    c.loadedText = DiffBy(m_shadow.loadedText, doc.SubsAsLoaded, SameText, text);
-    c.loadedIdx = Track(m_shadow.loadedIdx, doc.SubsAsLoaded, indices);
-    c.layerTimes = Track(m_shadow.layerTimes, doc.LayerLines, times);
-    c.layerText = DiffBy(
-        m_shadow.layerText, doc.LayerLines,
-        [&](const LineText& p, const TOriginal& e) { return SameLineText(p, e, layer); },
-        [&](const TOriginal& e) { return Kept(LineTextOf(e, layer), ownCopies); });
-    c.layerIdx = Track(m_shadow.layerIdx, doc.LayerLines, index);
-    c.file = DiffBy(m_shadow.file, doc.FileLines, SameFileLine,
-                    [&](const TOriginal& e) { return Kept(e, ownCopies); });
-    c.fileIdx = Track(m_shadow.fileIdx, doc.FileLines, index);
+    // Each list is walked once from both ends with all its parts compared together, cheapest first;
+    // only the stretch between those ends is told apart track by track.
+    const auto sameSub = [](const auto& in, const auto& idx, auto& says, const std::vector<TSub>& subs) {
+        return [&](size_t i, size_t j) {
+            const TSub& e = subs[j];
+            return in[i] == TimesOf(e) && idx[i] == IndicesOf(e) && Adopt(says[i], e.Dialogue);
+        };
+    };
+    const Ends subs = EqualEnds(sh.subsTimes.size(), doc.Subs.size(),
+                                sameSub(sh.subsTimes, sh.subsIdx, sh.subsText, doc.Subs));
+    c.subsTimes = Track(sh.subsTimes, doc.Subs, times, subs);
+    c.subsText = DiffAt(
+        sh.subsText, doc.Subs,
+        [&](size_t i, size_t j) { return Adopt(sh.subsText[i], doc.Subs[j].Dialogue); }, text, subs);
+    c.subsIdx = Track(sh.subsIdx, doc.Subs, indices, subs);
+    const Ends loaded = EqualEnds(sh.loadedTimes.size(), doc.SubsAsLoaded.size(),
+                                  sameSub(sh.loadedTimes, sh.loadedIdx, sh.loadedText, doc.SubsAsLoaded));
+    c.loadedTimes = Track(sh.loadedTimes, doc.SubsAsLoaded, times, loaded);
+    c.loadedText = DiffAt(
+        sh.loadedText, doc.SubsAsLoaded,
+        [&](size_t i, size_t j) { return Adopt(sh.loadedText[i], doc.SubsAsLoaded[j].Dialogue); }, text,
+        loaded);
+    c.loadedIdx = Track(sh.loadedIdx, doc.SubsAsLoaded, indices, loaded);
+    const Ends lines = EqualEnds(sh.layerTimes.size(), doc.LayerLines.size(), [&](size_t i, size_t j) {
+        const TOriginal& e = doc.LayerLines[j];
+        return sh.layerTimes[i] == TimesOf(e) && sh.layerIdx[i] == IndexOf(e) && SameLayerLine(i, e, layer);
+    });
+    c.layerTimes = Track(sh.layerTimes, doc.LayerLines, times, lines);
+    c.layerText = DiffAt(
+        sh.layerText, doc.LayerLines,
+        [&](size_t i, size_t j) { return SameLayerLine(i, doc.LayerLines[j], layer); },
+        [&](const TOriginal& e) { return Kept(LineTextOf(e, layer), ownCopies); }, lines);
+    c.layerIdx = Track(sh.layerIdx, doc.LayerLines, index, lines);
+    const Ends file = EqualEnds(sh.fileIdx.size(), doc.FileLines.size(), [&](size_t i, size_t j) {
+        return sh.fileIdx[i] == IndexOf(doc.FileLines[j]) && StillFileLine(sh.file[i], doc.FileLines[j]);
+    });
+    c.file = DiffAt(
+        sh.file, doc.FileLines,
+        [&](size_t i, size_t j) { return StillFileLine(sh.file[i], doc.FileLines[j]); },
+        [&](const TOriginal& e) { return Kept(e, ownCopies); }, file);
+    c.fileIdx = Track(sh.fileIdx, doc.FileLines, index, file);
     c.after = Diff(m_shadow.after, doc.LinesAfterDialogue, Same{});
     st.from = m_header;
     st.to = HeaderOf(doc);
     return st;
+}
+
+// Every layer line of DOC stands for the shadow's, which was just made of it.
+void DocumentHistory::SeeLayerLines(const Document& doc) {
+    m_seen.resize(doc.LayerLines.size());
+    for (size_t i = 0; i < m_seen.size(); ++i)
+        m_seen[i] = {doc.LayerLines[i].Original, TimesOf(doc.LayerLines[i])};
+}
+
+// The shadow's layer lines that CHANGE replaces have not been seen yet.
+void DocumentHistory::ApplyToShadow(const Change& change, bool forward) {
+    EachTrack([&](auto& list, const auto& splice) { Apply(list, splice, forward); }, m_shadow, change);
+    const Splice<LineText>& d = change.layerText;
+    if (d.Empty()) return;
+    const size_t out = (forward ? d.from : d.to).size();
+    const size_t in = (forward ? d.to : d.from).size();
+    const auto at = m_seen.begin() + static_cast<std::ptrdiff_t>(d.at);
+    m_seen.insert(m_seen.erase(at, at + static_cast<std::ptrdiff_t>(out)), in, Seen{});
 }
 
 // Brings the shadow up to date with PENDING, a change nobody recorded, folded into the step before
@@ -213,12 +288,12 @@ void DocumentHistory::Absorb(const Step& pending) {
                   pending.change, m_shadow);
         next.from = pending.to;
     }
-    EachTrack([](auto& list, const auto& splice) { Apply(list, splice, true); }, m_shadow, pending.change);
+    ApplyToShadow(pending.change, true);
     m_header = pending.to;
 }
 
 void DocumentHistory::Push(Step step) {
-    EachTrack([](auto& list, const auto& splice) { Apply(list, splice, true); }, m_shadow, step.change);
+    ApplyToShadow(step.change, true);
     m_header = step.to;
     m_redo.clear();
     m_undo.push_back(std::move(step));
@@ -278,7 +353,7 @@ std::optional<RestoredStep> DocumentHistory::Move(Document& doc, const EditPlace
 }
 
 void DocumentHistory::Restore(Document& doc, const Step& step, bool forward) {
-    EachTrack([&](auto& list, const auto& splice) { Apply(list, splice, forward); }, m_shadow, step.change);
+    ApplyToShadow(step.change, forward);
     const Shadow& sh = m_shadow;
     doc.Subs.resize(sh.subsTimes.size());
     for (size_t i = 0; i < doc.Subs.size(); ++i) {
@@ -310,6 +385,8 @@ void DocumentHistory::Restore(Document& doc, const Step& step, bool forward) {
         l.Dialogue = t.Dialogue;
         l.DoNotCare = t.DoNotCare;
         l.Original = t.OwnForm ? t.Original : SharedText(EditedLayerLine(l, doc.EditedLayer));
+        // A line just given its line form stands for its text by construction.
+        if (!t.OwnForm) m_seen[i] = {l.Original, sh.layerTimes[i]};
     }
     doc.FileLines = sh.file;
     for (size_t i = 0; i < doc.FileLines.size(); ++i)

@@ -94,10 +94,10 @@ public:
     template <template <typename> class H>
     struct Tracks {
         H<Times> subsTimes;
-        H<std::string> subsText;
+        H<SharedText> subsText;
         H<Indices> subsIdx;
         H<Times> loadedTimes;
-        H<std::string> loadedText;
+        H<SharedText> loadedText;
         H<Indices> loadedIdx;
         H<Times> layerTimes;
         H<LineText> layerText;
@@ -121,8 +121,19 @@ public:
     };
 
 private:
+    // A line of the edited layer as last found to stand for the shadow's text of it: the same piece
+    // of bytes at the same times stands for it again without its line form being made anew.
+    struct Seen {
+        SharedText Original;
+        Times At;
+    };
+
     bool SameFile(const Document& doc) const;
-    Step Pending(const Document& doc, bool ownCopies = true) const;
+    Step Pending(const Document& doc, bool ownCopies = true);
+    bool SameLayerLine(size_t i, const TOriginal& e, int layer);
+    bool SameLineForm(size_t i, const TOriginal& e, int layer);
+    void SeeLayerLines(const Document& doc);
+    void ApplyToShadow(const Change& change, bool forward);
     void Absorb(const Step& pending);
     void Push(Step step);
     std::optional<RestoredStep> Move(Document& doc, const EditPlace& now, bool back);
@@ -130,7 +141,10 @@ private:
     void Account();
 
     HistoryLimits m_limits;
+    // The document as last recorded. Its texts are the document's own pieces wherever they hold the
+    // same bytes, so that a record compares most of them by place rather than by content.
     Shadow m_shadow;
+    std::vector<Seen> m_seen;  // one for each of the shadow's layer lines
     Header m_header;
     std::string m_file;  // the file, format and layer the history belongs to
     int m_format = -1;

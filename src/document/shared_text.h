@@ -82,7 +82,14 @@ public:
     // piece of a larger text.
     size_t OwnBytes() const;
 
-    friend bool operator==(const SharedText& a, const SharedText& b) { return a.View() == b.View(); }
+    // Whether OTHER is this very piece of the same bytes, and so equal without reading them.
+    bool SamePiece(const SharedText& other) const {
+        return m_block == other.m_block && m_offset == other.m_offset && m_size == other.m_size;
+    }
+
+    friend bool operator==(const SharedText& a, const SharedText& b) {
+        return a.SamePiece(b) || a.View() == b.View();
+    }
     friend bool operator==(const SharedText& a, std::string_view b) { return a.View() == b; }
     friend bool operator==(const SharedText& a, const std::string& b) { return a.View() == b; }
     friend bool operator==(const SharedText& a, const char* b) { return a.View() == b; }

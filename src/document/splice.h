@@ -17,17 +17,33 @@ struct Splice {
     bool Empty() const { return from.empty() && to.empty(); }
 };
 
-// The stretch where X and Y differ, X holding what PART makes of elements like Y's: SAME(x, y) tells
-// whether x stands for y; the splice keeps PART of Y's elements.
-template <typename P, typename E, typename Same, typename Part>
-Splice<P> DiffBy(const std::vector<P>& x, const std::vector<E>& y, Same same, Part part) {
-    const size_t shorter = std::min(x.size(), y.size());
-    size_t p = 0;
-    while (p < shorter && same(x[p], y[p]))
+// The first PREFIX and the last SUFFIX elements of two lists, which stand for each other.
+struct Ends {
+    size_t prefix = 0;
+    size_t suffix = 0;
+};
+
+// The widest ends of two lists of XN and YN elements where SAME_AT(i, j) tells that x[i] stands for
+// y[j]. KNOWN ends (of at most the shorter list together) are taken as they are, without asking.
+template <typename SameAt>
+Ends EqualEnds(size_t xn, size_t yn, SameAt sameAt, Ends known = {}) {
+    const size_t shorter = std::min(xn, yn);
+    size_t p = known.prefix;
+    while (p < shorter && sameAt(p, p))
         ++p;
-    size_t s = 0;
-    while (s < shorter - p && same(x[x.size() - 1 - s], y[y.size() - 1 - s]))
+    size_t s = std::min(known.suffix, shorter - p);
+    while (s < shorter - p && sameAt(xn - 1 - s, yn - 1 - s))
         ++s;
+    return {p, s};
+}
+
+// The stretch where X and Y differ, X holding what PART makes of elements like Y's: SAME_AT(i, j)
+// tells whether x[i] stands for y[j]; the splice keeps PART of Y's elements. KNOWN ends stand for
+// each other already.
+template <typename P, typename E, typename SameAt, typename Part>
+Splice<P> DiffAt(const std::vector<P>& x, const std::vector<E>& y, SameAt sameAt, Part part,
+                 Ends known = {}) {
+    const auto [p, s] = EqualEnds(x.size(), y.size(), sameAt, known);
     Splice<P> d;
     if (p == x.size() && p == y.size()) return d;
     d.at = p;
@@ -36,6 +52,13 @@ Splice<P> DiffBy(const std::vector<P>& x, const std::vector<E>& y, Same same, Pa
     for (size_t k = p; k < y.size() - s; ++k)
         d.to.push_back(part(y[k]));
     return d;
+}
+
+// The same, SAME(x, y) telling whether x stands for y.
+template <typename P, typename E, typename Same, typename Part>
+Splice<P> DiffBy(const std::vector<P>& x, const std::vector<E>& y, Same same, Part part, Ends known = {}) {
+    return DiffAt(
+        x, y, [&](size_t i, size_t j) { return same(x[i], y[j]); }, part, known);
 }
 
 // The stretch where X and Y differ, by SAME.

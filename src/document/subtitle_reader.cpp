@@ -1,6 +1,7 @@
 #include "document/subtitle_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -280,10 +281,30 @@ void BuildLayerLines(Document& doc, size_t count) {
     doc.LayerLines.reserve(order.size());
     for (const int32_t i : order) {
         const TOriginal& from = lines[static_cast<size_t>(i)];
-        TOriginal line{from.index, from.TimeIn, from.TimeOut, {}, {}, from.Original, from.Layer};
+        TOriginal line{from.index, from.TimeIn, from.TimeOut, from.Layer, {}, {}, from.Original};
         ParseDialogueText(line.Original, line);
         doc.LayerLines.push_back(std::move(line));
     }
+}
+
+// A and B as one text of two lines, in one block of its own.
+SharedText JoinedLines(std::string_view a, std::string_view b) {
+    char* bytes = nullptr;
+    SharedText out = SharedText::Uninitialised(a.size() + 2 + b.size(), bytes);
+    std::memcpy(bytes, a.data(), a.size());
+    std::memcpy(bytes + a.size(), "\\N", 2);
+    std::memcpy(bytes + a.size() + 2, b.data(), b.size());
+    return out;
+}
+
+// TEXT without its override blocks; where only blocks at its start or end go (as in most files), the
+// rest is a piece of TEXT rather than a copy.
+SharedText WithoutOverrideBlocks(const SharedText& text) {
+    const std::string kept = RemoveOverrideBlocks(text);
+    if (kept.size() == text.size()) return text;
+    if (text.ends_with(kept)) return text.Piece(text.size() - kept.size(), kept.size());
+    if (text.starts_with(kept)) return text.Piece(0, kept.size());
+    return SharedText(kept);
 }
 
 void MergeSubtitles(Document& doc) {
@@ -295,16 +316,16 @@ void MergeSubtitles(Document& doc) {
             TSub& open = doc.SubsAsLoaded.back();
             open.TimeIn = std::min(open.TimeIn, m.TimeIn);
             open.TimeOut = std::max(open.TimeOut, m.TimeOut);
-            open.Dialogue.append("\\N").append(m.Dialogue);
+            open.Dialogue = JoinedLines(open.Dialogue, m.Dialogue);
             open.IndexEnd = at;
             continue;
         }
-        doc.SubsAsLoaded.push_back(TSub{at, at, m.TimeIn, m.TimeOut, std::string(m.Dialogue.View()), false});
+        doc.SubsAsLoaded.push_back(TSub{at, at, m.TimeIn, m.TimeOut, m.Dialogue, false});
     }
     doc.Subs.reserve(doc.SubsAsLoaded.size());
     for (const TSub& a : doc.SubsAsLoaded) {
         doc.Subs.push_back(
-            TSub{a.IndexBegin, a.IndexEnd, a.TimeIn, a.TimeOut, RemoveOverrideBlocks(a.Dialogue), false});
+            TSub{a.IndexBegin, a.IndexEnd, a.TimeIn, a.TimeOut, WithoutOverrideBlocks(a.Dialogue), false});
     }
 }
 

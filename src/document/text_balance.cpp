@@ -14,7 +14,7 @@ bool IsContinuation(char byte) {
 }
 
 // Byte length of the first character of a valid UTF-8 text.
-size_t FirstCharLength(const std::string& text) {
+size_t FirstCharLength(std::string_view text) {
     size_t n = 1;
     while (n < text.size() && IsContinuation(text[n]))
         ++n;
@@ -22,7 +22,7 @@ size_t FirstCharLength(const std::string& text) {
 }
 
 // Byte offset of the last character of a valid, non-empty UTF-8 text.
-size_t LastCharStart(const std::string& text) {
+size_t LastCharStart(std::string_view text) {
     size_t i = text.size() - 1;
     while (i > 0 && IsContinuation(text[i]))
         --i;
@@ -30,7 +30,7 @@ size_t LastCharStart(const std::string& text) {
 }
 
 // At least two whole characters, and bytes we can cut between characters without loss.
-bool CanGiveOne(const std::string& text) {
+bool CanGiveOne(std::string_view text) {
     return IsValidUtf8(text) && !text.empty() && FirstCharLength(text) < text.size();
 }
 
@@ -67,23 +67,23 @@ void Finish(Document& doc, int c) {
 
 bool Put1(Document& doc, int c) {
     if (!Balanceable(doc, c)) return false;
-    std::string& from = doc.Subs[static_cast<size_t>(c)].Dialogue;
+    SharedText& from = doc.Subs[static_cast<size_t>(c)].Dialogue;
     if (!CanGiveOne(from)) return false;
     const size_t n = FirstCharLength(from);
     doc.Subs[static_cast<size_t>(c - 1)].Dialogue += from.substr(0, n);
-    from.erase(0, n);
+    from = from.Piece(n, from.size() - n);
     Finish(doc, c);
     return true;
 }
 
 bool Get1(Document& doc, int c) {
     if (!Balanceable(doc, c)) return false;
-    std::string& from = doc.Subs[static_cast<size_t>(c - 1)].Dialogue;
+    SharedText& from = doc.Subs[static_cast<size_t>(c - 1)].Dialogue;
     if (!CanGiveOne(from)) return false;
     const size_t at = LastCharStart(from);
-    std::string& to = doc.Subs[static_cast<size_t>(c)].Dialogue;
-    to.insert(0, from.substr(at));
-    from.erase(at);
+    SharedText& to = doc.Subs[static_cast<size_t>(c)].Dialogue;
+    to = std::string(from.substr(at)) + to;
+    from = from.Piece(0, at);
     Finish(doc, c);
     return true;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "document/subtitle_writer.h"
+
 namespace tle {
 namespace {
 
@@ -132,6 +134,48 @@ TEST(DocumentHistory, TheOldestStepsGoBeyondTheLimits) {
         tiny.Record(doc, {});
     }
     EXPECT_EQ(tiny.UndoSteps(), 1u) << "the newest step always stays";
+}
+
+// A file line is the layer's line form of its times and fields, or a text of its own (not yet
+// rewritten after its times moved, or never in that form). Undo brings back which of the two it was,
+// even where the record found the very same text at other times.
+TEST(DocumentHistory, ALineKeepsItsOwnTextOrItsLineFormExactly) {
+    Document doc;
+    doc.SubFileName = "/films/film.ass";
+    for (int i = 0; i < 3; ++i) {
+        TOriginal line{
+            i, 100 * i, 100 * i + 80, 0, SharedText("text " + std::to_string(i)), "Default,,0,0,0,,", {}};
+        line.Original = EditedLayerLine(line, 0);
+        doc.FileLines.push_back(line);
+        doc.LayerLines.push_back(line);
+        doc.Subs.push_back(TSub{i, i, line.TimeIn, line.TimeOut, line.Dialogue, false});
+    }
+    DocumentHistory h;
+    h.Reset(doc);
+    const auto move = [&](int delta) {
+        doc.Subs[1].TimeIn += delta;
+        doc.LayerLines[1].TimeIn += delta;
+    };
+    const SharedText formed = doc.LayerLines[1].Original;
+    move(10);  // the line keeps its text, no longer its line form
+    ASSERT_TRUE(h.Record(doc, {}));
+    doc.LayerLines[1].Original = EditedLayerLine(doc.LayerLines[1], 0);  // as a write rewrites it
+    const SharedText rewritten = doc.LayerLines[1].Original;
+    move(-10);  // back at the times of its first text, the line still holds the rewritten one
+    ASSERT_TRUE(h.Record(doc, {}));
+    doc.LayerLines[1].Original = formed;  // the first text again, at its own times
+    move(5);
+    ASSERT_TRUE(h.Record(doc, {}));
+
+    const SharedText states[] = {formed, formed, rewritten, formed};
+    for (int k = 2; k >= 0; --k) {
+        ASSERT_TRUE(h.Undo(doc, {}));
+        EXPECT_EQ(doc.LayerLines[1].Original, states[k]) << "undo to state " << k;
+    }
+    for (int k = 1; k <= 3; ++k) {
+        ASSERT_TRUE(h.Redo(doc, {}));
+        EXPECT_EQ(doc.LayerLines[1].Original, states[k]) << "redo to state " << k;
+    }
 }
 
 // A step keeps what changed: one subtitle moved, every subtitle moved (their times, not their texts),

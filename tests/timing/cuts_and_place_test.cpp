@@ -205,7 +205,7 @@ TEST(MoveToHere, AppendKeepsTheAssArraysInStep) {
     PlaceRig rig;
     rig.doc.SubFormat = kAss;
     rig.doc.EditedLayer = 1;
-    rig.doc.FileLines = {{0, -1, 0, "", "", "[Events]", -1}, {1, 100, 200, "hi", "Sign,Bob,0,0,0,,", "x", 1}};
+    rig.doc.FileLines = {{0, -1, 0, -1, "", "", "[Events]"}, {1, 100, 200, 1, "hi", "Sign,Bob,0,0,0,,", "x"}};
     rig.doc.LayerLines = {rig.doc.FileLines[1]};
     rig.SetSubs({{100, 200}});
     rig.doc.Subs[0].IndexBegin = rig.doc.Subs[0].IndexEnd = 0;

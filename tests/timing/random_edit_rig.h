@@ -70,8 +70,7 @@ inline std::vector<std::string> Pieces(const std::vector<TSub>& subs) {
         size_t from = 0;
         for (size_t b;; from = b + 2) {
             b = s.Dialogue.find("\\N", from);
-            std::string piece =
-                s.Dialogue.substr(from, b == std::string::npos ? std::string::npos : b - from);
+            std::string piece(s.Dialogue.substr(from, b == std::string::npos ? std::string::npos : b - from));
             if (!piece.empty()) out.push_back(piece);
             if (b == std::string::npos) break;
         }

@@ -180,6 +180,76 @@ TEST(UndoRedo, RandomEditsOfLinesInTheirOwnForm) {
     rig.Run(Steps() / 3, 24);
 }
 
+// A record finds an edit wherever it is: far from the one before, after a join or a split that
+// shifts every later line, a text changed with its times kept, lines the autosave rewrote; and every
+// step taken back and done again gives exactly the state recorded.
+TEST(UndoRedo, EditsAnywhereAfterJoinsAndSplitsAreTakenBackExactly) {
+    UndoRig rig(".ass", AssDocument(40), 0);
+    ASSERT_TRUE(rig.loaded);
+    rig.settings.UseMagnet = false;
+    rig.history.Reset();
+    std::vector<State> states{State(rig.doc)};
+    const auto focus = [&](int c) {
+        rig.timeline.CursorSub = c;
+        rig.place.PlayPos = int64_t{rig.doc.Subs[static_cast<size_t>(c)].TimeIn} * 10 + 50;
+    };
+    enum class Op { kMove, kJoin, kSplit, kText };
+    const struct {
+        const char* what;
+        Op op;
+        int at;  // below 0: from the end
+        int step;
+    } edits[] = {
+        {"move near the start", Op::kMove, 1, 20},       {"move at the far end", Op::kMove, -1, -20},
+        {"join in the middle", Op::kJoin, 20, 0},        {"move after the join", Op::kMove, -2, 30},
+        {"text with its times kept", Op::kText, 30, 0},  {"split near the start", Op::kSplit, 3, 0},
+        {"move just after the split", Op::kMove, 5, 15}, {"move back at the far end", Op::kMove, -1, 20},
+    };
+    const auto run = [&](Op op, int at, int step) {
+        if (at < 0) at += static_cast<int>(rig.doc.Subs.size());
+        focus(at);
+        switch (op) {
+            case Op::kMove:
+                return rig.engine.Move(1, step);
+            case Op::kJoin:
+                return rig.engine.Joint(at);
+            case Op::kSplit:
+                return rig.engine.Shear(at);
+            case Op::kText:
+                rig.doc.SubCurr = at;
+                rig.dictation.Prepare(true);
+                rig.dictation.Save("typed anew");
+        }
+    };
+    for (const auto& e : edits) {
+        const size_t count = rig.doc.Subs.size();
+        run(e.op, e.at, e.step);
+        ASSERT_TRUE(rig.history.Record({0, e.op != Op::kMove})) << e.what;
+        ASSERT_EQ(rig.doc.Subs.size(), count - (e.op == Op::kJoin) + (e.op == Op::kSplit)) << e.what;
+        states.push_back(State(rig.doc));
+        // The autosave rewrites the lines it carries the times into; nobody sees that as an edit.
+        ASSERT_TRUE(rig.writer.SubtitleSave());
+        ASSERT_FALSE(rig.history.Record()) << e.what;
+        states.back() = State(rig.doc);
+    }
+    for (size_t k = states.size() - 1; k > 0; --k) {
+        ASSERT_TRUE(rig.history.Undo()) << edits[k - 1].what;
+        ASSERT_TRUE(State(rig.doc) == states[k - 1]) << "undo of " << edits[k - 1].what;
+        ASSERT_TRUE(rig.MapIsFresh());
+    }
+    EXPECT_FALSE(rig.history.Undo());
+    for (size_t k = 1; k < states.size(); ++k) {
+        ASSERT_TRUE(rig.history.Redo()) << edits[k - 1].what;
+        ASSERT_TRUE(State(rig.doc) == states[k]) << "redo of " << edits[k - 1].what;
+    }
+    // After the redos, a further edit far from them is found and taken back as well.
+    focus(0);
+    rig.engine.Move(1, 10);
+    ASSERT_TRUE(rig.history.Record());
+    ASSERT_TRUE(rig.history.Undo());
+    EXPECT_TRUE(State(rig.doc) == states.back());
+}
+
 // A join writes the file; taking it back writes the file as it was before the join, at once.
 TEST(UndoRedo, AJoinTakenBackIsWrittenAtOnce) {
     UndoRig rig(".ass", AssDocument(6), 0);
