@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -313,10 +314,106 @@ TEST_F(EndToEnd, AFilmOnTheCommandLineOpensIntoEditingWithItsPicture) {
     EXPECT_EQ(*status, 0);
 }
 
-// A film with speech played by the pointer, seen on a larger screen.
+// The subtitles of the speaking film: two lines over its first sentence.
+const std::string kSpeakingAss =
+    "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\n"
+    "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+    "Dialogue: 0,0:00:01.50,0:00:04.00,Default,,0000,0000,0000,,Every line appears\r\n"
+    "Dialogue: 0,0:00:04.50,0:00:08.00,Default,,0000,0000,0000,,The sound is the clock\r\n";
+
+// A film with speech, opened into editing with its ASS file and seen on a larger screen.
 class PlayingEndToEnd : public EndToEnd {
 protected:
     PlayingEndToEnd() { m_screen = "1600x1000x24"; }
+
+    void SetUp() override {
+        EndToEnd::SetUp();
+        if (IsSkipped()) return;
+        if (!OnPath("espeak-ng")) GTEST_SKIP() << "espeak-ng is not installed";
+    }
+
+    // 说话.mkv: a test picture and spoken English from 1.5 s on, beside 说话.ass (kSpeakingAss).
+    void MakeSpeakingFilm() {
+        const std::string speech = m_dir.File("speech.wav");
+        const pid_t speak = Start({"espeak-ng", "-v", "en", "-w", speech,
+                                   "Every line appears and disappears on time. The sound is the clock, and "
+                                   "the picture follows it wherever the pointer goes."},
+                                  {});
+        ASSERT_EQ(WaitExit(speak, 30s), std::optional<int>(0));
+        ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=640x360:rate=25:duration=24", "-i", speech,
+                            "-filter_complex", "[1:a]adelay=delays=1500:all=1,apad[a]", "-map", "0:v", "-map",
+                            "[a]", "-t", "24", "-c:v", "mpeg4", "-c:a", "aac", "file:" + Film()}));
+        WriteBytes(Subtitles(), kSpeakingAss);
+    }
+
+    std::string Film() const { return m_dir.File("说话.mkv"); }
+    std::string Subtitles() const { return m_dir.File("说话.ass"); }
+    std::string Log() const { return ReadBytes(m_dir.File("tarvik.log")); }
+
+    // Starts tarvik on the film; returns its main window once editing has begun (the caption names
+    // the subtitle file), or nothing.
+    std::string StartEditing() {
+        m_tarvik = Start({(BinDir() / "tarvik").string(), Film()},
+                         {{"DISPLAY", m_display},
+                          {"TARVIK_CONFIG_DIR", m_dir.Path().string()},
+                          {"QT_QPA_PLATFORM", "xcb"},
+                          {"SDL_AUDIODRIVER", "dummy"}},
+                         m_dir.File("tarvik.log"));
+        return FindWindow("说话.ass", 90s);
+    }
+
+    // Asks the main window to close and waits for the program to end; its exit status.
+    std::optional<int> Quit(const std::string& main) {
+        X("python3 -c '" + std::string(kCloseWindow) + "' " + main);
+        const std::optional<int> status = WaitExit(m_tarvik, 15s);
+        if (status) m_tarvik = -1;
+        return status;
+    }
+
+    // Polls until DONE holds or LIMIT has passed; whether it held.
+    static bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= until) return false;
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
+    }
+
+    bool FileHolds(const std::string& path, const std::string& bytes, std::chrono::milliseconds limit) {
+        return WaitUntil([&] { return std::filesystem::exists(path) && ReadBytes(path) == bytes; }, limit);
+    }
+
+    bool WindowGone(const std::string& name, std::chrono::milliseconds limit) {
+        return WaitUntil([&] { return X("xdotool search --onlyvisible --name '" + name + "'").empty(); },
+                         limit);
+    }
+
+    // F9 in the main window; the tool window once it shows. The film's set-up goes on a moment after
+    // the caption names the file and lets no window open meanwhile, so the key is pressed again
+    // until the window comes.
+    std::string OpenToolWindow(const std::string& main) {
+        const auto until = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < until) {
+            X("xdotool windowfocus --sync " + main);
+            X("xdotool key F9");
+            const std::string tools = FindWindow("塔维克工具", 2s);
+            if (!tools.empty()) {
+                X("xdotool windowfocus --sync " + tools);
+                return tools;
+            }
+        }
+        return {};
+    }
+
+    // The writer's working files (NAME.XXXXXX.tmp) left in the folder.
+    std::vector<std::string> WorkingFiles() const {
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path())) {
+            if (entry.path().extension() == ".tmp") left.push_back(entry.path().filename().string());
+        }
+        return left;
+    }
 
     // Where the main window's client lies on the screen.
     QRect WindowPlace(const std::string& window) {
@@ -346,6 +443,8 @@ protected:
         X("import -window root " + path);
         return QImage(QString::fromStdString(path));
     }
+
+    TempDir m_dir;
 };
 
 // Pixels of AREA in SHOT whose colour is one of COLOURS.
@@ -371,36 +470,10 @@ int Differing(const QImage& a, const QImage& b, const QRect& area) {
 }
 
 TEST_F(PlayingEndToEnd, ThePointerPlaysTheFilmWithItsPictureWaveAndSpansAndTheFileStaysIntact) {
-    if (!OnPath("espeak-ng")) GTEST_SKIP() << "espeak-ng is not installed";
-    TempDir config;
-    const std::string speech = config.File("speech.wav");
-    const pid_t speak = Start({"espeak-ng", "-v", "en", "-w", speech,
-                               "Every line appears and disappears on time. The sound is the clock, and the "
-                               "picture follows it wherever the pointer goes."},
-                              {});
-    ASSERT_EQ(WaitExit(speak, 30s), std::optional<int>(0));
-    const std::string film = config.File("说话.mkv");
-    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=640x360:rate=25:duration=24", "-i", speech,
-                        "-filter_complex", "[1:a]adelay=delays=1500:all=1,apad[a]", "-map", "0:v", "-map",
-                        "[a]", "-t", "24", "-c:v", "mpeg4", "-c:a", "aac", "file:" + film}));
-    const std::string subtitles = config.File("说话.ass");
-    const std::string ass =
-        "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\n"
-        "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
-        "Dialogue: 0,0:00:01.50,0:00:04.00,Default,,0000,0000,0000,,Every line appears\r\n"
-        "Dialogue: 0,0:00:04.50,0:00:08.00,Default,,0000,0000,0000,,The sound is the clock\r\n";
-    WriteBytes(subtitles, ass);
-
-    m_tarvik = Start({(BinDir() / "tarvik").string(), film},
-                     {{"DISPLAY", m_display},
-                      {"TARVIK_CONFIG_DIR", config.Path().string()},
-                      {"QT_QPA_PLATFORM", "xcb"},
-                      {"SDL_AUDIODRIVER", "dummy"}},
-                     config.File("tarvik.log"));
-    // Editing has begun once the caption names the subtitle file.
-    const std::string main = FindWindow("说话.ass", 90s);
-    ASSERT_FALSE(main.empty()) << "editing never began; tarvik said:\n"
-                               << ReadBytes(config.File("tarvik.log"));
+    MakeSpeakingFilm();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string main = StartEditing();
+    ASSERT_FALSE(main.empty()) << "editing never began; tarvik said:\n" << Log();
     std::this_thread::sleep_for(1500ms);
     const QRect window = WindowPlace(main);
     ASSERT_FALSE(window.isEmpty());
@@ -413,7 +486,7 @@ TEST_F(PlayingEndToEnd, ThePointerPlaysTheFilmWithItsPictureWaveAndSpansAndTheFi
     std::this_thread::sleep_for(500ms);
     const std::optional<int64_t> before = SoundAt(main);
     ASSERT_TRUE(before.has_value()) << "no status line: " << X("xdotool getwindowname " + main);
-    const QImage first = Shot(config.File("first.png"));
+    const QImage first = Shot(m_dir.File("first.png"));
 
     X("xdotool mousemove " + std::to_string(playing.x()) + " " + std::to_string(playing.y()));
     std::this_thread::sleep_for(3s);
@@ -423,9 +496,9 @@ TEST_F(PlayingEndToEnd, ThePointerPlaysTheFilmWithItsPictureWaveAndSpansAndTheFi
     ASSERT_TRUE(after.has_value());
     EXPECT_NEAR(static_cast<double>(*after - *before), 3000.0, 500.0)
         << "the clock ran from " << *before << " to " << *after << " ms";
-    const QImage second = Shot(config.File("second.png"));
+    const QImage second = Shot(m_dir.File("second.png"));
     if (const char* keep = std::getenv("TLE_SCREENSHOT_PLAYING"))
-        std::filesystem::copy_file(config.File("second.png"), keep,
+        std::filesystem::copy_file(m_dir.File("second.png"), keep,
                                    std::filesystem::copy_options::overwrite_existing);
 
     // The picture fills the top of the window; the wave panel lies lower down, with the waveform
@@ -438,13 +511,55 @@ TEST_F(PlayingEndToEnd, ThePointerPlaysTheFilmWithItsPictureWaveAndSpansAndTheFi
     EXPECT_GT(Count(second, lower, {QColor(160, 170, 160)}), 2000) << "no span in focus";
     EXPECT_GT(Count(second, lower, {QColor(0, 32, 48)}), 500) << "no other span";
 
-    X("python3 -c '" + std::string(kCloseWindow) + "' " + main);
-    const std::optional<int> status = WaitExit(m_tarvik, 15s);
-    ASSERT_TRUE(status.has_value()) << "tarvik did not quit";
-    m_tarvik = -1;
-    EXPECT_EQ(*status, 0);
-    EXPECT_EQ(ReadBytes(subtitles), ass) << "the subtitle file changed though nothing was edited";
-    EXPECT_FALSE(std::filesystem::exists(config.File("说话.tmp")));
+    EXPECT_EQ(Quit(main), std::optional<int>(0));
+    EXPECT_EQ(ReadBytes(Subtitles()), kSpeakingAss) << "the subtitle file changed though nothing was edited";
+    EXPECT_TRUE(WorkingFiles().empty());
+}
+
+// The tool window "塔维克工具" on the open film, driven by its keyboard focus order: the tab bar
+// takes the focus when the window opens, Tab goes on through the page's controls in the order they
+// are laid out, an arrow moves between the two options of the "对齐" tab and Ctrl+Tab to the next tab.
+TEST_F(PlayingEndToEnd, TheToolWindowShiftsEverySubtitleUndoTakesItBackAndTheTextsAreExported) {
+    MakeSpeakingFilm();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string main = StartEditing();
+    ASSERT_FALSE(main.empty()) << "editing never began; tarvik said:\n" << Log();
+
+    // F9, then 整体平移 and 3 seconds later (向后 >).
+    ASSERT_FALSE(OpenToolWindow(main).empty()) << "F9 did not open the tool window";
+    X("xdotool key Tab Right Tab");  // 对齐磁石, then 整体平移 with the shift controls shown; the seconds
+    X("xdotool type 3");             // the field's "0" is selected as it takes the focus
+    X("xdotool key Tab Tab space");  // past "< 向前" to "向后 >"
+    std::string shifted = kSpeakingAss;
+    for (const auto& [from, to] : {std::pair{"0:00:01.50,0:00:04.00", "0:00:04.50,0:00:07.00"},
+                                   std::pair{"0:00:04.50,0:00:08.00", "0:00:07.50,0:00:11.00"}})
+        shifted.replace(shifted.find(from), std::strlen(from), to);
+    EXPECT_TRUE(FileHolds(Subtitles(), shifted, 10s)) << "the file was not shifted by 3 s:\n"
+                                                      << ReadBytes(Subtitles()) << "tarvik said:\n"
+                                                      << Log();
+
+    // Esc closes the tool window; Ctrl+Z in the main window takes the shift back, in the file too.
+    X("xdotool key Escape");
+    ASSERT_TRUE(WindowGone("塔维克工具", 10s)) << "Esc left the tool window open";
+    X("xdotool windowfocus --sync " + main);
+    X("xdotool key ctrl+z");
+    EXPECT_TRUE(FileHolds(Subtitles(), kSpeakingAss, 10s)) << "Ctrl+Z did not bring the file back:\n"
+                                                           << ReadBytes(Subtitles());
+
+    // The texts leave as a TXT beside the film: "导出TXT文本" is the first control of the third tab,
+    // and the tool window closes after it.
+    ASSERT_FALSE(OpenToolWindow(main).empty()) << "F9 did not open the tool window again";
+    X("xdotool key ctrl+Tab ctrl+Tab space");
+    EXPECT_TRUE(FileHolds(m_dir.File("说话.txt"),
+                          "\xEF\xBB\xBF"
+                          "Every line appears\r\n\r\nThe sound is the clock\r\n\r\n",
+                          10s))
+        << "no text export";
+    EXPECT_TRUE(WindowGone("塔维克工具", 10s)) << "the tool window stayed open after the export";
+
+    EXPECT_EQ(Quit(main), std::optional<int>(0));
+    EXPECT_EQ(ReadBytes(Subtitles()), kSpeakingAss);
+    EXPECT_TRUE(WorkingFiles().empty());
 }
 
 }  // namespace
