@@ -18,9 +18,13 @@
 #include <random>
 #include <thread>
 
+#include "app/layout.h"
+#include "audio/analysis.h"
 #include "files/ini_file.h"
+#include "files/settings.h"
 #include "media/media_fixtures.h"
 #include "support/test_paths.h"
+#include "timing/timing_rig.h"
 
 namespace tle::test {
 namespace {
@@ -439,6 +443,19 @@ protected:
         return std::nullopt;
     }
 
+    // The play cursor in ms, once the status line of Scroll Lock shows MS; nothing when it does not
+    // within a few seconds.
+    std::optional<int64_t> PlayPosBecomes(const std::string& window, int64_t ms) {
+        std::optional<int64_t> at;
+        WaitUntil(
+            [&] {
+                at = SoundAt(window);
+                return at == ms;
+            },
+            5s);
+        return at;
+    }
+
     QImage Shot(const std::string& path) {
         X("import -window root " + path);
         return QImage(QString::fromStdString(path));
@@ -560,6 +577,182 @@ TEST_F(PlayingEndToEnd, TheToolWindowShiftsEverySubtitleUndoTakesItBackAndTheTex
     EXPECT_EQ(Quit(main), std::optional<int>(0));
     EXPECT_EQ(ReadBytes(Subtitles()), kSpeakingAss);
     EXPECT_TRUE(WorkingFiles().empty());
+}
+
+// The timing engine's own edits on a copy of the subtitle file, with the magnets the program found
+// for the film: what the program's file must hold after the same keys and drags. The program and
+// this copy share the core; what the run checks is that each key and drag reached it at the
+// expected place, on the expected subtitle, and that the file followed.
+class Replay {
+public:
+    // SUBTITLES as the program opened it; the film's .ws, .ai and conditioned .wav the program wrote.
+    bool Load(const std::string& subtitles, const std::string& ws, const std::string& ai,
+              const std::string& wav) {
+        const std::string base = (m_dir.Path() / "说话").string();
+        std::filesystem::copy_file(subtitles, base + ".ass");
+        std::filesystem::copy_file(ws, base + ".ws");
+        LoadRequest request;
+        request.BaseName = base;
+        request.WsFileName = base + ".ws";
+        request.MinDuration = MinDuration(m_rig.settings.MinTimePosition);
+        m_rig.session.Files.SetRequest(request);
+        if (!LoadSubtitles(request, m_rig.doc, m_rig.timeline, m_rig.dialogs).ok) return false;
+        Analysis analysis;
+        if (!LoadAnalysis(ws, ai, Settings{}.ReadDelay, analysis, wav)) return false;
+        m_rig.magnets.In = std::move(analysis.MagnetsIn);
+        m_rig.magnets.Out = std::move(analysis.MagnetsOut);
+        m_rig.place.MediaLength = static_cast<Centis>(std::filesystem::file_size(ws) / 2);
+        return true;
+    }
+
+    // The play cursor at MS, the pointer over the picture (ABOVEPICTURE) or below it; the subtitle
+    // under the play cursor is in focus and under the cursor the view draws. False when none is.
+    bool At(int64_t ms, bool abovePicture = true) {
+        m_rig.place.PlayPos = ms;
+        m_rig.place.MouseY = abovePicture ? 0 : 2;
+        m_rig.place.VideoWindHeight = 1;
+        const int under = CoveringSub(m_rig.timeline.WavSelect, ms / 10);
+        m_rig.timeline.CursorSub = under;
+        m_rig.doc.SubCurr = under;
+        return under >= 0;
+    }
+
+    TimingEngine& Engine() { return m_rig.engine; }
+    // Remembers the document and its map, to come back to them when the program undoes an edit.
+    void Mark() {
+        m_markDoc = m_rig.doc;
+        m_markTimeline = m_rig.timeline;
+    }
+    void BackToMark() {
+        m_rig.doc = m_markDoc;
+        m_rig.timeline = m_markTimeline;
+    }
+    const std::vector<TSub>& Subs() const { return m_rig.doc.Subs; }
+    // The copy's file now; with SAVE, written first as the program writes it on leaving.
+    std::string File(bool save = false) {
+        if (save) {
+            m_rig.doc.SubsDirty = true;
+            m_rig.session.Files.Save();
+        }
+        return ReadBytes((m_dir.Path() / "说话.ass").string());
+    }
+
+private:
+    TempDir m_dir;
+    SessionRig m_rig{/*fakeFiles=*/false};
+    Document m_markDoc;
+    Timeline m_markTimeline;
+};
+
+// Timing by hand on the speaking film: the pointer plays it a moment and pauses it over the picture,
+// the keys jump the play cursor to known moments and edit there, Ctrl+Z takes the last edit back, a
+// drag on the wave panel moves a subtitle, and after the quit the file holds what the timing
+// engine makes of the same edits. The magnets pull the in-point set at 4.5 s onto the speech.
+// Off until the editing keys and the wave panel's mouse reach the timing engine in the window.
+TEST_F(PlayingEndToEnd, DISABLED_KeysAndADragOnTheWavePanelTimeTheSubtitlesAndTheFileHoldsTheResult) {
+    MakeSpeakingFilm();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string main = StartEditing();
+    ASSERT_FALSE(main.empty()) << "editing never began; tarvik said:\n" << Log();
+    const QRect window = WindowPlace(main);
+    ASSERT_FALSE(window.isEmpty());
+    Replay replay;
+    ASSERT_TRUE(
+        replay.Load(Subtitles(), m_dir.File("说话.ws"), m_dir.File("说话.ai"), m_dir.File("说话.wav")));
+
+    const QPoint paused(window.center().x(), window.top() + 100);  // the pause zone, over the picture
+    const auto pointer = [&](QPoint at) {
+        X("xdotool mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()));
+    };
+    const auto keys = [&](const std::string& names) { X("xdotool key " + names); };
+    pointer(paused);
+    X("xdotool windowfocus --sync " + main);
+    keys("Scroll_Lock");
+    ASSERT_TRUE(SoundAt(main).has_value()) << "no status line: " << X("xdotool getwindowname " + main);
+
+    // A moment of play, normal speed forwards, then paused again short of the first subtitle.
+    pointer(paused + QPoint(400, 0));
+    std::this_thread::sleep_for(700ms);
+    pointer(paused);
+    // A: two seconds back, not below 0. R: on to the next subtitle's start.
+    keys("a a a");
+    ASSERT_EQ(PlayPosBecomes(main, 0), std::optional<int64_t>(0));
+    keys("r");
+    ASSERT_EQ(PlayPosBecomes(main, 1500), std::optional<int64_t>(1500));
+
+    // G: two seconds on, inside the first subtitle; K: its out-point here.
+    keys("g");
+    ASSERT_EQ(PlayPosBecomes(main, 3500), std::optional<int64_t>(3500));
+    keys("k");
+    ASSERT_TRUE(replay.At(3500));
+    replay.Engine().CutOutAt(350);
+    ASSERT_EQ(replay.Subs()[0].TimeOut, 350);
+
+    // R: the second subtitle's start; J: its in-point here, pulled onto the speech by a magnet.
+    keys("r");
+    ASSERT_EQ(PlayPosBecomes(main, 4500), std::optional<int64_t>(4500));
+    keys("j");
+    ASSERT_TRUE(replay.At(4500));
+    replay.Engine().CutInAt(450);
+    EXPECT_NE(replay.Subs()[1].TimeIn, 450) << "no magnet near 4.5 s: the run shows no snap";
+
+    // G, then X: the second subtitle is cut in two, and the file is written at once.
+    keys("g");
+    ASSERT_EQ(PlayPosBecomes(main, 6500), std::optional<int64_t>(6500));
+    keys("x");
+    ASSERT_TRUE(replay.At(6500));
+    replay.Engine().Shear(1);
+    ASSERT_EQ(replay.Subs().size(), 3u);
+    const std::string afterSplit = replay.File();
+    EXPECT_TRUE(FileHolds(Subtitles(), afterSplit, 10s)) << "after X the file holds:\n"
+                                                         << ReadBytes(Subtitles()) << "expected:\n"
+                                                         << afterSplit;
+
+    // C: the part under the play cursor joins the one before it again, with a line break; Ctrl+Z
+    // takes the join back.
+    keys("c");
+    replay.Mark();
+    ASSERT_TRUE(replay.At(6500));
+    replay.Engine().Joint(2);
+    ASSERT_EQ(replay.Subs().size(), 2u);
+    EXPECT_EQ(replay.Subs()[1].Dialogue.find("\\N") != std::string::npos, true) << replay.Subs()[1].Dialogue;
+    EXPECT_TRUE(FileHolds(Subtitles(), replay.File(), 10s)) << "after C the file holds:\n"
+                                                            << ReadBytes(Subtitles());
+    keys("ctrl+z");
+    replay.BackToMark();
+    EXPECT_TRUE(FileHolds(Subtitles(), afterSplit, 10s)) << "Ctrl+Z did not take the join back:\n"
+                                                         << ReadBytes(Subtitles());
+
+    // A, A: back into the first subtitle, whose span the wave panel shows from its left edge on (the
+    // view starts at 0 while the play cursor lies within its first width). A drag in the panel's
+    // upper zone, 40 pixels to the right, moves the subtitle under the pointer 40 points later, as
+    // far as the magnets and the rules let it.
+    keys("a a");
+    ASSERT_EQ(PlayPosBecomes(main, 2500), std::optional<int64_t>(2500));
+    LayoutInput input;
+    input.AppState = 5;
+    input.ClientWidth = window.width();
+    input.ClientHeight = window.height();
+    const LayoutRect panel = ComputeFormLayout(input).PanelWav;
+    ASSERT_GE(panel.Width, 2500 / 5) << "the view would not start at 0";
+    const int point = (replay.Subs()[0].TimeIn + replay.Subs()[0].TimeOut) / 2;
+    const QPoint grab(window.left() + panel.Left + point, window.top() + panel.Top + 30);
+    pointer(grab);
+    X("xdotool mousedown 1");
+    pointer(grab + QPoint(40, 0));
+    X("xdotool mouseup 1");
+    ASSERT_TRUE(replay.At(2500, /*abovePicture=*/false));
+    replay.Engine().Move(1, 40);
+    EXPECT_GT(replay.Subs()[0].TimeIn, 150);
+
+    EXPECT_EQ(Quit(main), std::optional<int>(0)) << Log();
+    const std::string expected = replay.File(/*save=*/true);
+    EXPECT_EQ(ReadBytes(Subtitles()), expected);
+    EXPECT_TRUE(WorkingFiles().empty());
+    // The texts: the first untouched, the second cut in two at a space, nothing lost.
+    ASSERT_EQ(replay.Subs().size(), 3u);
+    EXPECT_EQ(replay.Subs()[0].Dialogue, "Every line appears");
+    EXPECT_EQ(replay.Subs()[1].Dialogue + replay.Subs()[2].Dialogue, "The sound is the clock");
 }
 
 }  // namespace
