@@ -43,7 +43,10 @@ Editor::Editor(EditorPorts ports)
       m_toolActions(ToolsContext{m_session.Doc, m_session.Timeline, m_session.Engine, *m_engineViews,
                                  m_session.Files, ports.Dialogs, m_history, m_session.Settings,
                                  ports.Runner}),
-      m_tips(m_tipsBar, ports.Time, ports.Dialogs) {
+      m_tips(m_tipsBar, ports.Time, ports.Dialogs),
+      m_input(InputTargets{m_session.Engine, m_session.Doc, m_session.Timeline, m_session.Place,
+                           m_session.Settings, m_settings, *m_engineViews, m_control, m_playback, m_playMedia,
+                           m_waveView, m_history, m_stats}) {
     m_view.Caption = std::string(HomeCaption);
     // Every write of the subtitle file measures the timings against the magnets again.
     m_session.Writer.SetAfterSave([this] { m_session.Engine.ToleranceCreat(); });
@@ -82,7 +85,7 @@ void Editor::CloseWhenIdle() {
 void Editor::TransForm1State(int state) {
     switch (state) {
         case 1:
-            if (m_appState >= 4 && (WaveDragging || BackgroundDown)) return;
+            if (m_appState >= 4 && (WaveDragging() || BackgroundDown())) return;
             if (m_appState >= 4) {
                 LeaveEditing();
             } else {
@@ -137,8 +140,9 @@ void Editor::LeaveEditing() {
         ReleaseSound();
     }
     m_view.Caption = std::string(HomeCaption);
-    BackgroundDown = false;
-    WaveDragging = false;
+    m_input.Window().BackgroundDown = false;
+    m_input.Wave().WaveDragging = false;
+    Doc().SubsAtGrab.clear();
     m_files.FilesReady = false;
     Timeline().Tolerances.clear();
     m_view.PanelTips = m_view.PanelMainState = true;

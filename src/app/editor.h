@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "files/settings_store.h"
 #include "input/form_keys.h"
 #include "input/input_events.h"
+#include "input/interaction.h"
 #include "input/pointer_step.h"
 #include "platform/background_work.h"
 #include "platform/clock.h"
@@ -145,11 +147,13 @@ public:
     // size and the magnets.
     void ClickToolbar(ToolbarImage image);
 
-    // Keys: the application-wide hook decides the window keys (true when it used the key); the form
-    // handlers follow it for every key the main window gets.
+    // Keys: the application-wide hook runs the window keys and then the editing keys (true when the
+    // key was a command); the form handlers follow it for every key the main window gets.
     bool ApplicationEvents1Message(const KeyEvent& key);
     void FormKeyDown(const KeyEvent& key);
     void FormKeyUp(const KeyEvent& key);
+    // The wheel turned with the pointer at X, Y of the main window's client.
+    void FormMouseWheel(const WheelEvent& turn, int x, int y);
 
     // The tool window's controls (their names), while it is shown. Each edit is one step of undo.
     void ToolsTabShown(int tab, bool shiftHeld);  // 0 对齐, 1 帧率, 2 导入导出分割转换, 3 听写
@@ -213,9 +217,18 @@ public:
     // cursor back or on by a few seconds.
     void ImageWavLClick();
     void ImageWavRClick();
-    // The pointer enters or leaves the wave panel.
+    // The mouse on the wave panel, in the panel's pixels: clicks set points, presses above and below
+    // the middle band drag, hovering moves the focus; entering it stops playback.
+    void PaintWavMouseDown(const PointerEvent& e);
+    void PaintWavMouseMove(const PointerEvent& e);
+    void PaintWavMouseUp(const PointerEvent& e);
     void PaintWavMouseEnter();
     void PaintWavMouseLeave();
+    // The mouse on the window's background and the pictures beside the video, in client pixels:
+    // clicks at the play cursor or the drawn cursor, or a scrub drag.
+    void FormMouseDown(const PointerEvent& e);
+    void FormMouseMove(const PointerEvent& e);
+    void FormMouseUp();
     // A click on the picture edits at the play cursor.
     void WMPonClick(PlayerButton button);
     // The progress bar: the caps jump to the start and near the end; a press on the track jumps to
@@ -258,8 +271,8 @@ public:
     bool WaveReaderOpen() const { return m_waveReader != nullptr; }
 
     // Held mouse buttons that make leaving editing wait.
-    bool WaveDragging = false;
-    bool BackgroundDown = false;
+    bool WaveDragging() const { return m_input.WaveDragging(); }
+    bool BackgroundDown() const { return m_input.BackgroundDown(); }
 
 private:
     class EngineViews;
@@ -278,6 +291,7 @@ private:
     void EscapeAtHome();
     void BackToWindow();
     void SwitchFullScreen();
+    void FitToPicture();
     void CloseWhenIdle();
 
     // Entering editing, step by step.
@@ -328,6 +342,14 @@ private:
     void ShowTips();
     void ShowWavNow();
 
+    // The keyboard and the mouse.
+    int PanelY() const { return m_session.Place.MouseY - m_inputLayout.PanelWavTop; }
+    void PointerAt(int x, int y);
+    void ShowMouseIcon(int numb);
+    void ShowWaveOutcome(const WaveMouseOutcome& out);
+    void ShowWindowOutcome(const WindowMouseOutcome& out);
+    void ShowWaveCursor(WaveCursor cursor);
+
     // Playback and the pointer.
     void ShowPointer(const PointerOutcome& outcome);
     void ShowToolbarPictures(const ToolbarState& state);
@@ -368,6 +390,10 @@ private:
     ToolsWindowActions m_toolActions;  // the tool window's controls at work
     TipsBar m_tipsBar;                 // the tips bar and the rest reminder
     TipsReminder m_tips;
+    // The keyboard, the wheel and the mouse; declared after everything they act on.
+    Interaction m_input;
+    InputLayout m_inputLayout;  // where the wave panel and the captions lie, for the input
+    std::optional<WaveCursor> m_shownWaveCursor;
 
     // The window: what it shows and what it was last told, the display tick's memory, its client.
     FormView m_view;
@@ -389,7 +415,6 @@ private:
     bool m_preparing = false;
     bool m_closeRequested = false;  // the window closes once the set-up is over
     bool m_destroyed = false;
-    bool m_altRepaintLatch = false;
     std::atomic<bool> m_cancel = false;  // the preparation stops soon: the window is closing
 };
 

@@ -1,4 +1,7 @@
-// The keys every state of the window answers: help, the other windows, the window modes, the bars.
+// The keys: first those every state of the window answers (help, the other windows, the window
+// modes, the bars, undo), then the editing keys of the open file.
+#include <cmath>
+
 #include "app/editor.h"
 
 namespace tle {
@@ -11,8 +14,18 @@ bool Editor::ApplicationEvents1Message(const KeyEvent& key) {
     context.FullScreen = m_ports.Host.FullScreen();
     context.BarsShown = m_view.PanelMainState;
     const FormKeyCommand command = DecideFormKey(key, context);
-    RunKeyCommand(command);
-    return command != FormKeyCommand::None;
+    if (command != FormKeyCommand::None) {
+        RunKeyCommand(command);
+        return true;
+    }
+    KeyContext keys;
+    keys.AppState = m_appState;
+    keys.OtherWindowOpen = context.OtherWindowOpen;
+    keys.CursorSub = Timeline().CursorSub;
+    keys.Modes = m_playback.Modes;
+    const KeyOutcome out = m_input.Keys().KeyMessage(key, keys, m_ports.Host.PlayerHasFocus());
+    if (out.Toolbar) ClickToolbar(*out.Toolbar);
+    return out.Command != KeyCommand::None;
 }
 
 void Editor::RunKeyCommand(FormKeyCommand command) {
@@ -42,6 +55,9 @@ void Editor::RunKeyCommand(FormKeyCommand command) {
             return;
         case FormKeyCommand::FitWindow:
             host.FitWindow();
+            return;
+        case FormKeyCommand::FitToPicture:
+            FitToPicture();
             return;
         case FormKeyCommand::ToggleToolbar:
             m_view.PanelMainState = !m_view.PanelMainState;
@@ -80,6 +96,15 @@ void Editor::BackToWindow() {
     ShowBars();
 }
 
+// The window as wide as the picture's shape asks at the picture's present height, so that no bars
+// show beside it.
+void Editor::FitToPicture() {
+    if (m_media.VideoSourceHeight <= 0) return;
+    const double width = static_cast<double>(m_media.VideoSourceWidth) / m_media.VideoSourceHeight *
+                         m_session.Place.VideoWindHeight;
+    if (width >= 1) m_ports.Host.FitClientWidth(static_cast<int>(std::nearbyint(width)));
+}
+
 // At home there is no editing state to return to: bring back the border and the bars only.
 void Editor::EscapeAtHome() {
     if (m_ports.Host.FullScreen()) m_ports.Host.SetFullScreen(false);
@@ -89,15 +114,17 @@ void Editor::EscapeAtHome() {
     m_ports.Host.FormResize();
 }
 
-// Alt makes the next display tick draw the whole wave panel, once until the tips timer ticks.
+// Alt (or a key while the picture has the focus) makes the next display tick draw the whole wave
+// panel, once until the tips timer ticks; over the wave panel the cursor follows Shift and Ctrl.
 void Editor::FormKeyDown(const KeyEvent& key) {
-    if (key.Key != vk::Menu || m_appState <= 4 || m_altRepaintLatch) return;
-    m_altRepaintLatch = true;
-    m_waveView.LastShownPos = -100;
-    m_waveView.FullRepaint = true;
+    const FormKeyOutcome out =
+        m_input.Keys().FormKeyDown(key, m_appState, m_ports.Host.PlayerHasFocus(), PanelY());
+    if (out.WaveCursor) ShowWaveCursor(out.WaveCursor->Cursor);
 }
 
-// The wave panel's cursor follows the held keys once the pointer is handled over the panel.
-void Editor::FormKeyUp(const KeyEvent&) {}
+void Editor::FormKeyUp(const KeyEvent& key) {
+    const FormKeyOutcome out = m_input.Keys().FormKeyUp(key, PanelY());
+    if (out.WaveCursor) ShowWaveCursor(out.WaveCursor->Cursor);
+}
 
 }  // namespace tle

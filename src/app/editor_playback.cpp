@@ -23,7 +23,7 @@ void Editor::Timer2GetMouseXYTimer(const PointerSample& at) {
     in.ClientWidth = m_clientWidth;
     in.CaptionLine = m_captionLine;
     in.OverWave = m_session.Place.MouseOverWave;
-    in.BackgroundDown = BackgroundDown;
+    in.BackgroundDown = BackgroundDown();
     const PointerOutcome o = PointerStep(m_pointer, m_playback, m_session.Place, in, m_settings);
     if (o.FullRepaint) m_waveView.FullRepaint = true;
     ShowPointer(o);
@@ -42,7 +42,8 @@ void Editor::ShowPointer(const PointerOutcome& o) {
     look.PlayerCursor = o.PlayerCursor;
     look.BackgroundPlayerCursor = o.InVideoArea;
     look.WindowDefaultCursor = o.BelowCaptionLine;
-    look.MouseIcon = o.MouseIcon;
+    // No picture from the step leaves the one the wave panel or the background showed.
+    look.MouseIcon = o.MouseIcon != 0 ? o.MouseIcon : m_shownLook.MouseIcon;
     if (look == m_shownLook) return;
     m_shownLook = look;
     m_ports.Ticks.ShowPointer(look);
@@ -88,27 +89,11 @@ void Editor::VideoGoto(int64_t point) {
     m_waveView.FullRepaint = true;
 }
 
-void Editor::ImageWavLClick() {
-    const int64_t step = WaveButtonStep(m_session.Place.PanelWavWidth);
-    VideoGoto(std::max<int64_t>(m_session.Place.PlayPos - step, 0));
-}
-
-void Editor::ImageWavRClick() {
-    VideoGoto(m_session.Place.PlayPos + WaveButtonStep(m_session.Place.PanelWavWidth));
-}
-
-void Editor::PaintWavMouseEnter() {
-    m_session.Place.MouseOverWave = true;
-}
-
-void Editor::PaintWavMouseLeave() {
-    m_session.Place.MouseOverWave = false;
-}
-
 void Editor::WMPonClick(PlayerButton button) {
     if (m_appState < 5) return;
     tle::WMPonClick(m_session.Engine, Timeline().CursorSub, m_session.Place.PlayPos, button,
                     m_stats.ClickCount);
+    m_history.Record();  // one click, one step of undo
 }
 
 ProgressBarPlace Editor::PanelPlayPostResize(int width) {

@@ -112,6 +112,12 @@ FormLayout Editor::FormLayoutFor(const LayoutMeasures& measures) {
     place.PanelWavWidth = out.PanelWav.Width;
     place.VideoWindHeight = out.VideoFillsParent ? measures.ClientHeight : out.VideoWind.Height;
     m_captionLine = out.PanelWav.Top - measures.LabelStrHeight - 4;
+    // The wheel's step doubles over the picture: up to its visible bottom edge, not the part of the
+    // enlarged picture hidden behind the captions.
+    const int pictureBottom =
+        out.VideoFillsParent ? measures.ClientHeight : out.VideoWind.Top + out.VideoWind.Height;
+    m_inputLayout = {out.PanelWav.Top, out.PanelWav.Width, out.PanelWav.Height, measures.LabelStrHeight,
+                     pictureBottom};
     m_waveDisplay.Resize(std::max(out.PanelWav.Width, 0), std::max(out.PanelWav.Height, 0));
     if (out.RequestFullRepaint) {
         m_waveView.FullRepaint = true;

@@ -12,7 +12,7 @@ void Editor::Timer4ShowWavTimer() {
     const int64_t lastBegin = place.LastBeginPoint;
     const int64_t lastCursor = place.LastCursorPoint;
     const bool fullRepaint = m_waveView.FullRepaint;
-    if (!m_waveDisplay.Tick(WaveDragging)) return;
+    if (!m_waveDisplay.Tick(WaveDragging())) return;
     ShowClock();
     ShowWaveChanges(lastBegin, lastCursor, fullRepaint);
     m_progress = tle::PanelPlayPostResize(ProgressSizes(), place.MediaLength, place.PlayPos);
@@ -68,11 +68,11 @@ void Editor::Timer4RemindTimer() {
         m_appState,
         m_view.PanelTips,
         m_view.ProgressBar1,
-        WaveDragging,
-        BackgroundDown,
+        WaveDragging(),
+        BackgroundDown(),
         {m_stats.KeyCount, m_stats.ClickCount, m_stats.WheelCount, m_stats.DragCount, m_stats.MagnetCount}};
     const RemindTickResult result = m_tips.Timer4RemindTimer(context);
-    if (result.Ran) m_altRepaintLatch = false;
+    if (result.Ran) m_input.Keys().Timer4RemindTimer();
     if (result.ShowBars) m_view.PanelTips = m_view.PanelMainState = true;
     ShowTips();
 }

@@ -7,6 +7,8 @@
 #include "app/layout.h"
 #include "files/settings.h"
 #include "input/input_events.h"
+#include "input/wave_cursor.h"
+#include "input/window_mouse.h"
 #include "playback/progress_bar.h"
 #include "timing/caption_labels.h"
 
@@ -37,6 +39,9 @@ public:
     virtual void SetFullScreen(bool on) = 0;
     // The window's first size, centred on its screen.
     virtual void FitWindow() = 0;
+    // A normal window with a border whose client is WIDTH wide, moved left where it would leave the
+    // screen.
+    virtual void FitClientWidth(int width) = 0;
     // The settings window and the tool window (or a box) are open and have the keys.
     virtual bool OtherWindowOpen() const = 0;
 
@@ -51,6 +56,8 @@ public:
     virtual void Close() = 0;
     // The keys held down at this moment (the sound opens quieter while Shift or Ctrl is held).
     virtual HeldKeys KeysHeld() const = 0;
+    // The picture has the keyboard focus (a key then makes the next tick draw everything).
+    virtual bool PlayerHasFocus() const = 0;
 };
 
 // The three running captions above the wave panel.
@@ -84,8 +91,13 @@ public:
     virtual void ShowCaption(CaptionSlot slot, const CaptionLabel& label) = 0;
     // Columns FROMX..TOX of the wave panel are painted again.
     virtual void RepaintWave(int fromX, int toX) = 0;
-    // The pointer's cursor over the wave panel (1..15, Form1Cursors).
-    virtual void ShowWaveCursor(int cursor) = 0;
+    // The pointer's cursor over the wave panel: which click or drag a press there starts.
+    virtual void ShowWaveCursor(WaveCursor cursor) = 0;
+    // The toolbar's mouse pictures: NUMB (1..8) shows, the others hide.
+    virtual void ShowMouseIcon(int numb) = 0;
+    // The main window's cursor after a press or move on its background (kUnchanged leaves it); with
+    // PLAYERDEFAULT the picture's cursor becomes the default one too.
+    virtual void ShowWindowCursor(WindowCursor cursor, bool playerDefault) = 0;
     // The progress bar's played part and marker.
     virtual void ShowProgress(const ProgressBarPlace& place) = 0;
     virtual void ShowPointer(const PointerLook& look) = 0;

@@ -41,7 +41,7 @@ FormKeyCommand DecideFormKey(const KeyEvent& key, const FormKeyContext& c) {
         case vk::F11:
             return FormKeyCommand::SwitchFullScreen;
         case vk::Grave:
-            return c.AppState <= 1 ? FormKeyCommand::FitWindow : FormKeyCommand::None;
+            return c.AppState <= 1 ? FormKeyCommand::FitWindow : FormKeyCommand::FitToPicture;
         case vk::Tab:
             return Tab(c);
         case vk::Escape:

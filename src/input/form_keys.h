@@ -14,6 +14,7 @@ enum class FormKeyCommand {
     ShowToolsWindow,   // F9
     SwitchFullScreen,  // F11
     FitWindow,         // the grave key at home: the window's first size, centred
+    FitToPicture,      // the grave key with a file open: the window as wide as the picture asks
     ToggleToolbar,     // Tab at home
     HideBars,          // Tab while editing with the bars shown
     ShowBars,          // Tab with the bars hidden

@@ -157,6 +157,18 @@ void TForm1::FitWindow() {
     FormResize();
 }
 
+void TForm1::FitClientWidth(int width) {
+    if (isFullScreen() || isMaximized()) showNormal();
+    QCoreApplication::processEvents();
+    resize(width, height());
+    QCoreApplication::processEvents();
+    const QRect screen =
+        (this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (frame.right() > screen.right())
+        move(std::max(screen.right() + 1 - frame.width(), screen.left()), y());
+}
+
 bool TForm1::OtherWindowOpen() const {
     return QApplication::activeModalWidget() != nullptr;
 }
@@ -253,9 +265,11 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (KeyEventFilter(event)) return true;
-    if (CaptionDoubleClicked(watched, event)) return true;
+    KeyEventFilter(event);
+    WheelEventFilter(watched, event);
+    if (ControlEvent(watched, event)) return true;
     if (watched == PaintWav) return WavePanelEvent(*event) || QWidget::eventFilter(watched, event);
+    BackgroundMouse(watched, *event);
     if (watched == PaintBoxToler) return ToleranceChartEvent(*event) || QWidget::eventFilter(watched, event);
     if (watched == VideoWind && VideoEvent(*event)) return true;
     if (ProgressBarEvent(watched, *event) || WaveButtonEvent(watched, *event)) return true;
@@ -272,26 +286,36 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Every key of the application while the main window is the active one; a key the focused control
-// leaves goes on to its parents, and the editor hears it once.
-bool TForm1::KeyEventFilter(QEvent* event) {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
-    if (!isActiveWindow()) return false;
+// leaves goes on to its parents, and the editor hears it once. The key always goes on to the control
+// that has the focus.
+void TForm1::KeyEventFilter(QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return;
+    if (!isActiveWindow()) return;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key == m_lastKey && key->timestamp() == m_lastKeyTime) return false;
+    if (key == m_lastKey && key->timestamp() == m_lastKeyTime) return;
     m_lastKey = key;
     m_lastKeyTime = key->timestamp();
     if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_ScrollLock && !key->isAutoRepeat())
         m_scrollLock = !m_scrollLock;
-    if (event->type() == QEvent::KeyPress) return ForwardKey(*key);
-    m_editor->FormKeyUp(TranslateKey(*key));
-    return false;
+    if (event->type() == QEvent::KeyPress) {
+        ForwardKey(*key);
+    } else {
+        m_editor->FormKeyUp(HeldNow(TranslateKey(*key)));
+    }
 }
 
 bool TForm1::ForwardKey(const QKeyEvent& event) {
     const KeyEvent key = TranslateKey(event);
     const bool used = m_editor->ApplicationEvents1Message(key);
-    m_editor->FormKeyDown(key);
+    m_editor->FormKeyDown(HeldNow(key));
     return used;
+}
+
+// The wave panel's cursor follows Shift and Ctrl as they are now: a key event for Shift itself may
+// or may not count it as held, depending on the window system.
+KeyEvent TForm1::HeldNow(KeyEvent key) const {
+    if (key.Key == vk::Shift || key.Key == vk::Control) key.Held = KeysHeld();
+    return key;
 }
 
 // The home screen's links open after the click has been handled: the open sequence runs a while.

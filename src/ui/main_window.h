@@ -60,6 +60,7 @@ public:
     bool FullScreen() const override;
     void SetFullScreen(bool on) override;
     void FitWindow() override;
+    void FitClientWidth(int width) override;
     bool OtherWindowOpen() const override;
     void ShowHelp() override;
     Settings ShowSetupWindow(const Settings& shown) override;
@@ -67,12 +68,15 @@ public:
     std::string AskMediaFile() override;
     void Close() override;
     HeldKeys KeysHeld() const override;
+    bool PlayerHasFocus() const override;
 
     // TickView.
     void ShowClock(const std::string& text) override;
     void ShowCaption(CaptionSlot slot, const CaptionLabel& label) override;
     void RepaintWave(int fromX, int toX) override;
-    void ShowWaveCursor(int cursor) override;
+    void ShowWaveCursor(WaveCursor cursor) override;
+    void ShowMouseIcon(int numb) override;
+    void ShowWindowCursor(WindowCursor cursor, bool playerDefault) override;
     void ShowProgress(const ProgressBarPlace& place) override;
     void ShowPointer(const PointerLook& look) override;
     void RepaintToleranceChart() override;
@@ -84,6 +88,7 @@ public:
 
     // A key pressed in the main window, translated and handed to the editor; true when it was used.
     bool ForwardKey(const QKeyEvent& event);
+    KeyEvent HeldNow(KeyEvent key) const;
     void FormShow();
 
     // Controls, named as the program names them.
@@ -139,7 +144,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool CaptionDoubleClicked(QObject* watched, QEvent* event);
+    // The captions' double clicks and the dictation field's focus, for the editor.
+    bool ControlEvent(QObject* watched, QEvent* event);
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -159,7 +165,10 @@ private:
     void ConnectTimers();
     void ConnectTools();
     bool ClickedLabel(QObject* watched);
-    bool KeyEventFilter(QEvent* event);
+    void KeyEventFilter(QEvent* event);
+    void WheelEventFilter(QObject* watched, QEvent* event);
+    bool WavePanelMouse(const QEvent& event);
+    void BackgroundMouse(QObject* watched, const QEvent& event);
     bool PaintWavePanel(const QPaintEvent& event);
     bool PaintToleranceChart(const QPaintEvent& event);
     bool WavePanelEvent(const QEvent& event);
@@ -194,6 +203,8 @@ private:
     bool m_scrollLock = false;          // Scroll Lock, as its presses in our windows switched it
     const QEvent* m_lastKey = nullptr;  // a key the focused control leaves goes on to its parents
     quint64 m_lastKeyTime = 0;
+    const QWidget* m_lastWheel = nullptr;  // the wheel event goes on to the parents: heard once
+    quint64 m_lastWheelTime = 0;
     bool m_shownOnce = false;
 };
 

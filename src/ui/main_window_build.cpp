@@ -31,6 +31,7 @@ constexpr int kHomeTextIndent = 18;  // the open link and the recent files start
 void TForm1::BuildHome() {
     ImageBackground = new Picture(QStringLiteral("ImageBackground"), Res("background"),
                                   QStringLiteral("字幕、视频拖放到窗体"), this);
+    ImageBackground->setMouseTracking(true);  // the cursors follow the pointer over the background
     VideoWind = new QWidget(this);
     VideoWind->setObjectName(QStringLiteral("VideoWind"));
     SetBackground(VideoWind, Qt::black);
@@ -89,6 +90,7 @@ void TForm1::BuildWavePanel() {
     PaintWav->setObjectName(QStringLiteral("PaintWav"));
     PaintWav->setAttribute(Qt::WA_OpaquePaintEvent);
     PaintWav->setAttribute(Qt::WA_Hover);  // enter and leave tell the editor where the pointer is
+    PaintWav->setMouseTracking(true);      // hovering moves the focus and sets the cursor
     ImageWavL = new Picture(QStringLiteral("ImageWavL"), Res("wav_l"), QString(), this);
     ImageWavR = new Picture(QStringLiteral("ImageWavR"), Res("wav_r"), QString(), this);
     ImageWavL->resize(150, 220);
@@ -183,6 +185,9 @@ void TForm1::BuildTips() {
     ButtonReadme = new QPushButton(QStringLiteral("说明"), PanelTips);
     ButtonReadme->setObjectName(QStringLiteral("ButtonReadme"));
     ButtonReadme->setGeometry(6, 6, 64, 29);
+    // Every key also reaches the focused control: the main window's own controls take no keys, so
+    // Space or an arrow is only the editor's command.
+    ButtonReadme->setFocusPolicy(Qt::NoFocus);
     StaticTextTips = Text("StaticTextTips", QStringLiteral("（提示）"), PanelTips);
     StaticTextTips->setAlignment(Qt::AlignCenter);
     QFont kai(KaiFamily());
@@ -196,6 +201,7 @@ void TForm1::BuildTips() {
     UpDownTips->setValue(0);
     UpDownTips->setWrapping(false);
     UpDownTips->setFixedSize(22, 35);
+    UpDownTips->setFocusPolicy(Qt::NoFocus);
     UpDownTips->setStyleSheet(
         QStringLiteral("QSpinBox { color: transparent; selection-color: transparent; }"));
     UpDownTips->installEventFilter(this);

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "ui/main_window.h"
 #include "ui/picture.h"
@@ -30,12 +31,43 @@ PlayerButton ButtonOf(Qt::MouseButton button) {
     return PlayerButton::kOther;
 }
 
+HeldKeys HeldOf(Qt::KeyboardModifiers held) {
+    return {held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
+            held.testFlag(Qt::AltModifier)};
+}
+
+PointerButton PointerButtonOf(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return PointerButton::Left;
+        case Qt::RightButton:
+            return PointerButton::Right;
+        case Qt::MiddleButton:
+            return PointerButton::Middle;
+        default:
+            return PointerButton::None;
+    }
+}
+
+// A mouse event at its place in WIDGET's pixels.
+PointerEvent PointerOf(const QMouseEvent& mouse, const QPoint& at) {
+    return {at.x(), at.y(), PointerButtonOf(mouse.button()), HeldOf(mouse.modifiers())};
+}
+
+bool IsPress(QEvent::Type type) {
+    // The second press of a double click is a press like the first.
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+}
+
 }  // namespace
 
 HeldKeys TForm1::KeysHeld() const {
-    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
-    return {held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
-            held.testFlag(Qt::AltModifier)};
+    return HeldOf(QGuiApplication::queryKeyboardModifiers());
+}
+
+bool TForm1::PlayerHasFocus() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == VideoWind || VideoWind->isAncestorOf(focus));
 }
 
 PointerSample TForm1::SamplePointer() const {
@@ -73,10 +105,44 @@ void TForm1::ShowPointer(const PointerLook& look) {
         ImageBackground->setCursor(Qt::ArrowCursor);
     }
     if (look.WindowDefaultCursor) setCursor(Qt::ArrowCursor);
-    if (look.MouseIcon >= 1 && look.MouseIcon <= 8) {
-        for (size_t i = 0; i < ImageMouse.size(); ++i)
-            ImageMouse[i]->setVisible(static_cast<int>(i) + 1 == look.MouseIcon);
+    if (look.MouseIcon >= 1 && look.MouseIcon <= 8) ShowMouseIcon(look.MouseIcon);
+}
+
+void TForm1::ShowMouseIcon(int numb) {
+    const std::array<bool, 8> shown = tle::ShowMouseIcon(numb);
+    for (size_t i = 0; i < ImageMouse.size(); ++i)
+        ImageMouse[i]->setVisible(shown[i]);
+}
+
+void TForm1::ShowWaveCursor(WaveCursor cursor) {
+    switch (cursor) {
+        case WaveCursor::kText:
+            PaintWav->setCursor(Qt::IBeamCursor);
+            return;
+        case WaveCursor::kDrag:
+            PaintWav->setCursor(Qt::OpenHandCursor);
+            return;
+        case WaveCursor::kMultiDrag:
+            PaintWav->setCursor(Qt::SizeAllCursor);
+            return;
+        case WaveCursor::kSizeWE:
+            PaintWav->setCursor(Qt::SizeHorCursor);
+            return;
+        case WaveCursor::kGroupDrag:
+            PaintWav->setCursor(m_cursors->Cursor(15));
+            return;
     }
+}
+
+void TForm1::ShowWindowCursor(WindowCursor cursor, bool playerDefault) {
+    if (cursor == WindowCursor::kDrag) {
+        setCursor(Qt::ClosedHandCursor);
+        ImageBackground->setCursor(Qt::ClosedHandCursor);
+    } else if (cursor == WindowCursor::kDefault) {
+        setCursor(Qt::ArrowCursor);
+        ImageBackground->setCursor(Qt::ArrowCursor);
+    }
+    if (playerDefault) VideoWind->setCursor(Qt::ArrowCursor);
 }
 
 void TForm1::ShowProgress(const ProgressBarPlace& place) {
@@ -126,8 +192,62 @@ bool TForm1::WavePanelEvent(const QEvent& event) {
             m_editor->PaintWavMouseLeave();
             return false;
         default:
-            return false;
+            return WavePanelMouse(event);
     }
+}
+
+bool TForm1::WavePanelMouse(const QEvent& event) {
+    const QEvent::Type type = event.type();
+    if (!IsPress(type) && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
+    const auto& mouse = static_cast<const QMouseEvent&>(event);
+    const PointerEvent e = PointerOf(mouse, mouse.position().toPoint());
+    if (IsPress(type)) {
+        m_editor->PaintWavMouseDown(e);
+    } else if (type == QEvent::MouseMove) {
+        m_editor->PaintWavMouseMove(e);
+    } else {
+        m_editor->PaintWavMouseUp(e);
+    }
+    return true;
+}
+
+// The window's background and the pictures beside the video (these only take presses), at the
+// pointer's place in the client. The pictures still hear their own clicks.
+void TForm1::BackgroundMouse(QObject* watched, const QEvent& event) {
+    const QEvent::Type type = event.type();
+    const bool background = watched == ImageBackground;
+    if (!background && watched != ImageScrL && watched != ImageScrR) return;
+    if (!background && !IsPress(type)) return;
+    if (!IsPress(type) && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return;
+    const auto& mouse = static_cast<const QMouseEvent&>(event);
+    const PointerEvent e =
+        PointerOf(mouse, static_cast<QWidget*>(watched)->mapTo(this, mouse.position().toPoint()));
+    if (IsPress(type)) {
+        m_editor->FormMouseDown(e);
+    } else if (type == QEvent::MouseMove) {
+        m_editor->FormMouseMove(e);
+    } else {
+        m_editor->FormMouseUp();
+    }
+}
+
+// Every wheel turn over the main window while it is the active one, heard once although it goes on
+// to the parents of the control under the pointer; it always goes on.
+void TForm1::WheelEventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Wheel || !watched->isWidgetType() || !isActiveWindow()) return;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != this) return;
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    if (wheel->timestamp() == m_lastWheelTime && m_lastWheel != nullptr && widget->isAncestorOf(m_lastWheel))
+        return;
+    m_lastWheel = widget;
+    m_lastWheelTime = wheel->timestamp();
+    const QPoint at = mapFromGlobal(wheel->globalPosition().toPoint());
+    WheelEvent turn;
+    turn.Delta = wheel->angleDelta().y();
+    turn.Held = HeldOf(wheel->modifiers());
+    turn.ButtonHeld = wheel->buttons() != Qt::NoButton;
+    m_editor->FormMouseWheel(turn, at.x(), at.y());
 }
 
 bool TForm1::PaintToleranceChart(const QPaintEvent& event) {

@@ -70,7 +70,7 @@ void TForm1::ConnectTools() {
 
 // A double-click on one of the three captions; false for every other event. Focus entering or
 // leaving the dictation field makes its text savable, as typing does (the event goes on).
-bool TForm1::CaptionDoubleClicked(QObject* watched, QEvent* event) {
+bool TForm1::ControlEvent(QObject* watched, QEvent* event) {
     if (watched == m_tools->EditSub &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         m_editor->EditSubTouched();

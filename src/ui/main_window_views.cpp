@@ -158,8 +158,4 @@ void TForm1::RepaintWave(int fromX, int toX) {
     PaintWav->update(QRect(fromX, 0, toX - fromX + 1, PaintWav->height()));
 }
 
-void TForm1::ShowWaveCursor(int cursor) {
-    PaintWav->setCursor(m_cursors->Cursor(cursor));
-}
-
 }  // namespace tle

@@ -2,6 +2,8 @@
 // window hands to the editor.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "editor_fakes.h"
 #include "input/form_keys.h"
 #include "support/test_paths.h"
@@ -166,7 +168,7 @@ TEST(FormKeys, DecisionsByState) {
         {vk::F11, 7, true, false, C::SwitchFullScreen},
         {vk::Grave, 0, false, true, C::FitWindow},
         {vk::Grave, 1, true, true, C::FitWindow},
-        {vk::Grave, 5, false, true, C::None},
+        {vk::Grave, 5, false, true, C::FitToPicture},
         {vk::F1, 5, false, true, C::ShowHelp},
         {vk::F8, 1, false, true, C::ShowSetupWindow},
         {vk::F9, 6, false, false, C::ShowToolsWindow},
@@ -218,10 +220,13 @@ TEST(FormKeys, TheEditorCarriesOutWhatTheKeysAskFor) {
     EXPECT_EQ(f.host.setupShown, 0);
     f.host.RunPosted();
     EXPECT_EQ(f.host.setupShown, 1);
-    // The grave key fits only the home screen; a letter is not for these keys.
-    EXPECT_FALSE(f.editor->ApplicationEvents1Message({vk::Grave, {}}));
-    EXPECT_FALSE(f.editor->ApplicationEvents1Message({'F', {}}));
+    // With a file open the grave key fits the window's width to the picture's shape.
+    EXPECT_TRUE(f.editor->ApplicationEvents1Message({vk::Grave, {}}));
     EXPECT_EQ(f.host.fitted, 0);
+    const MediaInfo& media = f.editor->Media();
+    const double width = static_cast<double>(media.VideoSourceWidth) / media.VideoSourceHeight *
+                         f.editor->Session().Place.VideoWindHeight;
+    EXPECT_EQ(f.host.clientWidth, static_cast<int>(std::nearbyint(width)));
     // Esc with the bars in a window closes the file; at home Tab flips the toolbar.
     f.editor->ApplicationEvents1Message({vk::Escape, {}});
     EXPECT_EQ(f.editor->AppState(), 1);

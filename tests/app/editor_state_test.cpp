@@ -206,18 +206,25 @@ TEST(EditorStates, ReturningHomeWaitsForHeldMouseButtonsThenSaves) {
     EditorFixture f;
     f.Open();
     ASSERT_EQ(f.editor->AppState(), 5);
+    const FormLayout layout = f.editor->FormLayoutFor(Client(1280, 800));
+    f.editor->Timer4ShowWavTimer();
+    ASSERT_GE(f.Line().CursorSub, 0);
     f.Doc().SubCurr = 1;
-    f.editor->WaveDragging = true;
+    // A drag on the wave panel: a press above its middle band.
+    f.editor->PaintWavMouseDown({100, 10, PointerButton::Left, {}});
+    ASSERT_TRUE(f.editor->WaveDragging());
     f.editor->TransForm1State(1);
     EXPECT_EQ(f.editor->AppState(), 5);
     EXPECT_TRUE(f.player.isOpen);
-    f.editor->WaveDragging = false;
-    f.editor->BackgroundDown = true;
+    f.editor->PaintWavMouseUp({100, 10, PointerButton::Left, {}});
+    // A scrub drag on the background, just above the captions.
+    f.editor->FormMouseDown({300, layout.PanelWav.Top - 40, PointerButton::Left, {}});
+    ASSERT_TRUE(f.editor->BackgroundDown());
     f.editor->TransForm1State(1);
     EXPECT_EQ(f.editor->AppState(), 5);
     EXPECT_FALSE(f.Line().Tolerances.empty());
     EXPECT_FALSE(f.SubtitlesSaved());
-    f.editor->BackgroundDown = false;
+    f.editor->FormMouseUp();
     f.editor->TransForm1State(1);
     EXPECT_EQ(f.editor->AppState(), 1);
     EXPECT_TRUE(f.SubtitlesSaved());
@@ -371,10 +378,13 @@ TEST(EditorOpening, HomeButtonWithShiftDeletesOnlyTheCompanions) {
     ASSERT_EQ(f.editor->AppState(), 5);
     f.editor->ImageHomeClick(/*lightPixel=*/false, /*shiftHeld=*/true);
     EXPECT_EQ(f.editor->AppState(), 5) << "a click on a dark pixel does nothing";
-    f.editor->WaveDragging = true;
+    f.editor->FormLayoutFor(Client(1280, 800));
+    f.editor->Timer4ShowWavTimer();
+    f.editor->PaintWavMouseDown({100, 10, PointerButton::Left, {}});  // a drag on the wave panel
+    ASSERT_TRUE(f.editor->WaveDragging());
     f.editor->ImageHomeClick(true, true);
     EXPECT_TRUE(std::filesystem::exists(f.dir.File("film.ws"))) << "nothing is deleted while still editing";
-    f.editor->WaveDragging = false;
+    f.editor->PaintWavMouseUp({100, 10, PointerButton::Left, {}});
     f.editor->ImageHomeClick(true, true);
     EXPECT_EQ(f.editor->AppState(), 1);
     for (const char* gone : {"film.wav", "film.ws", "film.ai"})

@@ -31,6 +31,7 @@ public:
     bool FullScreen() const override { return fullScreen; }
     void SetFullScreen(bool on) override { fullScreen = on; }
     void FitWindow() override { ++fitted; }
+    void FitClientWidth(int width) override { clientWidth = width; }
     bool OtherWindowOpen() const override { return otherWindowOpen; }
     void ShowHelp() override { ++helpShown; }
     Settings ShowSetupWindow(const Settings& current) override {
@@ -45,13 +46,16 @@ public:
     std::string AskMediaFile() override { return chosenMedia; }
     void Close() override { ++closed; }
     HeldKeys KeysHeld() const override { return held; }
+    bool PlayerHasFocus() const override { return playerFocus; }
 
     void ShowClock(const std::string& text) override { clocks.push_back(text); }
     void ShowCaption(CaptionSlot slot, const CaptionLabel& label) override {
         captions.emplace_back(slot, label);
     }
     void RepaintWave(int, int) override { ++waveRepaints; }
-    void ShowWaveCursor(int) override {}
+    void ShowWaveCursor(WaveCursor cursor) override { waveCursors.push_back(cursor); }
+    void ShowMouseIcon(int numb) override { mouseIcon = numb; }
+    void ShowWindowCursor(WindowCursor cursor, bool) override { windowCursor = cursor; }
     void ShowProgress(const ProgressBarPlace& place) override { progress.push_back(place); }
     void ShowPointer(const PointerLook& look) override { looks.push_back(look); }
     void RepaintToleranceChart() override { ++chartRepaints; }
@@ -69,6 +73,7 @@ public:
     FakeClock* clock = nullptr;
     bool sleepInWaits = false;  // with the real player, which needs the time to pass
     int screenWidth = 1920;
+    int clientWidth = 0;  // what the grave key asked for
     bool fullScreen = false;
     bool otherWindowOpen = false;
     std::function<void()> whileToolsShown;
@@ -76,6 +81,7 @@ public:
     std::function<Settings(Settings)> setupChange;
     std::string chosenMedia;
     HeldKeys held;
+    bool playerFocus = false;
 
     FormView shown;
     int applied = 0, resized = 0, fitted = 0, helpShown = 0, setupShown = 0, toolsShown = 0, closed = 0;
@@ -88,6 +94,9 @@ public:
     int chartRepaints = 0;
     std::vector<ToleranceHintView> hints;
     std::vector<std::string> statuses;
+    std::vector<WaveCursor> waveCursors;
+    int mouseIcon = 0;
+    WindowCursor windowCursor = WindowCursor::kUnchanged;
 };
 
 }  // namespace tle::test
