@@ -256,7 +256,8 @@ TEST_F(EndToEnd, HomeScreenSettingsWindowAndCleanQuit) {
     m_tarvik = -1;
     EXPECT_EQ(*status, 0);
     IniFile ini(config.Path() / "TarvikTLE.ini");
-    EXPECT_EQ(ini.ReadInteger("Count", "Keyboard", -1), 0) << "the statistics were stored on the way out";
+    // F8 was pressed in the main window; Esc went to the settings window.
+    EXPECT_EQ(ini.ReadInteger("Count", "Keyboard", -1), 1) << "the statistics were stored on the way out";
     EXPECT_EQ(ini.ReadString("File", "File1", ""), media);
 }
 
@@ -648,8 +649,7 @@ private:
 // the keys jump the play cursor to known moments and edit there, Ctrl+Z takes the last edit back, a
 // drag on the wave panel moves a subtitle, and after the quit the file holds what the timing
 // engine makes of the same edits. The magnets pull the in-point set at 4.5 s onto the speech.
-// Off until the editing keys and the wave panel's mouse reach the timing engine in the window.
-TEST_F(PlayingEndToEnd, DISABLED_KeysAndADragOnTheWavePanelTimeTheSubtitlesAndTheFileHoldsTheResult) {
+TEST_F(PlayingEndToEnd, KeysAndADragOnTheWavePanelTimeTheSubtitlesAndTheFileHoldsTheResult) {
     MakeSpeakingFilm();
     ASSERT_FALSE(HasFatalFailure());
     const std::string main = StartEditing();
