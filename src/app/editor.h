@@ -349,6 +349,7 @@ private:
     void ShowWaveOutcome(const WaveMouseOutcome& out);
     void ShowWindowOutcome(const WindowMouseOutcome& out);
     void ShowWaveCursor(WaveCursor cursor);
+    void ShowWindowCursor(WindowCursor cursor, bool playerDefault);
 
     // Playback and the pointer.
     void ShowPointer(const PointerOutcome& outcome);

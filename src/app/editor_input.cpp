@@ -64,7 +64,7 @@ void Editor::FormMouseMove(const PointerEvent& e) {
 void Editor::FormMouseUp() {
     const bool scrubbed = BackgroundDown();
     m_input.Window().FormMouseUp();
-    if (scrubbed) m_ports.Ticks.ShowWindowCursor(WindowCursor::kDefault, false);
+    if (scrubbed) ShowWindowCursor(WindowCursor::kDefault, false);
 }
 
 void Editor::ImageWavLClick() {
@@ -81,14 +81,23 @@ void Editor::ShowWaveOutcome(const WaveMouseOutcome& out) {
         ShowMouseIcon(out.Cursor->MouseIcon);
     }
     if (out.MouseIcon != 0) ShowMouseIcon(out.MouseIcon);
-    if (out.DefaultCursors) m_ports.Ticks.ShowWindowCursor(WindowCursor::kDefault, true);
+    if (out.DefaultCursors) ShowWindowCursor(WindowCursor::kDefault, true);
 }
 
 void Editor::ShowWindowOutcome(const WindowMouseOutcome& out) {
-    if (out.Cursor != WindowCursor::kUnchanged || out.PlayerCursorDefault)
-        m_ports.Ticks.ShowWindowCursor(out.Cursor, out.PlayerCursorDefault);
+    // The picture's cursor is put back to the default only once: the pointer tick shows the speed
+    // again when the pointer comes back.
+    const bool playerDefault = out.PlayerCursorDefault && m_shownLook.PlayerCursor != 0;
+    if (out.Cursor != WindowCursor::kUnchanged || playerDefault) ShowWindowCursor(out.Cursor, playerDefault);
     if (out.Wave) ShowWaveCursor(out.Wave->Cursor);
     if (out.MouseIcon != 0) ShowMouseIcon(out.MouseIcon);
+}
+
+// The cursors the pointer tick set are no longer what shows: its next look is told in full.
+void Editor::ShowWindowCursor(WindowCursor cursor, bool playerDefault) {
+    m_ports.Ticks.ShowWindowCursor(cursor, playerDefault);
+    if (playerDefault) m_shownLook.PlayerCursor = 0;
+    if (cursor != WindowCursor::kUnchanged) m_shownLook.BackgroundPlayerCursor = false;
 }
 
 // The window hears of the wave panel's cursor only when it changes.
