@@ -80,6 +80,7 @@ constexpr std::array<std::string_view, kTipCount> kTips = {
     "就得到了一个高精度的字幕。",
     "塔维克时间轴，献给每一位为影片打轴的字幕人，",
     "　　　　　　　世界运转　程序运转　　　　　　　",
+    "撤销：Ctrl+Z 、重做：Ctrl+Y 、Ctrl+Shift+Z",  // came after the list was closed; kept last
 };
 
 int CountCharacters(std::string_view utf8) {

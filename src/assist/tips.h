@@ -12,9 +12,9 @@ namespace tle {
 class Clock;
 class UserDialogs;
 
-inline constexpr int kTipCount = 71;
+inline constexpr int kTipCount = 72;
 inline constexpr int kTipsMaxPosition = kTipCount - 1;
-// The tip shown for an up-down position is tip (70 - position).
+// The tip shown for an up-down position is tip (kTipsMaxPosition - position).
 const std::array<std::string_view, kTipCount>& TipTexts();
 
 // How long a text stays: 300 ms per character, at least one second.
@@ -25,7 +25,7 @@ std::string ReminderMessage(const WorkTotals& totals);
 
 // What the tips bar shows and how its timer runs; the window applies it.
 struct TipsBar {
-    int Position = 0;               // of UpDownTips, 0..70
+    int Position = 0;               // of UpDownTips, 0..kTipsMaxPosition
     std::string Text = "（提示）";  // of StaticTextTips
     bool TimerEnabled = true;       // Timer4Remind
     int IntervalMs = 250;

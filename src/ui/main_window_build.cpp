@@ -197,7 +197,7 @@ void TForm1::BuildTips() {
     StaticTextTips->installEventFilter(this);
     UpDownTips = new QSpinBox(PanelTips);
     UpDownTips->setObjectName(QStringLiteral("UpDownTips"));
-    UpDownTips->setRange(0, 70);
+    UpDownTips->setRange(0, tle::kTipsMaxPosition);
     UpDownTips->setValue(0);
     UpDownTips->setWrapping(false);
     UpDownTips->setFixedSize(22, 35);

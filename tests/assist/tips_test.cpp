@@ -38,7 +38,8 @@ TEST(Tips, TextsAndTheirTimes) {
     EXPECT_EQ(tips[43], "规整窗口尺寸： ` (Esc的下面)");
     EXPECT_EQ(tips[39], "          设置：F8           ");
     EXPECT_EQ(tips[70], "　　　　　　　世界运转　程序运转　　　　　　　");
-    EXPECT_NE(tips[65].find("说明"), std::string_view::npos);  // points to the help document
+    EXPECT_EQ(tips[71], "撤销：Ctrl+Z 、重做：Ctrl+Y 、Ctrl+Shift+Z");  // the newest tip comes last
+    EXPECT_NE(tips[65].find("说明"), std::string_view::npos);           // points to the help document
     EXPECT_EQ(std::set<std::string_view>(tips.begin(), tips.end()).size(), tips.size());
 
     struct Case {
@@ -63,7 +64,7 @@ TEST(Tips, RotateOneAfterAnotherEachForItsTime) {
 
     f.clock.Advance(1);
     ASSERT_TRUE(f.tips.RunIfDue(f.context).Ran);  // first tick 250 ms after the start
-    EXPECT_EQ(f.bar.Position, 70);
+    EXPECT_EQ(f.bar.Position, 71);
     EXPECT_EQ(f.bar.Text, Tip(0));
     EXPECT_EQ(f.bar.IntervalMs, TipDisplayMs(Tip(0)));
 
@@ -76,25 +77,28 @@ TEST(Tips, RotateOneAfterAnotherEachForItsTime) {
     for (int k = 2; k <= 70; ++k)
         f.NextTick();
     EXPECT_EQ(f.bar.Text, Tip(70));
+    EXPECT_EQ(f.bar.Position, 1);
+    f.NextTick();
+    EXPECT_EQ(f.bar.Text, Tip(71));  // undo and redo, after the closing line
     EXPECT_EQ(f.bar.Position, 0);
     f.NextTick();
     EXPECT_EQ(f.bar.Text, Tip(0));  // and round again
-    EXPECT_EQ(f.bar.RemindTicks, 72);
+    EXPECT_EQ(f.bar.RemindTicks, 73);
 }
 
 TEST(Tips, ArrowsShowTheChosenTipAndRestartItsTime) {
     Fixture f;
     f.tips.Start();
     f.NextTick();
-    f.NextTick();  // tip 1, position 69
+    f.NextTick();  // tip 1, position 70
     f.clock.Advance(1000);
-    f.tips.UpDownTipsMouseUp(70, false);  // up: the previous tip
+    f.tips.UpDownTipsMouseUp(71, false);  // up: the previous tip
     EXPECT_EQ(f.bar.Text, Tip(0));
     EXPECT_EQ(f.bar.DueAtMs, f.clock.now + TipDisplayMs(Tip(0)));
     f.tips.UpDownTipsMouseUp(0, false);
-    EXPECT_EQ(f.bar.Text, Tip(70));
+    EXPECT_EQ(f.bar.Text, Tip(71));
     f.tips.UpDownTipsMouseUp(99, false);  // beyond the range: the last position
-    EXPECT_EQ(f.bar.Position, 70);
+    EXPECT_EQ(f.bar.Position, 71);
 }
 
 TEST(Tips, PointerOnTheTipPausesTipsAndTheReminderCount) {
@@ -175,7 +179,7 @@ TEST(Tips, ProgressBarKeepsTheTextButThePositionAdvances) {
     f.context.ProgressBarVisible = true;
     f.NextTick();
     EXPECT_EQ(f.bar.Text, shown);
-    EXPECT_EQ(f.bar.Position, 69);
+    EXPECT_EQ(f.bar.Position, 70);
     EXPECT_EQ(f.bar.IntervalMs, interval);
     EXPECT_EQ(f.bar.DueAtMs, f.clock.now + interval);
 }

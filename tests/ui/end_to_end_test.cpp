@@ -12,14 +12,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
 #include <thread>
 
+#include "app/layout.h"
+#include "audio/analysis.h"
 #include "files/ini_file.h"
+#include "files/settings.h"
 #include "media/media_fixtures.h"
 #include "support/test_paths.h"
+#include "timing/timing_rig.h"
 
 namespace tle::test {
 namespace {
@@ -251,7 +256,8 @@ TEST_F(EndToEnd, HomeScreenSettingsWindowAndCleanQuit) {
     m_tarvik = -1;
     EXPECT_EQ(*status, 0);
     IniFile ini(config.Path() / "TarvikTLE.ini");
-    EXPECT_EQ(ini.ReadInteger("Count", "Keyboard", -1), 0) << "the statistics were stored on the way out";
+    // F8 was pressed in the main window; Esc went to the settings window.
+    EXPECT_EQ(ini.ReadInteger("Count", "Keyboard", -1), 1) << "the statistics were stored on the way out";
     EXPECT_EQ(ini.ReadString("File", "File1", ""), media);
 }
 
@@ -313,10 +319,106 @@ TEST_F(EndToEnd, AFilmOnTheCommandLineOpensIntoEditingWithItsPicture) {
     EXPECT_EQ(*status, 0);
 }
 
-// A film with speech played by the pointer, seen on a larger screen.
+// The subtitles of the speaking film: two lines over its first sentence.
+const std::string kSpeakingAss =
+    "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\n"
+    "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+    "Dialogue: 0,0:00:01.50,0:00:04.00,Default,,0000,0000,0000,,Every line appears\r\n"
+    "Dialogue: 0,0:00:04.50,0:00:08.00,Default,,0000,0000,0000,,The sound is the clock\r\n";
+
+// A film with speech, opened into editing with its ASS file and seen on a larger screen.
 class PlayingEndToEnd : public EndToEnd {
 protected:
     PlayingEndToEnd() { m_screen = "1600x1000x24"; }
+
+    void SetUp() override {
+        EndToEnd::SetUp();
+        if (IsSkipped()) return;
+        if (!OnPath("espeak-ng")) GTEST_SKIP() << "espeak-ng is not installed";
+    }
+
+    // 说话.mkv: a test picture and spoken English from 1.5 s on, beside 说话.ass (kSpeakingAss).
+    void MakeSpeakingFilm() {
+        const std::string speech = m_dir.File("speech.wav");
+        const pid_t speak = Start({"espeak-ng", "-v", "en", "-w", speech,
+                                   "Every line appears and disappears on time. The sound is the clock, and "
+                                   "the picture follows it wherever the pointer goes."},
+                                  {});
+        ASSERT_EQ(WaitExit(speak, 30s), std::optional<int>(0));
+        ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=640x360:rate=25:duration=24", "-i", speech,
+                            "-filter_complex", "[1:a]adelay=delays=1500:all=1,apad[a]", "-map", "0:v", "-map",
+                            "[a]", "-t", "24", "-c:v", "mpeg4", "-c:a", "aac", "file:" + Film()}));
+        WriteBytes(Subtitles(), kSpeakingAss);
+    }
+
+    std::string Film() const { return m_dir.File("说话.mkv"); }
+    std::string Subtitles() const { return m_dir.File("说话.ass"); }
+    std::string Log() const { return ReadBytes(m_dir.File("tarvik.log")); }
+
+    // Starts tarvik on the film; returns its main window once editing has begun (the caption names
+    // the subtitle file), or nothing.
+    std::string StartEditing() {
+        m_tarvik = Start({(BinDir() / "tarvik").string(), Film()},
+                         {{"DISPLAY", m_display},
+                          {"TARVIK_CONFIG_DIR", m_dir.Path().string()},
+                          {"QT_QPA_PLATFORM", "xcb"},
+                          {"SDL_AUDIODRIVER", "dummy"}},
+                         m_dir.File("tarvik.log"));
+        return FindWindow("说话.ass", 90s);
+    }
+
+    // Asks the main window to close and waits for the program to end; its exit status.
+    std::optional<int> Quit(const std::string& main) {
+        X("python3 -c '" + std::string(kCloseWindow) + "' " + main);
+        const std::optional<int> status = WaitExit(m_tarvik, 15s);
+        if (status) m_tarvik = -1;
+        return status;
+    }
+
+    // Polls until DONE holds or LIMIT has passed; whether it held.
+    static bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= until) return false;
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
+    }
+
+    bool FileHolds(const std::string& path, const std::string& bytes, std::chrono::milliseconds limit) {
+        return WaitUntil([&] { return std::filesystem::exists(path) && ReadBytes(path) == bytes; }, limit);
+    }
+
+    bool WindowGone(const std::string& name, std::chrono::milliseconds limit) {
+        return WaitUntil([&] { return X("xdotool search --onlyvisible --name '" + name + "'").empty(); },
+                         limit);
+    }
+
+    // F9 in the main window; the tool window once it shows. The film's set-up goes on a moment after
+    // the caption names the file and lets no window open meanwhile, so the key is pressed again
+    // until the window comes.
+    std::string OpenToolWindow(const std::string& main) {
+        const auto until = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < until) {
+            X("xdotool windowfocus --sync " + main);
+            X("xdotool key F9");
+            const std::string tools = FindWindow("塔维克工具", 2s);
+            if (!tools.empty()) {
+                X("xdotool windowfocus --sync " + tools);
+                return tools;
+            }
+        }
+        return {};
+    }
+
+    // The writer's working files (NAME.XXXXXX.tmp) left in the folder.
+    std::vector<std::string> WorkingFiles() const {
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path())) {
+            if (entry.path().extension() == ".tmp") left.push_back(entry.path().filename().string());
+        }
+        return left;
+    }
 
     // Where the main window's client lies on the screen.
     QRect WindowPlace(const std::string& window) {
@@ -342,10 +444,25 @@ protected:
         return std::nullopt;
     }
 
+    // The play cursor in ms, once the status line of Scroll Lock shows MS; nothing when it does not
+    // within a few seconds.
+    std::optional<int64_t> PlayPosBecomes(const std::string& window, int64_t ms) {
+        std::optional<int64_t> at;
+        WaitUntil(
+            [&] {
+                at = SoundAt(window);
+                return at == ms;
+            },
+            5s);
+        return at;
+    }
+
     QImage Shot(const std::string& path) {
         X("import -window root " + path);
         return QImage(QString::fromStdString(path));
     }
+
+    TempDir m_dir;
 };
 
 // Pixels of AREA in SHOT whose colour is one of COLOURS.
@@ -371,36 +488,10 @@ int Differing(const QImage& a, const QImage& b, const QRect& area) {
 }
 
 TEST_F(PlayingEndToEnd, ThePointerPlaysTheFilmWithItsPictureWaveAndSpansAndTheFileStaysIntact) {
-    if (!OnPath("espeak-ng")) GTEST_SKIP() << "espeak-ng is not installed";
-    TempDir config;
-    const std::string speech = config.File("speech.wav");
-    const pid_t speak = Start({"espeak-ng", "-v", "en", "-w", speech,
-                               "Every line appears and disappears on time. The sound is the clock, and the "
-                               "picture follows it wherever the pointer goes."},
-                              {});
-    ASSERT_EQ(WaitExit(speak, 30s), std::optional<int>(0));
-    const std::string film = config.File("说话.mkv");
-    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=640x360:rate=25:duration=24", "-i", speech,
-                        "-filter_complex", "[1:a]adelay=delays=1500:all=1,apad[a]", "-map", "0:v", "-map",
-                        "[a]", "-t", "24", "-c:v", "mpeg4", "-c:a", "aac", "file:" + film}));
-    const std::string subtitles = config.File("说话.ass");
-    const std::string ass =
-        "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\n"
-        "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
-        "Dialogue: 0,0:00:01.50,0:00:04.00,Default,,0000,0000,0000,,Every line appears\r\n"
-        "Dialogue: 0,0:00:04.50,0:00:08.00,Default,,0000,0000,0000,,The sound is the clock\r\n";
-    WriteBytes(subtitles, ass);
-
-    m_tarvik = Start({(BinDir() / "tarvik").string(), film},
-                     {{"DISPLAY", m_display},
-                      {"TARVIK_CONFIG_DIR", config.Path().string()},
-                      {"QT_QPA_PLATFORM", "xcb"},
-                      {"SDL_AUDIODRIVER", "dummy"}},
-                     config.File("tarvik.log"));
-    // Editing has begun once the caption names the subtitle file.
-    const std::string main = FindWindow("说话.ass", 90s);
-    ASSERT_FALSE(main.empty()) << "editing never began; tarvik said:\n"
-                               << ReadBytes(config.File("tarvik.log"));
+    MakeSpeakingFilm();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string main = StartEditing();
+    ASSERT_FALSE(main.empty()) << "editing never began; tarvik said:\n" << Log();
     std::this_thread::sleep_for(1500ms);
     const QRect window = WindowPlace(main);
     ASSERT_FALSE(window.isEmpty());
@@ -413,7 +504,7 @@ TEST_F(PlayingEndToEnd, ThePointerPlaysTheFilmWithItsPictureWaveAndSpansAndTheFi
     std::this_thread::sleep_for(500ms);
     const std::optional<int64_t> before = SoundAt(main);
     ASSERT_TRUE(before.has_value()) << "no status line: " << X("xdotool getwindowname " + main);
-    const QImage first = Shot(config.File("first.png"));
+    const QImage first = Shot(m_dir.File("first.png"));
 
     X("xdotool mousemove " + std::to_string(playing.x()) + " " + std::to_string(playing.y()));
     std::this_thread::sleep_for(3s);
@@ -423,9 +514,9 @@ TEST_F(PlayingEndToEnd, ThePointerPlaysTheFilmWithItsPictureWaveAndSpansAndTheFi
     ASSERT_TRUE(after.has_value());
     EXPECT_NEAR(static_cast<double>(*after - *before), 3000.0, 500.0)
         << "the clock ran from " << *before << " to " << *after << " ms";
-    const QImage second = Shot(config.File("second.png"));
+    const QImage second = Shot(m_dir.File("second.png"));
     if (const char* keep = std::getenv("TLE_SCREENSHOT_PLAYING"))
-        std::filesystem::copy_file(config.File("second.png"), keep,
+        std::filesystem::copy_file(m_dir.File("second.png"), keep,
                                    std::filesystem::copy_options::overwrite_existing);
 
     // The picture fills the top of the window; the wave panel lies lower down, with the waveform
@@ -438,13 +529,230 @@ TEST_F(PlayingEndToEnd, ThePointerPlaysTheFilmWithItsPictureWaveAndSpansAndTheFi
     EXPECT_GT(Count(second, lower, {QColor(160, 170, 160)}), 2000) << "no span in focus";
     EXPECT_GT(Count(second, lower, {QColor(0, 32, 48)}), 500) << "no other span";
 
-    X("python3 -c '" + std::string(kCloseWindow) + "' " + main);
-    const std::optional<int> status = WaitExit(m_tarvik, 15s);
-    ASSERT_TRUE(status.has_value()) << "tarvik did not quit";
-    m_tarvik = -1;
-    EXPECT_EQ(*status, 0);
-    EXPECT_EQ(ReadBytes(subtitles), ass) << "the subtitle file changed though nothing was edited";
-    EXPECT_FALSE(std::filesystem::exists(config.File("说话.tmp")));
+    EXPECT_EQ(Quit(main), std::optional<int>(0));
+    EXPECT_EQ(ReadBytes(Subtitles()), kSpeakingAss) << "the subtitle file changed though nothing was edited";
+    EXPECT_TRUE(WorkingFiles().empty());
+}
+
+// The tool window "塔维克工具" on the open film, driven by its keyboard focus order: the tab bar
+// takes the focus when the window opens, Tab goes on through the page's controls in the order they
+// are laid out, an arrow moves between the two options of the "对齐" tab and Ctrl+Tab to the next tab.
+TEST_F(PlayingEndToEnd, TheToolWindowShiftsEverySubtitleUndoTakesItBackAndTheTextsAreExported) {
+    MakeSpeakingFilm();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string main = StartEditing();
+    ASSERT_FALSE(main.empty()) << "editing never began; tarvik said:\n" << Log();
+
+    // F9, then 整体平移 and 3 seconds later (向后 >).
+    ASSERT_FALSE(OpenToolWindow(main).empty()) << "F9 did not open the tool window";
+    X("xdotool key Tab Right Tab");  // 对齐磁石, then 整体平移 with the shift controls shown; the seconds
+    X("xdotool type 3");             // the field's "0" is selected as it takes the focus
+    X("xdotool key Tab Tab space");  // past "< 向前" to "向后 >"
+    std::string shifted = kSpeakingAss;
+    for (const auto& [from, to] : {std::pair{"0:00:01.50,0:00:04.00", "0:00:04.50,0:00:07.00"},
+                                   std::pair{"0:00:04.50,0:00:08.00", "0:00:07.50,0:00:11.00"}})
+        shifted.replace(shifted.find(from), std::strlen(from), to);
+    EXPECT_TRUE(FileHolds(Subtitles(), shifted, 10s)) << "the file was not shifted by 3 s:\n"
+                                                      << ReadBytes(Subtitles()) << "tarvik said:\n"
+                                                      << Log();
+
+    // Esc closes the tool window; Ctrl+Z in the main window takes the shift back, in the file too.
+    X("xdotool key Escape");
+    ASSERT_TRUE(WindowGone("塔维克工具", 10s)) << "Esc left the tool window open";
+    X("xdotool windowfocus --sync " + main);
+    X("xdotool key ctrl+z");
+    EXPECT_TRUE(FileHolds(Subtitles(), kSpeakingAss, 10s)) << "Ctrl+Z did not bring the file back:\n"
+                                                           << ReadBytes(Subtitles());
+
+    // The texts leave as a TXT beside the film: "导出TXT文本" is the first control of the third tab,
+    // and the tool window closes after it.
+    ASSERT_FALSE(OpenToolWindow(main).empty()) << "F9 did not open the tool window again";
+    X("xdotool key ctrl+Tab ctrl+Tab space");
+    EXPECT_TRUE(FileHolds(m_dir.File("说话.txt"),
+                          "\xEF\xBB\xBF"
+                          "Every line appears\r\n\r\nThe sound is the clock\r\n\r\n",
+                          10s))
+        << "no text export";
+    EXPECT_TRUE(WindowGone("塔维克工具", 10s)) << "the tool window stayed open after the export";
+
+    EXPECT_EQ(Quit(main), std::optional<int>(0));
+    EXPECT_EQ(ReadBytes(Subtitles()), kSpeakingAss);
+    EXPECT_TRUE(WorkingFiles().empty());
+}
+
+// The timing engine's own edits on a copy of the subtitle file, with the magnets the program found
+// for the film: what the program's file must hold after the same keys and drags. The program and
+// this copy share the core; what the run checks is that each key and drag reached it at the
+// expected place, on the expected subtitle, and that the file followed.
+class Replay {
+public:
+    // SUBTITLES as the program opened it; the film's .ws, .ai and conditioned .wav the program wrote.
+    bool Load(const std::string& subtitles, const std::string& ws, const std::string& ai,
+              const std::string& wav) {
+        const std::string base = (m_dir.Path() / "说话").string();
+        std::filesystem::copy_file(subtitles, base + ".ass");
+        std::filesystem::copy_file(ws, base + ".ws");
+        LoadRequest request;
+        request.BaseName = base;
+        request.WsFileName = base + ".ws";
+        request.MinDuration = MinDuration(m_rig.settings.MinTimePosition);
+        m_rig.session.Files.SetRequest(request);
+        if (!LoadSubtitles(request, m_rig.doc, m_rig.timeline, m_rig.dialogs).ok) return false;
+        Analysis analysis;
+        if (!LoadAnalysis(ws, ai, Settings{}.ReadDelay, analysis, wav)) return false;
+        m_rig.magnets.In = std::move(analysis.MagnetsIn);
+        m_rig.magnets.Out = std::move(analysis.MagnetsOut);
+        m_rig.place.MediaLength = static_cast<Centis>(std::filesystem::file_size(ws) / 2);
+        return true;
+    }
+
+    // The play cursor at MS, the pointer over the picture (ABOVEPICTURE) or below it; the subtitle
+    // under the play cursor is in focus and under the cursor the view draws. False when none is.
+    bool At(int64_t ms, bool abovePicture = true) {
+        m_rig.place.PlayPos = ms;
+        m_rig.place.MouseY = abovePicture ? 0 : 2;
+        m_rig.place.VideoWindHeight = 1;
+        const int under = CoveringSub(m_rig.timeline.WavSelect, ms / 10);
+        m_rig.timeline.CursorSub = under;
+        m_rig.doc.SubCurr = under;
+        return under >= 0;
+    }
+
+    TimingEngine& Engine() { return m_rig.engine; }
+    // Remembers the document and its map, to come back to them when the program undoes an edit.
+    void Mark() {
+        m_markDoc = m_rig.doc;
+        m_markTimeline = m_rig.timeline;
+    }
+    void BackToMark() {
+        m_rig.doc = m_markDoc;
+        m_rig.timeline = m_markTimeline;
+    }
+    const std::vector<TSub>& Subs() const { return m_rig.doc.Subs; }
+    // The copy's file now; with SAVE, written first as the program writes it on leaving.
+    std::string File(bool save = false) {
+        if (save) {
+            m_rig.doc.SubsDirty = true;
+            m_rig.session.Files.Save();
+        }
+        return ReadBytes((m_dir.Path() / "说话.ass").string());
+    }
+
+private:
+    TempDir m_dir;
+    SessionRig m_rig{/*fakeFiles=*/false};
+    Document m_markDoc;
+    Timeline m_markTimeline;
+};
+
+// Timing by hand on the speaking film: the pointer plays it a moment and pauses it over the picture,
+// the keys jump the play cursor to known moments and edit there, Ctrl+Z takes the last edit back, a
+// drag on the wave panel moves a subtitle, and after the quit the file holds what the timing
+// engine makes of the same edits. The magnets pull the in-point set at 4.5 s onto the speech.
+TEST_F(PlayingEndToEnd, KeysAndADragOnTheWavePanelTimeTheSubtitlesAndTheFileHoldsTheResult) {
+    MakeSpeakingFilm();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string main = StartEditing();
+    ASSERT_FALSE(main.empty()) << "editing never began; tarvik said:\n" << Log();
+    const QRect window = WindowPlace(main);
+    ASSERT_FALSE(window.isEmpty());
+    Replay replay;
+    ASSERT_TRUE(
+        replay.Load(Subtitles(), m_dir.File("说话.ws"), m_dir.File("说话.ai"), m_dir.File("说话.wav")));
+
+    const QPoint paused(window.center().x(), window.top() + 100);  // the pause zone, over the picture
+    const auto pointer = [&](QPoint at) {
+        X("xdotool mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()));
+    };
+    const auto keys = [&](const std::string& names) { X("xdotool key " + names); };
+    pointer(paused);
+    X("xdotool windowfocus --sync " + main);
+    keys("Scroll_Lock");
+    ASSERT_TRUE(SoundAt(main).has_value()) << "no status line: " << X("xdotool getwindowname " + main);
+
+    // A moment of play, normal speed forwards, then paused again short of the first subtitle.
+    pointer(paused + QPoint(400, 0));
+    std::this_thread::sleep_for(700ms);
+    pointer(paused);
+    // A: two seconds back, not below 0. R: on to the next subtitle's start.
+    keys("a a a");
+    ASSERT_EQ(PlayPosBecomes(main, 0), std::optional<int64_t>(0));
+    keys("r");
+    ASSERT_EQ(PlayPosBecomes(main, 1500), std::optional<int64_t>(1500));
+
+    // G: two seconds on, inside the first subtitle; K: its out-point here.
+    keys("g");
+    ASSERT_EQ(PlayPosBecomes(main, 3500), std::optional<int64_t>(3500));
+    keys("k");
+    ASSERT_TRUE(replay.At(3500));
+    replay.Engine().CutOutAt(350);
+    ASSERT_EQ(replay.Subs()[0].TimeOut, 350);
+
+    // R: the second subtitle's start; J: its in-point here, pulled onto the speech by a magnet.
+    keys("r");
+    ASSERT_EQ(PlayPosBecomes(main, 4500), std::optional<int64_t>(4500));
+    keys("j");
+    ASSERT_TRUE(replay.At(4500));
+    replay.Engine().CutInAt(450);
+    EXPECT_NE(replay.Subs()[1].TimeIn, 450) << "no magnet near 4.5 s: the run shows no snap";
+
+    // G, then X: the second subtitle is cut in two, and the file is written at once.
+    keys("g");
+    ASSERT_EQ(PlayPosBecomes(main, 6500), std::optional<int64_t>(6500));
+    keys("x");
+    ASSERT_TRUE(replay.At(6500));
+    replay.Engine().Shear(1);
+    ASSERT_EQ(replay.Subs().size(), 3u);
+    const std::string afterSplit = replay.File();
+    EXPECT_TRUE(FileHolds(Subtitles(), afterSplit, 10s)) << "after X the file holds:\n"
+                                                         << ReadBytes(Subtitles()) << "expected:\n"
+                                                         << afterSplit;
+
+    // C: the part under the play cursor joins the one before it again, with a line break; Ctrl+Z
+    // takes the join back.
+    keys("c");
+    replay.Mark();
+    ASSERT_TRUE(replay.At(6500));
+    replay.Engine().Joint(2);
+    ASSERT_EQ(replay.Subs().size(), 2u);
+    EXPECT_EQ(replay.Subs()[1].Dialogue.find("\\N") != std::string::npos, true) << replay.Subs()[1].Dialogue;
+    EXPECT_TRUE(FileHolds(Subtitles(), replay.File(), 10s)) << "after C the file holds:\n"
+                                                            << ReadBytes(Subtitles());
+    keys("ctrl+z");
+    replay.BackToMark();
+    EXPECT_TRUE(FileHolds(Subtitles(), afterSplit, 10s)) << "Ctrl+Z did not take the join back:\n"
+                                                         << ReadBytes(Subtitles());
+
+    // A, A: back into the first subtitle, whose span the wave panel shows from its left edge on (the
+    // view starts at 0 while the play cursor lies within its first width). A drag in the panel's
+    // upper zone, 40 pixels to the right, moves the subtitle under the pointer 40 points later, as
+    // far as the magnets and the rules let it.
+    keys("a a");
+    ASSERT_EQ(PlayPosBecomes(main, 2500), std::optional<int64_t>(2500));
+    LayoutInput input;
+    input.AppState = 5;
+    input.ClientWidth = window.width();
+    input.ClientHeight = window.height();
+    const LayoutRect panel = ComputeFormLayout(input).PanelWav;
+    ASSERT_GE(panel.Width, 2500 / 5) << "the view would not start at 0";
+    const int point = (replay.Subs()[0].TimeIn + replay.Subs()[0].TimeOut) / 2;
+    const QPoint grab(window.left() + panel.Left + point, window.top() + panel.Top + 30);
+    pointer(grab);
+    X("xdotool mousedown 1");
+    pointer(grab + QPoint(40, 0));
+    X("xdotool mouseup 1");
+    ASSERT_TRUE(replay.At(2500, /*abovePicture=*/false));
+    replay.Engine().Move(1, 40);
+    EXPECT_GT(replay.Subs()[0].TimeIn, 150);
+
+    EXPECT_EQ(Quit(main), std::optional<int>(0)) << Log();
+    const std::string expected = replay.File(/*save=*/true);
+    EXPECT_EQ(ReadBytes(Subtitles()), expected);
+    EXPECT_TRUE(WorkingFiles().empty());
+    // The texts: the first untouched, the second cut in two at a space, nothing lost.
+    ASSERT_EQ(replay.Subs().size(), 3u);
+    EXPECT_EQ(replay.Subs()[0].Dialogue, "Every line appears");
+    EXPECT_EQ(replay.Subs()[1].Dialogue + replay.Subs()[2].Dialogue, "The sound is the clock");
 }
 
 }  // namespace

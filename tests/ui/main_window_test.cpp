@@ -70,10 +70,12 @@ TEST(MainWindow, TipsFitTheirLineAtEveryWidth) {
         {738, 16, false},  // smaller still
         {1600, 16, true},  // a wide window has room for it
         {738, 45, true},   // the blanks that centre it take no room
+        {982, 71, true},   // the undo tip fits the window of the first start
+        {738, 71, false},  // the undo tip, drawn smaller in the narrowest window
     };
     for (const auto& c : cases) {
         w.resize(c.windowWidth, 673);
-        w.UpDownTips->setValue(70 - c.tip);
+        w.UpDownTips->setValue(kTipsMaxPosition - c.tip);
         QApplication::processEvents();
         ASSERT_EQ(w.StaticTextTips->text().toStdString(),
                   std::string(TipTexts()[static_cast<size_t>(c.tip)]));
