@@ -60,6 +60,35 @@ std::string TwoHourFilm() {
     return film.string();
 }
 
+// The real player, counting the seeks the editor asks of it.
+class SeekCountingPlayer final : public VideoPlayer {
+public:
+    explicit SeekCountingPlayer(MpvVideoPlayer& player) : m_player(player) {}
+    bool Open(const std::string& path) override { return m_player.Open(path); }
+    void Close() override { m_player.Close(); }
+    double DurationSeconds() const override { return m_player.DurationSeconds(); }
+    double FrameRate() const override { return m_player.FrameRate(); }
+    int SourceWidth() const override { return m_player.SourceWidth(); }
+    int SourceHeight() const override { return m_player.SourceHeight(); }
+    double PositionSeconds() const override { return m_player.PositionSeconds(); }
+    void Seek(double seconds) override {
+        ++Seeks;
+        m_player.Seek(seconds);
+    }
+    void Play() override { m_player.Play(); }
+    void Pause() override {
+        ++Pauses;
+        m_player.Pause();
+    }
+    void SetMuted(bool muted) override { m_player.SetMuted(muted); }
+
+    int Seeks = 0;
+    int Pauses = 0;
+
+private:
+    MpvVideoPlayer& m_player;
+};
+
 // An editor with the real player and sound; the window is the tests' recording one, whose waits
 // really wait.
 struct RealSession {
@@ -92,12 +121,13 @@ struct RealSession {
     test::FakeDialogs dialogs;
     SteadyClock clock;
     MpvVideoPlayer player;
+    SeekCountingPlayer counted{player};
     SdlSoundOutput sound;
     PosixProcessRunner runner;
     MpvMediaProbe probe;
     test::CountingWork work;
     std::atomic<bool> frameDue{false};
-    Editor editor{EditorPorts{host, host, dialogs, clock, store, player, sound, runner, probe, work}};
+    Editor editor{EditorPorts{host, host, dialogs, clock, store, counted, sound, runner, probe, work}};
 };
 
 void BM_EnterEditingToFirstPicture(benchmark::State& state) {
@@ -146,16 +176,29 @@ void BM_PictureSoundDrift(benchmark::State& state) {
         std::vector<double> drift;
         const auto start = std::chrono::steady_clock::now();
         auto nextRead = start + 1s;  // the first second settles the player
+        const char* logPath = getenv("TLE_DRIFT_LOG");
+        FILE* log = logPath != nullptr ? fopen(logPath, "w") : nullptr;
         while (std::chrono::steady_clock::now() - start < 61s) {
+            const int seeks = s.counted.Seeks;
+            const int pauses = s.counted.Pauses;
+            const auto t0 = std::chrono::steady_clock::now();
             s.editor.Timer2GetMouseXYTimer(at);
+            const auto t1 = std::chrono::steady_clock::now();
             if (s.frameDue.exchange(false)) s.player.RenderFrame(160, 90);
+            const double pos = s.player.PositionSeconds() * 1000.0;
+            const auto playPos = static_cast<double>(s.editor.PlayPos());
+            if (log != nullptr) {
+                fprintf(log, "%lld %.0f %.1f %.1f %d %d %lld\n", static_cast<long long>((t0 - start) / 1ms),
+                        playPos, pos, static_cast<double>(s.sound.PositionMs()), s.counted.Seeks - seeks,
+                        s.counted.Pauses - pauses, static_cast<long long>((t1 - t0) / 1us));
+            }
             if (std::chrono::steady_clock::now() >= nextRead) {
                 nextRead += 100ms;
-                drift.push_back(
-                    std::abs(static_cast<double>(s.editor.PlayPos()) - s.player.PositionSeconds() * 1000.0));
+                drift.push_back(std::abs(playPos - pos));
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(tick));
         }
+        if (log != nullptr) fclose(log);
         std::sort(drift.begin(), drift.end());
         const double frame = 1000.0 / std::max(s.player.FrameRate(), 1.0);
         state.counters["p95_frames"] = drift[drift.size() * 95 / 100] / frame;

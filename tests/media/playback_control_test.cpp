@@ -13,8 +13,8 @@
 #include "media/mpv_video_player.h"
 #include "media/sdl_sound_output.h"
 #include "platform/steady_clock.h"
-#include "support/test_paths.h"
 #include "support/null_media.h"
+#include "support/test_paths.h"
 
 namespace tle {
 namespace {
@@ -157,17 +157,21 @@ TEST(PlaybackPicture, AJumpShowsTheFrameOfThatMomentAndStoppedThePictureStaysOnI
         int64_t to;
         bool blue;
     };
-    // 0.99 s lies in the last red frame; past the end the jump lands on the last blue one.
-    for (const Case c : {Case{1500, true}, Case{990, false}, Case{1000, true}, Case{5000, true}}) {
+    // 0.99 s lies in the last red frame; past the end the jump lands on the last blue one. Each
+    // colour differs from the one before, so the picture of the last jump never passes for this one.
+    for (const Case c :
+         {Case{1500, true}, Case{990, false}, Case{1000, true}, Case{40, false}, Case{5000, true}}) {
         p.control.VideoGoto(c.to);
         const double frame = std::min(std::floor(static_cast<double>(p.place.PlayPos) / 40.0) * 0.04, 1.96);
-        ASSERT_TRUE(test::WaitFor([&] {
-            player.RenderFrame(64, 48);
-            return std::abs(player.PositionSeconds() - frame) < 0.001;
-        })) << c.to
-            << " at " << player.PositionSeconds();
-        test::WaitFor([&] { return player.RenderFrame(64, 48); }, 300ms);
-        EXPECT_EQ(IsBlue(player.Frame()), c.blue) << c.to;
+        // However long the decoder takes under load, the picture of that moment comes.
+        ASSERT_TRUE(test::WaitFor(
+            [&] {
+                player.RenderFrame(64, 48);
+                return player.Frame().Pixels != nullptr && IsBlue(player.Frame()) == c.blue &&
+                       std::abs(player.PositionSeconds() - frame) < 0.001;
+            },
+            20s))
+            << c.to << " at " << player.PositionSeconds();
         // Stopped, the following ticks keep the picture on that frame.
         for (int tick = 0; tick < 10; ++tick) {
             p.control.PlaybackStep(true);
