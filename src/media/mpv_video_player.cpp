@@ -251,6 +251,14 @@ void MpvVideoPlayer::SetPaused(bool paused) {
     mpv_set_property_async(m_mpv, kPause, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
+// Asked only when it changes, as the ticks set it many times a second.
+void MpvVideoPlayer::SetSpeed(double factor) {
+    if (m_mpv == nullptr || !std::isfinite(factor) || factor <= 0) return;
+    if (std::abs(factor - m_announced.Speed) < 1e-4) return;
+    m_announced.Speed = factor;
+    mpv_set_property_async(m_mpv, 0, "speed", MPV_FORMAT_DOUBLE, &factor);
+}
+
 void MpvVideoPlayer::SetMuted(bool muted) {
     if (m_mpv != nullptr) mpv_set_property_string(m_mpv, "mute", muted ? "yes" : "no");
 }

@@ -47,6 +47,7 @@ public:
     void Play() override;
     void Pause() override;
     void SetMuted(bool muted) override;
+    void SetSpeed(double factor) override;
 
     // Called on a libmpv thread whenever a frame is due; it may only post to the window's thread.
     void SetFrameNotifier(std::function<void()> notify);
@@ -82,6 +83,7 @@ private:
     struct Announced {
         double Position = 0;
         int Paused = -1;  // unknown until announced or asked for
+        double Speed = 1;
         uint64_t LastSeek = 0;
         bool SeekQueued = true;  // libmpv has taken the last seek
         bool Seeking = false;    // reports the seek's target until libmpv has finished it

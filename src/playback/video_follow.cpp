@@ -23,12 +23,32 @@ void FollowStopped(VideoPlayer& player, int64_t playPos, int64_t f) {
     if (drift > 2 * f) player.Play();
 }
 
-// Normal speed: a picture more than 80 ms ahead waits for the sound.
+// How much faster the picture runs to make up a lag of one ms: 10 ms behind, 2 % faster.
+constexpr double kCatchUpPerMs = 1.0 / 500;
+constexpr double kMostCatchUp = 0.1;
+
+// The speed that brings a playing picture back onto the sound: the frame on show covers the sound
+// when it lags by 0 up to a frame, and as the position moves a frame at a time the lag runs through
+// that whole range between two frames; only a lag beyond it is made up, a little faster or slower.
+// The picture's clock and the sound's never run quite alike (a sound card's own crystal, or the
+// silent driver's timer), and this keeps them together without the jolt of a seek.
+double CatchUpSpeed(int64_t drift, int64_t f) {
+    const int64_t beyond = drift > f ? drift - f : std::min<int64_t>(drift, 0);
+    return 1 + std::clamp(static_cast<double>(beyond) * kCatchUpPerMs, -kMostCatchUp, kMostCatchUp);
+}
+
+// Normal speed: a picture far off is sought, one more than 80 ms ahead waits for the sound, and
+// one a little off runs a little faster or slower until it is back.
 void FollowNormal(VideoPlayer& player, int64_t playPos, int64_t f) {
     const int64_t drift = VideoDrift(player, playPos);
     if (drift > 2 * f || drift < -5 * f) SeekTo(player, playPos);
     player.Play();
-    if (VideoDrift(player, playPos) < -80) player.Pause();
+    const int64_t now = VideoDrift(player, playPos);
+    if (now < -80) {
+        player.Pause();
+        return;
+    }
+    player.SetSpeed(CatchUpSpeed(now, f));
 }
 
 void FollowSlow(VideoPlayer& player, int64_t playPos, int64_t f) {
@@ -59,6 +79,7 @@ int64_t VideoDrift(const VideoPlayer& player, int64_t playPos) {
 
 void FollowVideo(VideoPlayer& player, int64_t playPos, double playRate, int frameTime, int videoSourceWidth) {
     const int64_t f = frameTime;
+    if (playRate != 1) player.SetSpeed(1);
     if (playRate == 0) {
         FollowStopped(player, playPos, f);
     } else if (playRate == 1) {

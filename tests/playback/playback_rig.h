@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,15 @@ public:
         log.push_back("pause");
     }
     void SetMuted(bool) override {}
+    // Logged when it changes, as the real player only then asks for it.
+    void SetSpeed(double factor) override {
+        Settle();
+        if (factor == speed) return;
+        speed = factor;
+        char text[32];
+        std::snprintf(text, sizeof text, "speed %.3f", factor);
+        log.push_back(text);
+    }
 
     // Puts the picture at MS without logging it.
     void Place(double ms) {
@@ -121,10 +131,11 @@ public:
 
     std::vector<std::string> log;
     bool playing = false;
+    double speed = 1;
 
 private:
     void Settle() const {
-        if (playing) m_ms += static_cast<double>(m_clock.now - m_at);
+        if (playing) m_ms += static_cast<double>(m_clock.now - m_at) * speed;
         m_at = m_clock.now;
     }
 
