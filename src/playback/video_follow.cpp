@@ -37,12 +37,41 @@ double CatchUpSpeed(int64_t drift, int64_t f) {
     return 1 + std::clamp(static_cast<double>(beyond) * kCatchUpPerMs, -kMostCatchUp, kMostCatchUp);
 }
 
-// Normal speed: a picture far off is sought, one more than 80 ms ahead waits for the sound, and
-// one a little off runs a little faster or slower until it is back.
-void FollowNormal(VideoPlayer& player, int64_t playPos, int64_t f) {
+constexpr int64_t kMostSeekLeadMs = 2000;
+
+int64_t PlayerMs(const VideoPlayer& player) {
+    return static_cast<int64_t>(std::llround(player.PositionSeconds() * 1000.0));
+}
+
+// A seek at normal speed has landed once its picture runs: the lag it landed with is what the next
+// one aims further ahead (or less far). One whose picture never runs (the end of the film) is given
+// up after a second.
+void WatchLanding(const VideoPlayer& player, PictureFollow& follow, int64_t playPos) {
+    if (!follow.Landing) return;
+    if (PlayerMs(player) != follow.LandingFromMs) {
+        follow.Landing = false;
+        follow.SeekLeadMs =
+            std::clamp<int64_t>(follow.SeekLeadMs + VideoDrift(player, playPos), 0, kMostSeekLeadMs);
+    } else if (playPos - follow.LandingSoundMs > 1000 + follow.SeekLeadMs) {
+        follow.Landing = false;
+    }
+}
+
+// Normal speed: a picture far off is sought, aimed where the sound will be once it runs; one more
+// than 80 ms ahead waits for the sound; one a little off runs a little faster or slower until it is
+// back. While a seek has not landed its picture stands still, and nothing is decided from that.
+void FollowNormal(VideoPlayer& player, PictureFollow& follow, int64_t playPos, int64_t f) {
+    WatchLanding(player, follow, playPos);
     const int64_t drift = VideoDrift(player, playPos);
-    if (drift > 2 * f || drift < -5 * f) SeekTo(player, playPos);
+    if (!follow.Landing && (drift > 2 * f || drift < -5 * f)) {
+        SeekTo(player, playPos + follow.SeekLeadMs);
+        follow.Landing = true;
+        follow.LandingFromMs = PlayerMs(player);
+        follow.LandingSoundMs = playPos;
+        player.SetSpeed(1);
+    }
     player.Play();
+    if (follow.Landing) return;
     const int64_t now = VideoDrift(player, playPos);
     if (now < -80) {
         player.Pause();
@@ -77,13 +106,17 @@ int64_t VideoDrift(const VideoPlayer& player, int64_t playPos) {
     return static_cast<int64_t>(static_cast<double>(playPos) - player.PositionSeconds() * 1000.0);
 }
 
-void FollowVideo(VideoPlayer& player, int64_t playPos, double playRate, int frameTime, int videoSourceWidth) {
+void FollowVideo(VideoPlayer& player, PictureFollow& follow, int64_t playPos, double playRate, int frameTime,
+                 int videoSourceWidth) {
     const int64_t f = frameTime;
-    if (playRate != 1) player.SetSpeed(1);
+    if (playRate != 1) {
+        player.SetSpeed(1);
+        follow.Landing = false;
+    }
     if (playRate == 0) {
         FollowStopped(player, playPos, f);
     } else if (playRate == 1) {
-        FollowNormal(player, playPos, f);
+        FollowNormal(player, follow, playPos, f);
     } else if (playRate > 0 && playRate < 1) {
         FollowSlow(player, playPos, f);
     } else {

@@ -48,7 +48,8 @@ TEST(FollowVideo, EachRateCaseDecidesBySeekPlayAndPause) {
         FakeClock clock;
         RecordingPlayer player(clock);
         player.Place(static_cast<double>(10000 - c.drift));
-        FollowVideo(player, 10000, c.rate, 41, c.width);
+        PictureFollow follow;
+        FollowVideo(player, follow, 10000, c.rate, 41, c.width);
         EXPECT_EQ(player.Log(), c.want) << c.what;
     }
 }
@@ -57,8 +58,9 @@ TEST(FollowVideo, StoppedThePictureRunsUpToTheCursorAndStopsOnItsFrame) {
     FakeClock clock;
     RecordingPlayer player(clock);
     player.Place(9900);
+    PictureFollow follow;
     for (int tick = 0; tick < 20; ++tick) {
-        FollowVideo(player, 10000, 0, 41, 640);
+        FollowVideo(player, follow, 10000, 0, 41, 640);
         clock.Advance(20);
     }
     EXPECT_FALSE(player.playing);
@@ -77,8 +79,9 @@ TEST(FollowVideo, AtNormalSpeedThePictureKeepsToASoundClockThatRunsFastOrSlow) {
         double sound = 10000;
         int64_t least = 0;
         int64_t most = 0;
+        PictureFollow follow;
         for (int tick = 0; tick < 3000; ++tick) {  // a minute
-            FollowVideo(player, static_cast<int64_t>(sound), 1, 41, 640);
+            FollowVideo(player, follow, static_cast<int64_t>(sound), 1, 41, 640);
             clock.Advance(20);
             sound += 20 * soundRate;
             const int64_t drift = VideoDrift(player, static_cast<int64_t>(sound));
@@ -89,6 +92,31 @@ TEST(FollowVideo, AtNormalSpeedThePictureKeepsToASoundClockThatRunsFastOrSlow) {
         EXPECT_GE(least, -5) << soundRate;
         EXPECT_LE(most, 41 + 5) << soundRate;
         EXPECT_TRUE(player.playing) << soundRate;
+    }
+}
+
+// On a slow machine a seek takes longer than the lag that calls for one; aimed at the cursor, each
+// would land too far behind and call for the next. The first teaches how far ahead to aim.
+TEST(FollowVideo, AtNormalSpeedASlowSeekIsAimedAheadAndDoesNotCallForAnother) {
+    for (const int64_t latency : {0, 200, 600}) {
+        FakeClock clock;
+        RecordingPlayer player(clock);
+        player.seekLatencyMs = latency;
+        player.Place(5000);  // far behind the sound
+        int64_t sound = 10000;
+        PictureFollow follow;
+        int64_t last = 0;
+        for (int tick = 0; tick < 500; ++tick) {  // ten seconds
+            FollowVideo(player, follow, sound, 1, 41, 640);
+            clock.Advance(20);
+            sound += 20;
+            if (tick >= 400) last = std::max(last, std::abs(VideoDrift(player, sound)));
+        }
+        size_t seeks = 0;
+        for (const std::string& e : player.log)
+            seeks += e.rfind("seek", 0) == 0;
+        EXPECT_LE(seeks, 2U) << latency << ": " << player.Log();
+        EXPECT_LE(last, 41) << latency;
     }
 }
 
