@@ -60,6 +60,36 @@ std::string TwoHourFilm() {
     return film.string();
 }
 
+// The real player, counting the seeks the editor asks of it.
+class SeekCountingPlayer final : public VideoPlayer {
+public:
+    explicit SeekCountingPlayer(MpvVideoPlayer& player) : m_player(player) {}
+    bool Open(const std::string& path) override { return m_player.Open(path); }
+    void Close() override { m_player.Close(); }
+    double DurationSeconds() const override { return m_player.DurationSeconds(); }
+    double FrameRate() const override { return m_player.FrameRate(); }
+    int SourceWidth() const override { return m_player.SourceWidth(); }
+    int SourceHeight() const override { return m_player.SourceHeight(); }
+    double PositionSeconds() const override { return m_player.PositionSeconds(); }
+    void Seek(double seconds) override {
+        ++Seeks;
+        m_player.Seek(seconds);
+    }
+    void Play() override { m_player.Play(); }
+    void Pause() override {
+        ++Pauses;
+        m_player.Pause();
+    }
+    void SetMuted(bool muted) override { m_player.SetMuted(muted); }
+    void SetSpeed(double factor) override { m_player.SetSpeed(factor); }
+
+    int Seeks = 0;
+    int Pauses = 0;
+
+private:
+    MpvVideoPlayer& m_player;
+};
+
 // An editor with the real player and sound; the window is the tests' recording one, whose waits
 // really wait.
 struct RealSession {
@@ -92,12 +122,13 @@ struct RealSession {
     test::FakeDialogs dialogs;
     SteadyClock clock;
     MpvVideoPlayer player;
+    SeekCountingPlayer counted{player};
     SdlSoundOutput sound;
     PosixProcessRunner runner;
     MpvMediaProbe probe;
     test::CountingWork work;
     std::atomic<bool> frameDue{false};
-    Editor editor{EditorPorts{host, host, dialogs, clock, store, player, sound, runner, probe, work}};
+    Editor editor{EditorPorts{host, host, dialogs, clock, store, counted, sound, runner, probe, work}};
 };
 
 void BM_EnterEditingToFirstPicture(benchmark::State& state) {
@@ -124,8 +155,58 @@ void BM_EnterEditingToFirstPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_EnterEditingToFirstPicture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-// A minute of normal play with the pointer right of the centre, the picture drawn whenever libmpv
-// has one, as the window does; the drift is read every 100 ms.
+double Percentile(std::vector<double> values, size_t percent) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * percent / 100)];
+}
+
+// How far the picture is from the sound, in ms, sampled every 100 ms: against PlayPos right after the
+// tick that set it, and against the sound's own position read together with the player's.
+struct DriftSamples {
+    std::vector<double> AtTick;
+    std::vector<double> Together;
+};
+
+// A minute of normal play with the pointer right of the centre, as the window runs it: the tick on
+// its timer, and the picture drawn as soon as libmpv has one. TLE_DRIFT_LOG=FILE logs every tick:
+// ms since the start, PlayPos, the player's position, the sound's, seeks asked, pauses asked, and how
+// long the tick took in us.
+DriftSamples PlayAMinute(RealSession& s, int tickMs, FILE* log) {
+    const PointerSample at{ActiveWindow::kMain, 0, 0, true, 640 + 400, 100, false};
+    DriftSamples samples;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto nextTick = start;
+    auto nextRead = start + 1s;  // the first second settles the player
+    for (auto now = start; now - start < 61s; now = Clock::now()) {
+        if (now >= nextTick) {
+            nextTick = now + std::chrono::milliseconds(tickMs);
+            const int seeks = s.counted.Seeks;
+            const int pauses = s.counted.Pauses;
+            s.editor.Timer2GetMouseXYTimer(at);
+            const auto took = Clock::now() - now;
+            const double pos = s.player.PositionSeconds() * 1000.0;
+            const auto playPos = static_cast<double>(s.editor.PlayPos());
+            const auto sound = static_cast<double>(s.sound.PositionMs());
+            const double together = s.player.PositionSeconds() * 1000.0;
+            if (now >= nextRead) {
+                nextRead += 100ms;
+                samples.AtTick.push_back(std::abs(playPos - pos));
+                samples.Together.push_back(std::abs(sound - together));
+            }
+            if (log != nullptr) {
+                fprintf(log, "%lld %.0f %.1f %.0f %d %d %lld\n", static_cast<long long>((now - start) / 1ms),
+                        playPos, pos, sound, s.counted.Seeks - seeks, s.counted.Pauses - pauses,
+                        static_cast<long long>(took / 1us));
+            }
+        }
+        if (s.frameDue.exchange(false)) s.player.RenderFrame(160, 90);
+        std::this_thread::sleep_for(1ms);
+    }
+    return samples;
+}
+
 void BM_PictureSoundDrift(benchmark::State& state) {
     const std::string film = TwoHourFilm();
     for (auto _ : state) {
@@ -135,32 +216,23 @@ void BM_PictureSoundDrift(benchmark::State& state) {
             return;
         }
         s.editor.VideoGoto(600000);
-        PointerSample at{ActiveWindow::kMain, 0, 0, true, 640 + 400, 100, false};
         LayoutMeasures client;
         client.ClientWidth = client.WindowWidth = 1280;
         client.ClientHeight = 800;
         client.LabelStrHeight = 30;
         client.LabelStrPrevHeight = 24;
         s.editor.FormLayoutFor(client);
-        const int tick = s.editor.Timers().Timer2GetMouseXY.IntervalMs;
-        std::vector<double> drift;
-        const auto start = std::chrono::steady_clock::now();
-        auto nextRead = start + 1s;  // the first second settles the player
-        while (std::chrono::steady_clock::now() - start < 61s) {
-            s.editor.Timer2GetMouseXYTimer(at);
-            if (s.frameDue.exchange(false)) s.player.RenderFrame(160, 90);
-            if (std::chrono::steady_clock::now() >= nextRead) {
-                nextRead += 100ms;
-                drift.push_back(
-                    std::abs(static_cast<double>(s.editor.PlayPos()) - s.player.PositionSeconds() * 1000.0));
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(tick));
-        }
-        std::sort(drift.begin(), drift.end());
+        const char* logPath = getenv("TLE_DRIFT_LOG");
+        FILE* log = logPath != nullptr ? fopen(logPath, "w") : nullptr;
+        const int seeksBefore = s.counted.Seeks;
+        const DriftSamples d = PlayAMinute(s, s.editor.Timers().Timer2GetMouseXY.IntervalMs, log);
+        if (log != nullptr) fclose(log);
         const double frame = 1000.0 / std::max(s.player.FrameRate(), 1.0);
-        state.counters["p95_frames"] = drift[drift.size() * 95 / 100] / frame;
-        state.counters["p50_frames"] = drift[drift.size() / 2] / frame;
-        state.counters["max_frames"] = drift.back() / frame;
+        state.counters["p95_frames"] = Percentile(d.AtTick, 95) / frame;
+        state.counters["p50_frames"] = Percentile(d.AtTick, 50) / frame;
+        state.counters["max_frames"] = Percentile(d.AtTick, 100) / frame;
+        state.counters["p95_together_frames"] = Percentile(d.Together, 95) / frame;
+        state.counters["seeks"] = s.counted.Seeks - seeksBefore;
         state.counters["played_s"] = static_cast<double>(s.editor.PlayPos() - 600000) / 1000.0;
     }
 }

@@ -44,9 +44,13 @@ std::string CutUtf8(const std::string& bytes, size_t max) {
     return bytes.substr(0, n);
 }
 
-// ".XXXXXX.tmp": six random letters or digits.
+// ".XXXXXX.tmp": six random letters or digits. Appended, as GCC 12 at -O3 falsely warns
+// (-Wrestrict) about a literal joined to a temporary string with +.
 std::string WorkSuffix() {
-    return "." + RandomToken() + ".tmp";
+    std::string suffix = ".";
+    suffix += RandomToken();
+    suffix += ".tmp";
+    return suffix;
 }
 
 int WriteAll(int fd, std::string_view bytes) {

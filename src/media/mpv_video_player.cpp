@@ -43,6 +43,11 @@ const char* const kOptions[][2] = {
     {"load-unsafe-playlists", "no"},
 };
 
+// Tags of what the player watches and asks for, in libmpv's replies.
+enum : uint64_t { kTimePos = 1, kPause = 2, kFirstSeek = 16 };
+// A seek that libmpv never reports finished (a broken stream) stops hiding the position.
+constexpr auto kSeekPatience = std::chrono::seconds(2);
+
 bool NothingToPlay(const mpv_event* event) {
     const auto* end = static_cast<const mpv_event_end_file*>(event->data);
     return end != nullptr && end->reason == MPV_END_FILE_REASON_ERROR &&
@@ -88,6 +93,7 @@ bool MpvVideoPlayer::Open(const std::string& path) {
         return false;
     }
     mpv_render_context_set_update_callback(m_render, &MpvVideoPlayer::OnUpdate, this);
+    Observe();
     const char* load[] = {"loadfile", file.c_str(), nullptr};
     if (mpv_command(m_mpv, load) < 0 || !WaitUntilLoaded(file)) {
         Close();
@@ -103,6 +109,7 @@ bool MpvVideoPlayer::WaitUntilLoaded(const std::string& file) {
     const auto deadline = Clock::now() + std::chrono::duration<double>(kLoadWaitSeconds);
     while (Clock::now() < deadline) {
         const mpv_event* event = mpv_wait_event(m_mpv, 0.1);
+        Take(*event);
         if (event->event_id == MPV_EVENT_FILE_LOADED) return true;
         if (event->event_id == MPV_EVENT_END_FILE) {
             if (!NothingToPlay(event) || !retryWithSound) return false;
@@ -116,6 +123,39 @@ bool MpvVideoPlayer::WaitUntilLoaded(const std::string& file) {
     }
     // Still loading: the caller goes on asking for the length.
     return true;
+}
+
+void MpvVideoPlayer::Observe() {
+    m_announced = {};
+    mpv_observe_property(m_mpv, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_mpv, kPause, "pause", MPV_FORMAT_FLAG);
+}
+
+void MpvVideoPlayer::Pump() const {
+    if (m_mpv == nullptr) return;
+    for (const mpv_event* e = mpv_wait_event(m_mpv, 0); e->event_id != MPV_EVENT_NONE;
+         e = mpv_wait_event(m_mpv, 0))
+        Take(*e);
+}
+
+void MpvVideoPlayer::Take(const mpv_event& event) const {
+    Announced& a = m_announced;
+    if (event.event_id == MPV_EVENT_PROPERTY_CHANGE) {
+        const auto* p = static_cast<const mpv_event_property*>(event.data);
+        if (p == nullptr || p->data == nullptr) return;
+        if (event.reply_userdata == kTimePos && p->format == MPV_FORMAT_DOUBLE) {
+            const double v = *static_cast<const double*>(p->data);
+            if (std::isfinite(v)) a.Position = v;
+        } else if (event.reply_userdata == kPause && p->format == MPV_FORMAT_FLAG) {
+            a.Paused = *static_cast<const int*>(p->data) != 0 ? 1 : 0;
+        }
+    } else if (event.event_id == MPV_EVENT_COMMAND_REPLY && event.reply_userdata == a.LastSeek) {
+        // Positions announced from now on no longer come from before the seek, once it has run.
+        a.SeekQueued = true;
+        if (event.error < 0) a.Seeking = false;
+    } else if (event.event_id == MPV_EVENT_PLAYBACK_RESTART && a.SeekQueued) {
+        a.Seeking = false;
+    }
 }
 
 void MpvVideoPlayer::Close() {
@@ -165,15 +205,13 @@ int MpvVideoPlayer::SourceHeight() const {
     return h > 0 ? h : IntProperty("dheight");
 }
 
+// The position of the picture on show, as libmpv last announced it; while a seek runs, its target.
 double MpvVideoPlayer::PositionSeconds() const {
-    return DoubleProperty("time-pos");
-}
-
-void MpvVideoPlayer::Command(std::initializer_list<const char*> args) {
-    if (m_mpv == nullptr) return;
-    std::vector<const char*> argv(args);
-    argv.push_back(nullptr);
-    mpv_command_async(m_mpv, 0, argv.data());
+    if (m_mpv == nullptr) return 0;
+    Pump();
+    Announced& a = m_announced;
+    if (a.Seeking && std::chrono::steady_clock::now() > a.SeekDeadline) a.Seeking = false;
+    return a.Seeking ? a.SeekTarget : a.Position;
 }
 
 void MpvVideoPlayer::Seek(double seconds) {
@@ -185,15 +223,40 @@ void MpvVideoPlayer::Seek(double seconds) {
     if (fps > 0) target = std::floor(target * fps + 1e-6) / fps;
     char text[64];
     std::snprintf(text, sizeof text, "%.6f", target);
-    Command({"seek", text, "absolute+exact"});
+    Announced& a = m_announced;
+    a.LastSeek = std::max<uint64_t>(a.LastSeek + 1, kFirstSeek);
+    a.SeekQueued = false;
+    a.Seeking = true;
+    a.SeekTarget = target;
+    a.SeekDeadline = std::chrono::steady_clock::now() + kSeekPatience;
+    const char* argv[] = {"seek", text, "absolute+exact", nullptr};
+    mpv_command_async(m_mpv, a.LastSeek, argv);
 }
 
 void MpvVideoPlayer::Play() {
-    if (m_mpv != nullptr) mpv_set_property_string(m_mpv, "pause", "no");
+    SetPaused(false);
 }
 
 void MpvVideoPlayer::Pause() {
-    if (m_mpv != nullptr) mpv_set_property_string(m_mpv, "pause", "yes");
+    SetPaused(true);
+}
+
+// Asked only when it changes anything, as the ticks ask for it many times a second.
+void MpvVideoPlayer::SetPaused(bool paused) {
+    if (m_mpv == nullptr) return;
+    Pump();
+    if (m_announced.Paused == (paused ? 1 : 0)) return;
+    m_announced.Paused = paused ? 1 : 0;
+    int flag = paused ? 1 : 0;
+    mpv_set_property_async(m_mpv, kPause, "pause", MPV_FORMAT_FLAG, &flag);
+}
+
+// Asked only when it changes, as the ticks set it many times a second.
+void MpvVideoPlayer::SetSpeed(double factor) {
+    if (m_mpv == nullptr || !std::isfinite(factor) || factor <= 0) return;
+    if (std::abs(factor - m_announced.Speed) < 1e-4) return;
+    m_announced.Speed = factor;
+    mpv_set_property_async(m_mpv, 0, "speed", MPV_FORMAT_DOUBLE, &factor);
 }
 
 void MpvVideoPlayer::SetMuted(bool muted) {
@@ -202,9 +265,8 @@ void MpvVideoPlayer::SetMuted(bool muted) {
 
 bool MpvVideoPlayer::RenderFrame(int width, int height) {
     if (m_render == nullptr || width <= 0 || height <= 0) return false;
-    // Events nobody waits for are dropped here so that libmpv's queue never fills.
-    while (mpv_wait_event(m_mpv, 0)->event_id != MPV_EVENT_NONE) {
-    }
+    // The queue is emptied here too, so that it never fills while nothing asks for the position.
+    Pump();
     const bool due =
         m_frameDue.exchange(false) && (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) != 0;
     const bool resized = width != m_frame.Width || height != m_frame.Height;

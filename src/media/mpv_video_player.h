@@ -1,10 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 
 struct mpv_handle;
 struct mpv_render_context;
+struct mpv_event;
 
 namespace tle {
 
@@ -46,6 +47,7 @@ public:
     void Play() override;
     void Pause() override;
     void SetMuted(bool muted) override;
+    void SetSpeed(double factor) override;
 
     // Called on a libmpv thread whenever a frame is due; it may only post to the window's thread.
     void SetFrameNotifier(std::function<void()> notify);
@@ -58,9 +60,13 @@ public:
 private:
     static void OnUpdate(void* self);
     bool WaitUntilLoaded(const std::string& file);
+    void Observe();
+    // Takes what libmpv has announced, never waiting for it.
+    void Pump() const;
+    void Take(const ::mpv_event& event) const;
+    void SetPaused(bool paused);
     double DoubleProperty(const char* name) const;
     int IntProperty(const char* name) const;
-    void Command(std::initializer_list<const char*> args);
 
     mpv_handle* m_mpv = nullptr;
     mpv_render_context* m_render = nullptr;
@@ -71,6 +77,20 @@ private:
     VideoFrame m_frame;
     // Read once the media is known: every seek needs it, and libmpv is asked for it only then.
     mutable double m_frameRate = 0;
+    // What libmpv last announced of the position and the pause. The window's thread also renders,
+    // and a synchronous request from it could wait for a core that waits for that very render:
+    // the playback ticks read these instead and ask for changes without waiting.
+    struct Announced {
+        double Position = 0;
+        int Paused = -1;  // unknown until announced or asked for
+        double Speed = 1;
+        uint64_t LastSeek = 0;
+        bool SeekQueued = true;  // libmpv has taken the last seek
+        bool Seeking = false;    // reports the seek's target until libmpv has finished it
+        double SeekTarget = 0;
+        std::chrono::steady_clock::time_point SeekDeadline{};
+    };
+    mutable Announced m_announced;
 };
 
 }  // namespace tle

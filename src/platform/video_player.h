@@ -22,6 +22,8 @@ public:
     virtual void Seek(double seconds) = 0;
     virtual void Play() = 0;
     virtual void Pause() = 0;
+    // How fast the picture runs while playing, 1 being its own speed.
+    virtual void SetSpeed(double factor) = 0;
     virtual void SetMuted(bool muted) = 0;
 };
 

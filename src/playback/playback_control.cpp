@@ -131,7 +131,7 @@ double PlaybackControl::Frequency(double rate) const {
 }
 
 void PlaybackControl::Follow() {
-    FollowVideo(m_ports.Player, m_place.PlayPos, m_play.PlayRate, m_media.FrameTime,
+    FollowVideo(m_ports.Player, m_play.Picture, m_place.PlayPos, m_play.PlayRate, m_media.FrameTime,
                 m_media.VideoSourceWidth);
 }
 
@@ -185,6 +185,7 @@ void PlaybackControl::PlaySoundFrom(int64_t t) {
 }
 
 void PlaybackControl::PlayFrom(int64_t t) {
+    m_play.Picture.Landing = false;  // a jump is no seek of the following's to learn from
     m_play.HoldPlay = 1;
     m_play.PlayRate = 1;
     m_place.PlayPos = std::clamp<int64_t>(t, 0, EndMs());
@@ -194,12 +195,14 @@ void PlaybackControl::PlayFrom(int64_t t) {
 }
 
 void PlaybackControl::PlaceCursor(int64_t t, int videoLeadMs) {
+    m_play.Picture.Landing = false;
     m_place.PlayPos = std::clamp<int64_t>(t, 0, EndMs());
     m_ports.Player.Seek(static_cast<double>(m_place.PlayPos + videoLeadMs) / 1000.0);
     m_ports.Sound.SetPositionMs(m_place.PlayPos);
 }
 
 void PlaybackControl::VideoGoto(int64_t point) {
+    m_play.Picture.Landing = false;
     m_place.PlayPos = std::clamp<int64_t>(point, 0, EndMs());
     m_ports.Player.Seek(static_cast<double>(m_place.PlayPos) / 1000.0);
     PlaySoundFrom(m_place.PlayPos);

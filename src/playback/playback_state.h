@@ -24,6 +24,16 @@ struct PlayModes {
     bool Any() const { return DialogOnly || HeadTailOnly || LoopPlay; }
 };
 
+// What the picture's following learns across ticks: how long a seek at normal speed takes before
+// its picture runs, so that the next one aims where the sound will be by then. A seek that lands
+// behind the sound would otherwise only call for another, and so on without end on a slow machine.
+struct PictureFollow {
+    int64_t SeekLeadMs = 0;
+    bool Landing = false;        // a seek at normal speed whose picture has not run yet
+    int64_t LandingFromMs = 0;   // where that picture stands until it runs
+    int64_t LandingSoundMs = 0;  // where the sound was when it was sought
+};
+
 // Speed and direction of playback and what keeps it inside the play regions. The play cursor
 // itself, PlayPos, lives in TimingPlace, where every timing operation reads it.
 struct Playback {
@@ -33,6 +43,7 @@ struct Playback {
     PlayRegions Regions;
     int64_t LastStepMs = -1;  // clock reading of the previous playback step, -1 before the first
     double StepCarry = 0;     // the part of a millisecond the stepped cursor still owes
+    PictureFollow Picture;
 };
 
 // What the playback step knows of the open media and its sound.

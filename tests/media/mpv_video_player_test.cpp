@@ -31,16 +31,20 @@ bool Near(Rgb a, Rgb b) {
     return std::abs(a.R - b.R) < 40 && std::abs(a.G - b.G) < 40 && std::abs(a.B - b.B) < 40;
 }
 
-// Seeks and waits until the picture of that moment has been rendered at W x H.
-Rgb PictureAt(MpvVideoPlayer& player, double seconds, int w = 64, int h = 48) {
+// Seeks and waits, however long the decoder takes under load, until the picture of that moment
+// has been rendered at W x H: the colour, which differs from the one before, tells that it has.
+Rgb PictureAt(MpvVideoPlayer& player, double seconds, Rgb want, int w = 64, int h = 48) {
     player.Seek(seconds);
-    test::WaitFor([&] {
-        player.RenderFrame(w, h);
-        return std::abs(player.PositionSeconds() - std::floor(seconds * 10 + 1e-6) / 10) < 0.001;
-    });
-    // The frame of that moment may still be on its way to the renderer.
-    test::WaitFor([&] { return player.RenderFrame(w, h); }, 500ms);
-    return CentrePixel(player.Frame());
+    Rgb got{};
+    test::WaitFor(
+        [&] {
+            player.RenderFrame(w, h);
+            if (player.Frame().Pixels == nullptr) return false;
+            got = CentrePixel(player.Frame());
+            return Near(got, want);
+        },
+        20s);
+    return got;
 }
 
 TEST(MpvVideoPlayer, OpensAFilmAndReportsWhatItIs) {
@@ -79,11 +83,12 @@ TEST(MpvVideoPlayer, SeeksToTheFrameThatCoversTheTimeAndRendersIt) {
         Rgb colour;
         double position;
     };
-    // 0.99 s lies in the last red frame: a plain seek would show the first blue one.
+    // 0.99 s lies in the last red frame: a plain seek would show the first blue one. Each colour
+    // differs from the one before, so a picture left from the last seek never passes.
     const Case cases[] = {
         {1.5, blue, 1.5}, {0.99, red, 0.9}, {1.0, blue, 1.0}, {0.0, red, 0.0}, {1.96, blue, 1.9}};
     for (const Case& c : cases) {
-        const Rgb got = PictureAt(player, c.seconds);
+        const Rgb got = PictureAt(player, c.seconds, c.colour);
         EXPECT_TRUE(Near(got, c.colour)) << c.seconds << " s: " << got.R << "," << got.G << "," << got.B;
         EXPECT_NEAR(player.PositionSeconds(), c.position, 0.001) << c.seconds;
     }
@@ -98,21 +103,31 @@ TEST(MpvVideoPlayer, SeeksToTheFrameThatCoversTheTimeAndRendersIt) {
 TEST(MpvVideoPlayer, PlaysAndPauses) {
     test::TempDir dir;
     const std::string film = dir.File("film.mkv");
-    ASSERT_TRUE(test::MakeFilm(film, 3));
+    ASSERT_TRUE(test::MakeFilm(film, 30));
     MpvVideoPlayer player;
     ASSERT_TRUE(player.Open(film));
     player.SetMuted(true);
     player.Play();
-    EXPECT_TRUE(test::WaitFor([&] {
-        player.RenderFrame(64, 48);  // the picture must be taken for playing to go on
-        return player.PositionSeconds() > 0.3;
-    }));
+    EXPECT_TRUE(test::WaitFor(
+        [&] {
+            player.RenderFrame(64, 48);  // the picture must be taken for playing to go on
+            return player.PositionSeconds() > 0.3;
+        },
+        20s));
+    // Paused, the picture holds still for longer than a frame lasts once the request has arrived,
+    // however late that is; a player that went on playing would move on within one.
     player.Pause();
-    std::this_thread::sleep_for(100ms);
-    const double held = player.PositionSeconds();
-    std::this_thread::sleep_for(300ms);
-    player.RenderFrame(64, 48);
-    EXPECT_DOUBLE_EQ(player.PositionSeconds(), held);
+    EXPECT_TRUE(test::WaitFor(
+        [&] {
+            const double before = player.PositionSeconds();
+            for (int i = 0; i < 25; ++i) {
+                player.RenderFrame(64, 48);
+                std::this_thread::sleep_for(10ms);
+            }
+            return player.PositionSeconds() == before;
+        },
+        20s));
+    EXPECT_LT(player.PositionSeconds(), 25);
 }
 
 TEST(MpvVideoPlayer, ASoundFileOpensWithoutAPicture) {

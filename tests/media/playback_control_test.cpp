@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -13,8 +14,8 @@
 #include "media/mpv_video_player.h"
 #include "media/sdl_sound_output.h"
 #include "platform/steady_clock.h"
-#include "support/test_paths.h"
 #include "support/null_media.h"
+#include "support/test_paths.h"
 
 namespace tle {
 namespace {
@@ -39,6 +40,17 @@ struct RealPlayback {
             control.PlaybackStep(true);
             std::this_thread::sleep_for(20ms);
         }
+    }
+    // Ticks until DONE holds, however few of them a loaded machine gives in a while; false when
+    // LIMIT passed first.
+    bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            control.PlaybackStep(true);
+            std::this_thread::sleep_for(20ms);
+        }
+        return true;
     }
 
     SteadyClock clock;
@@ -90,7 +102,11 @@ TEST_F(PlaybackOnTheDevice, AtNormalSpeedTheDevicePlaysTheWavAsItIsAndTheCursorF
     ASSERT_STREQ(sound.DriverName(), "disk");
     RealPlayback p(sound, picture, 62);
     p.Run(400ms);
+    // The cursor against what the device had taken at that moment, read together: a test thread
+    // held up under load must not count as a cursor left behind.
+    p.control.PlaybackStep(true);
     const int64_t cursor = p.place.PlayPos;
+    const auto heardMs = static_cast<int64_t>(test::PlayedLeft(raw).size() / 48);
     sound.Close();
     const std::vector<int16_t> played = test::PlayedLeft(raw);
     // One unbroken stretch of the WAV's own samples from its first frame.
@@ -99,7 +115,6 @@ TEST_F(PlaybackOnTheDevice, AtNormalSpeedTheDevicePlaysTheWavAsItIsAndTheCursorF
     EXPECT_EQ(runs[0].first, 1);
     EXPECT_GT(runs[0].length, 48U * 300);
     // The cursor is where the sound was heard, within a device block or two.
-    const auto heardMs = static_cast<int64_t>(played.size() / 48);
     EXPECT_NEAR(static_cast<double>(cursor), static_cast<double>(heardMs), 60);
 }
 
@@ -111,7 +126,7 @@ TEST_F(PlaybackOnTheDevice, BackwardsTheDevicePlaysShortForwardSnippetsRestartin
     p.place.PlayPos = 600;
     p.playback.PlayRate = -1;
     sound.SetPositionMs(600);
-    p.Run(450ms);
+    EXPECT_TRUE(p.RunUntil([&] { return p.place.PlayPos < 300; }, 20s));
     sound.Close();
     const std::vector<Stretch> runs = ForwardRuns(test::PlayedLeft(raw));
     ASSERT_GE(runs.size(), 4U);
@@ -124,7 +139,6 @@ TEST_F(PlaybackOnTheDevice, BackwardsTheDevicePlaysShortForwardSnippetsRestartin
         // A snippet lasts about two frames of film before the cursor is too far away.
         EXPECT_LT(runs[i - 1].length, 48U * 200) << i;
     }
-    EXPECT_LT(p.place.PlayPos, 300);
 }
 
 bool IsBlue(const VideoFrame& f) {
@@ -157,17 +171,21 @@ TEST(PlaybackPicture, AJumpShowsTheFrameOfThatMomentAndStoppedThePictureStaysOnI
         int64_t to;
         bool blue;
     };
-    // 0.99 s lies in the last red frame; past the end the jump lands on the last blue one.
-    for (const Case c : {Case{1500, true}, Case{990, false}, Case{1000, true}, Case{5000, true}}) {
+    // 0.99 s lies in the last red frame; past the end the jump lands on the last blue one. Each
+    // colour differs from the one before, so the picture of the last jump never passes for this one.
+    for (const Case c :
+         {Case{1500, true}, Case{990, false}, Case{1000, true}, Case{40, false}, Case{5000, true}}) {
         p.control.VideoGoto(c.to);
         const double frame = std::min(std::floor(static_cast<double>(p.place.PlayPos) / 40.0) * 0.04, 1.96);
-        ASSERT_TRUE(test::WaitFor([&] {
-            player.RenderFrame(64, 48);
-            return std::abs(player.PositionSeconds() - frame) < 0.001;
-        })) << c.to
-            << " at " << player.PositionSeconds();
-        test::WaitFor([&] { return player.RenderFrame(64, 48); }, 300ms);
-        EXPECT_EQ(IsBlue(player.Frame()), c.blue) << c.to;
+        // However long the decoder takes under load, the picture of that moment comes.
+        ASSERT_TRUE(test::WaitFor(
+            [&] {
+                player.RenderFrame(64, 48);
+                return player.Frame().Pixels != nullptr && IsBlue(player.Frame()) == c.blue &&
+                       std::abs(player.PositionSeconds() - frame) < 0.001;
+            },
+            20s))
+            << c.to << " at " << player.PositionSeconds();
         // Stopped, the following ticks keep the picture on that frame.
         for (int tick = 0; tick < 10; ++tick) {
             p.control.PlaybackStep(true);

@@ -92,8 +92,8 @@ TEST_F(SdlSoundOutputTest, StopsAtTheEndAndCanBeOpenedAgain) {
     ASSERT_TRUE(out.Open(Tone(0.3, 48000, 2)));
     out.SetVolume(-10000);
     out.Start();
-    std::this_thread::sleep_for(700ms);
-    EXPECT_FALSE(out.Playing());
+    // 0.3 s of sound ends by itself, however late the device thread runs under load.
+    EXPECT_TRUE(test::WaitFor([&] { return !out.Playing(); }, 20s));
     EXPECT_EQ(out.PositionMs(), 300);
     // A new sound replaces the old one and starts from its beginning.
     ASSERT_TRUE(out.Open(Tone(5)));

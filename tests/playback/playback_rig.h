@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,7 @@ public:
     void Seek(double seconds) override {
         Settle();
         m_ms = seconds * 1000.0;
+        m_landAt = m_clock.now + seekLatencyMs;
         log.push_back("seek " + std::to_string(static_cast<int64_t>(std::lround(m_ms))));
     }
     void Play() override {
@@ -106,6 +108,15 @@ public:
         log.push_back("pause");
     }
     void SetMuted(bool) override {}
+    // Logged when it changes, as the real player only then asks for it.
+    void SetSpeed(double factor) override {
+        Settle();
+        if (factor == speed) return;
+        speed = factor;
+        char text[32];
+        std::snprintf(text, sizeof text, "speed %.3f", factor);
+        log.push_back(text);
+    }
 
     // Puts the picture at MS without logging it.
     void Place(double ms) {
@@ -121,16 +132,20 @@ public:
 
     std::vector<std::string> log;
     bool playing = false;
+    double speed = 1;
+    int64_t seekLatencyMs = 0;  // how long a sought picture stands before it runs
 
 private:
     void Settle() const {
-        if (playing) m_ms += static_cast<double>(m_clock.now - m_at);
+        const int64_t from = std::max(m_at, m_landAt);
+        if (playing && m_clock.now > from) m_ms += static_cast<double>(m_clock.now - from) * speed;
         m_at = m_clock.now;
     }
 
     const FakeClock& m_clock;
     mutable double m_ms = 0;
     mutable int64_t m_at;
+    int64_t m_landAt = 0;
 };
 
 // The playback control over an in-memory document, a clocked sound of LENGTHMS at 48 kHz and a

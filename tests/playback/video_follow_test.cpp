@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "playback/playback_rig.h"
 #include "playback/progress_bar.h"
 
@@ -26,6 +29,10 @@ TEST(FollowVideo, EachRateCaseDecidesBySeekPlayAndPause) {
         {"stopped, far behind: runs up from 200 ms before", 0, 400, 0, "seek 9800, play, play"},
         {"stopped, ahead: runs up from 200 ms before", 0, -100, 0, "seek 9800, play, play"},
         {"normal, in step", 1, 0, 0, "play"},
+        {"normal, on the frame before the next", 1, 41, 0, "play"},
+        {"normal, 10 ms past a frame behind: a little faster", 1, 51, 0, "play, speed 1.020"},
+        {"normal, 20 ms ahead: a little slower", 1, -20, 0, "play, speed 0.960"},
+        {"normal, ahead by most of the wait: at most a tenth slower", 1, -79, 0, "play, speed 0.900"},
         {"normal, lagging three frames", 1, 100, 0, "seek 10000, play"},
         {"normal, 90 ms ahead: waits for the sound", 1, -90, 0, "play, pause"},
         {"normal, far ahead", 1, -250, 0, "seek 10000, play"},
@@ -41,7 +48,8 @@ TEST(FollowVideo, EachRateCaseDecidesBySeekPlayAndPause) {
         FakeClock clock;
         RecordingPlayer player(clock);
         player.Place(static_cast<double>(10000 - c.drift));
-        FollowVideo(player, 10000, c.rate, 41, c.width);
+        PictureFollow follow;
+        FollowVideo(player, follow, 10000, c.rate, 41, c.width);
         EXPECT_EQ(player.Log(), c.want) << c.what;
     }
 }
@@ -50,14 +58,66 @@ TEST(FollowVideo, StoppedThePictureRunsUpToTheCursorAndStopsOnItsFrame) {
     FakeClock clock;
     RecordingPlayer player(clock);
     player.Place(9900);
+    PictureFollow follow;
     for (int tick = 0; tick < 20; ++tick) {
-        FollowVideo(player, 10000, 0, 41, 640);
+        FollowVideo(player, follow, 10000, 0, 41, 640);
         clock.Advance(20);
     }
     EXPECT_FALSE(player.playing);
     const int64_t drift = VideoDrift(player, 10000);
     EXPECT_GE(drift, 0);
     EXPECT_LT(drift, 41);
+}
+
+// The sound's clock and the picture's never run quite alike; at normal speed the picture keeps to
+// the sound by running a little faster or slower, never by a seek that would jolt it.
+TEST(FollowVideo, AtNormalSpeedThePictureKeepsToASoundClockThatRunsFastOrSlow) {
+    for (const double soundRate : {1.01, 0.99}) {
+        FakeClock clock;
+        RecordingPlayer player(clock);
+        player.Place(10000);
+        double sound = 10000;
+        int64_t least = 0;
+        int64_t most = 0;
+        PictureFollow follow;
+        for (int tick = 0; tick < 3000; ++tick) {  // a minute
+            FollowVideo(player, follow, static_cast<int64_t>(sound), 1, 41, 640);
+            clock.Advance(20);
+            sound += 20 * soundRate;
+            const int64_t drift = VideoDrift(player, static_cast<int64_t>(sound));
+            least = std::min(least, drift);
+            most = std::max(most, drift);
+        }
+        EXPECT_EQ(player.Log().find("seek"), std::string::npos) << soundRate << ": " << player.Log();
+        EXPECT_GE(least, -5) << soundRate;
+        EXPECT_LE(most, 41 + 5) << soundRate;
+        EXPECT_TRUE(player.playing) << soundRate;
+    }
+}
+
+// On a slow machine a seek takes longer than the lag that calls for one; aimed at the cursor, each
+// would land too far behind and call for the next. The first teaches how far ahead to aim.
+TEST(FollowVideo, AtNormalSpeedASlowSeekIsAimedAheadAndDoesNotCallForAnother) {
+    for (const int64_t latency : {0, 200, 600}) {
+        FakeClock clock;
+        RecordingPlayer player(clock);
+        player.seekLatencyMs = latency;
+        player.Place(5000);  // far behind the sound
+        int64_t sound = 10000;
+        PictureFollow follow;
+        int64_t last = 0;
+        for (int tick = 0; tick < 500; ++tick) {  // ten seconds
+            FollowVideo(player, follow, sound, 1, 41, 640);
+            clock.Advance(20);
+            sound += 20;
+            if (tick >= 400) last = std::max(last, std::abs(VideoDrift(player, sound)));
+        }
+        size_t seeks = 0;
+        for (const std::string& e : player.log)
+            seeks += e.rfind("seek", 0) == 0;
+        EXPECT_LE(seeks, 2U) << latency << ": " << player.Log();
+        EXPECT_LE(last, 41) << latency;
+    }
 }
 
 TEST(WMPonClick, AClickOnThePictureEditsAtThePlayCursor) {

@@ -25,6 +25,7 @@ public:
     void Seek(double seconds) override { position = seconds; }
     void Play() override {}
     void Pause() override {}
+    void SetSpeed(double) override {}
     void SetMuted(bool m) override { muted = m; }
 
     std::string opened;

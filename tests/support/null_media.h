@@ -21,6 +21,7 @@ public:
     void Seek(double) override {}
     void Play() override {}
     void Pause() override {}
+    void SetSpeed(double) override {}
     void SetMuted(bool) override {}
 };
 

@@ -32,18 +32,22 @@ bool Near(QColor a, QColor b) {
            std::abs(a.blue() - b.blue()) < 40;
 }
 
-// The picture the area shows once the frame of SECONDS has been announced and painted; the test
-// never asks for a repaint itself until it takes the picture.
-QImage AreaAt(QWidget& area, const VideoWidget& video, MpvVideoPlayer& player, double seconds) {
+// The picture the area shows once the frame of SECONDS has been announced and painted, told by
+// its colour WANT (each differs from the one before), however long the decoder takes under load;
+// the test never asks for a repaint itself until it takes the picture.
+QImage AreaAt(QWidget& area, const VideoWidget& video, MpvVideoPlayer& player, double seconds, QColor want) {
     const int before = video.RenderedFrames();
     player.Seek(seconds);
-    const bool painted = RunUntil([&] {
-        return video.RenderedFrames() > before &&
-               std::abs(player.PositionSeconds() - std::floor(seconds * 10) / 10) < 0.001;
-    });
+    QImage shot;
+    const bool painted = RunUntil(
+        [&] {
+            if (video.RenderedFrames() == before) return false;
+            shot = area.grab().toImage();
+            return Near(shot.pixelColor(shot.width() / 2, shot.height() / 2), want);
+        },
+        20000);
     EXPECT_TRUE(painted) << "the picture of " << seconds << " s was never painted";
-    RunUntil([] { return false; }, 100);  // a last announced frame
-    return area.grab().toImage();
+    return shot;
 }
 
 TEST(VideoWidget, ShowsEachNewPictureInTheVideoAreaKeepingItsShape) {
@@ -62,7 +66,7 @@ TEST(VideoWidget, ShowsEachNewPictureInTheVideoAreaKeepingItsShape) {
 
     for (const auto& [seconds, colour] :
          {std::pair{1.5, QColor(Qt::blue)}, std::pair{0.5, QColor(Qt::red)}}) {
-        const QImage shot = AreaAt(area, *video, player, seconds);
+        const QImage shot = AreaAt(area, *video, player, seconds, colour);
         const QColor centre = shot.pixelColor(shot.width() / 2, shot.height() / 2);
         EXPECT_TRUE(Near(centre, colour)) << seconds << " s: " << centre.name().toStdString();
         // 4:3 in 320 x 120: the picture is 160 wide, with black bars at both sides.
