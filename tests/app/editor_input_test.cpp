@@ -3,6 +3,8 @@
 // each gesture is one step of undo, and nothing acts while another window has the keys.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "editor_fakes.h"
 #include "support/test_paths.h"
 
@@ -12,7 +14,15 @@ namespace {
 // Editing the fixture's film (subtitles at 5-8 s, 10-13 s, 20-24 s) in a 1280 x 800 window, paused
 // by the pointer resting in the middle of the picture.
 struct InputFixture : EditorFixture {
-    InputFixture() {
+    // With SRT, the same subtitles as a SubRip file and no ASS beside the film.
+    explicit InputFixture(bool srt = false) : file(srt ? "film.srt" : "film.ass") {
+        if (srt) {
+            std::filesystem::remove(dir.File("film.ass"));
+            WriteBytes(dir.File(file),
+                       "1\r\n00:00:05,000 --> 00:00:08,000\r\none\r\n\r\n"
+                       "2\r\n00:00:10,000 --> 00:00:13,000\r\nhello, world\r\n\r\n"
+                       "3\r\n00:00:20,000 --> 00:00:24,000\r\nthree\r\n\r\n");
+        }
         Open();
         layout = editor->FormLayoutFor(Client(1280, 800));
         PointerSample at;
@@ -34,12 +44,13 @@ struct InputFixture : EditorFixture {
     // The autosave's next tick, and whether the file then holds LINE.
     bool Saved(const std::string& line) {
         editor->Timer4SaveFileTimer();
-        return ReadBytes(dir.File("film.ass")).find(line) != std::string::npos;
+        return ReadBytes(dir.File(file)).find(line) != std::string::npos;
     }
     const TSub& Sub(int i) { return Doc().Subs[static_cast<size_t>(i)]; }
     // The x on the wave panel of POINT, as the panel shows it now.
     int PanelX(int64_t point) { return static_cast<int>(point - editor->Session().Place.ViewBeginPoint / 2); }
 
+    std::string file;
     FormLayout layout;
 };
 
@@ -71,6 +82,39 @@ TEST(EditorInput, KeysEditAtThePlayCursorAndCtrlZTakesThemBack) {
     const bool dialogOnly = f.editor->View().ImageDialogOnly;
     EXPECT_TRUE(f.Key('Q'));
     EXPECT_NE(f.editor->View().ImageDialogOnly, dialogOnly);
+}
+
+// The same keys on a SubRip file: the in-point, its undo, a cut and a join all reach the .srt.
+TEST(EditorInput, KeysTimeASubRipFileToo) {
+    InputFixture f(true);
+    ASSERT_EQ(f.editor->AppState(), 5);
+    ASSERT_EQ(f.Doc().Subs.size(), 3u);
+    f.TickAt(6000);
+    EXPECT_TRUE(f.Key('J'));
+    EXPECT_TRUE(f.Saved("1\r\n00:00:06,000 --> 00:00:08,000\r\none\r\n"));
+    EXPECT_TRUE(f.Key('Z', true));
+    EXPECT_TRUE(f.Saved("1\r\n00:00:05,000 --> 00:00:08,000\r\none\r\n"));
+
+    const auto entries = [&] {
+        f.editor->Timer4SaveFileTimer();
+        const std::string text = ReadBytes(f.dir.File(f.file));
+        size_t n = 0;
+        for (size_t at = text.find(" --> "); at != std::string::npos; at = text.find(" --> ", at + 1))
+            ++n;
+        return n;
+    };
+    f.TickAt(11000);
+    EXPECT_TRUE(f.Key('X')) << "X: cut the subtitle at the play cursor in two";
+    EXPECT_EQ(f.Doc().Subs.size(), 4u);
+    EXPECT_EQ(entries(), 4u);
+    EXPECT_TRUE(f.Saved("\r\nhello,\r\n")) << "the text divided after its comma";
+    EXPECT_FALSE(f.Saved("\r\n00:00:10,000 --> 00:00:13,000\r\n"))
+        << "the cut subtitle no longer spans 10-13 s";
+    f.TickAt(11000);
+    EXPECT_TRUE(f.Key('C')) << "C: join it again";
+    EXPECT_EQ(f.Doc().Subs.size(), 3u);
+    EXPECT_EQ(entries(), 3u);
+    EXPECT_TRUE(f.Saved("three\r\n")) << "the texts stay";
 }
 
 TEST(EditorInput, NothingActsWhileTheSettingsOrToolWindowIsOpen) {
