@@ -506,14 +506,20 @@ TEST_F(PlayingEndToEnd, ThePointerPlaysTheFilmWithItsPictureWaveAndSpansAndTheFi
     ASSERT_TRUE(before.has_value()) << "no status line: " << X("xdotool getwindowname " + main);
     const QImage first = Shot(m_dir.File("first.png"));
 
+    // The clock is judged against the time the pointer really rested in the playing zone, which a
+    // busy machine may stretch beyond the 3 s asked for.
+    const auto start = std::chrono::steady_clock::now();
     X("xdotool mousemove " + std::to_string(playing.x()) + " " + std::to_string(playing.y()));
     std::this_thread::sleep_for(3s);
     X("xdotool mousemove " + std::to_string(paused.x()) + " " + std::to_string(paused.y()));
+    const double played =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::this_thread::sleep_for(500ms);
     const std::optional<int64_t> after = SoundAt(main);
     ASSERT_TRUE(after.has_value());
-    EXPECT_NEAR(static_cast<double>(*after - *before), 3000.0, 500.0)
-        << "the clock ran from " << *before << " to " << *after << " ms";
+    EXPECT_NEAR(static_cast<double>(*after - *before), played, 500.0)
+        << "the clock ran from " << *before << " to " << *after << " ms while the pointer played for "
+        << played << " ms";
     const QImage second = Shot(m_dir.File("second.png"));
     if (const char* keep = std::getenv("TLE_SCREENSHOT_PLAYING"))
         std::filesystem::copy_file(m_dir.File("second.png"), keep,
