@@ -230,7 +230,7 @@ public:
     void FormMouseMove(const PointerEvent& e);
     void FormMouseUp();
     // A click on the picture edits at the play cursor.
-    void WMPonClick(PlayerButton button);
+    void WMPonClick(PointerButton button);
     // The progress bar: the caps jump to the start and near the end; a press on the track jumps to
     // that place and a drag follows the pointer. X is in client coordinates.
     void ImagePPLHMouseDown();

@@ -89,7 +89,7 @@ void Editor::VideoGoto(int64_t point) {
     m_waveView.FullRepaint = true;
 }
 
-void Editor::WMPonClick(PlayerButton button) {
+void Editor::WMPonClick(PointerButton button) {
     if (m_appState < 5) return;
     tle::WMPonClick(m_session.Engine, Timeline().CursorSub, m_session.Place.PlayPos, button,
                     m_stats.ClickCount);

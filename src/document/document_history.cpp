@@ -150,6 +150,20 @@ bool Nothing(const Step& step) {
     return empty;
 }
 
+// SUBS as the shadow's tracks of a subtitle list keep them.
+void RestoreSubs(std::vector<TSub>& subs, const std::vector<Times>& times,
+                 const std::vector<SharedText>& text, const std::vector<Indices>& idx) {
+    subs.resize(times.size());
+    for (size_t i = 0; i < subs.size(); ++i) {
+        TSub& s = subs[i];
+        s.TimeIn = times[i].In;
+        s.TimeOut = times[i].Out;
+        s.Dialogue = text[i];
+        s.IndexBegin = idx[i].Begin;
+        s.IndexEnd = idx[i].End;
+    }
+}
+
 Header HeaderOf(const Document& doc) {
     return {doc.SubFileUtf8, doc.SubFileEncoding};
 }
@@ -355,25 +369,10 @@ std::optional<RestoredStep> DocumentHistory::Move(Document& doc, const EditPlace
 void DocumentHistory::Restore(Document& doc, const Step& step, bool forward) {
     ApplyToShadow(step.change, forward);
     const Shadow& sh = m_shadow;
-    doc.Subs.resize(sh.subsTimes.size());
-    for (size_t i = 0; i < doc.Subs.size(); ++i) {
-        TSub& s = doc.Subs[i];
-        s.TimeIn = sh.subsTimes[i].In;
-        s.TimeOut = sh.subsTimes[i].Out;
-        s.Dialogue = sh.subsText[i];
-        s.IndexBegin = sh.subsIdx[i].Begin;
-        s.IndexEnd = sh.subsIdx[i].End;
+    RestoreSubs(doc.Subs, sh.subsTimes, sh.subsText, sh.subsIdx);
+    for (TSub& s : doc.Subs)
         s.Changed = true;
-    }
-    doc.SubsAsLoaded.resize(sh.loadedTimes.size());
-    for (size_t i = 0; i < doc.SubsAsLoaded.size(); ++i) {
-        TSub& s = doc.SubsAsLoaded[i];
-        s.TimeIn = sh.loadedTimes[i].In;
-        s.TimeOut = sh.loadedTimes[i].Out;
-        s.Dialogue = sh.loadedText[i];
-        s.IndexBegin = sh.loadedIdx[i].Begin;
-        s.IndexEnd = sh.loadedIdx[i].End;
-    }
+    RestoreSubs(doc.SubsAsLoaded, sh.loadedTimes, sh.loadedText, sh.loadedIdx);
     doc.LayerLines.resize(sh.layerTimes.size());
     for (size_t i = 0; i < doc.LayerLines.size(); ++i) {
         TOriginal& l = doc.LayerLines[i];
@@ -401,13 +400,11 @@ void DocumentHistory::Restore(Document& doc, const Step& step, bool forward) {
 void DocumentHistory::Account() {
     const auto total = [&] {
         size_t bytes = 0;
-        for (Step& s : m_undo) {
-            if (s.bytes == 0) s.bytes = BytesOf(s);
-            bytes += s.bytes;
-        }
-        for (Step& s : m_redo) {
-            if (s.bytes == 0) s.bytes = BytesOf(s);
-            bytes += s.bytes;
+        for (std::deque<Step>* steps : {&m_undo, &m_redo}) {
+            for (Step& s : *steps) {
+                if (s.bytes == 0) s.bytes = BytesOf(s);
+                bytes += s.bytes;
+            }
         }
         return bytes;
     };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "input/input_events.h"
 #include "platform/video_player.h"
 #include "playback/playback_state.h"
 #include "timing/timing_engine.h"
@@ -22,11 +23,9 @@ void FollowVideo(VideoPlayer& player, PictureFollow& follow, int64_t playPos, do
                  int videoSourceWidth);
 
 // The player's mouse buttons.
-enum class PlayerButton { kLeft, kRight, kOther };
-
 // A click on the picture edits at the play cursor: with no subtitle in focus it moves the nearest one
 // here, else the left button cuts the in-point and the right the out-point. Counts the click.
-void WMPonClick(TimingEngine& engine, int cursorSub, int64_t playPos, PlayerButton button,
+void WMPonClick(TimingEngine& engine, int cursorSub, int64_t playPos, PointerButton button,
                 int64_t& clickCount);
 
 // While Scroll Lock is on the window caption shows where the pointer, the picture and the sound are.

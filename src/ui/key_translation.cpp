@@ -99,13 +99,16 @@ int ByPlace(quint32 scanCode) {
 
 }  // namespace
 
+HeldKeys TranslateHeld(Qt::KeyboardModifiers held) {
+    return {held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
+            held.testFlag(Qt::AltModifier)};
+}
+
 KeyEvent TranslateKey(const QKeyEvent& event) {
     const Qt::KeyboardModifiers held = event.modifiers();
     const bool keypad = held.testFlag(Qt::KeypadModifier);
     const int byPlace = keypad ? 0 : ByPlace(event.nativeScanCode());
-    KeyEvent key{byPlace != 0 ? byPlace : VirtualKey(event.key(), keypad),
-                 {held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
-                  held.testFlag(Qt::AltModifier)}};
+    KeyEvent key{byPlace != 0 ? byPlace : VirtualKey(event.key(), keypad), TranslateHeld(held)};
     key.AutoRepeat = event.isAutoRepeat();
     return key;
 }

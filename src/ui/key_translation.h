@@ -10,4 +10,7 @@ namespace tle {
 // for) and the keys held with it.
 KeyEvent TranslateKey(const QKeyEvent& event);
 
+// The Shift, Ctrl and Alt keys among HELD.
+HeldKeys TranslateHeld(Qt::KeyboardModifiers held);
+
 }  // namespace tle

@@ -85,14 +85,10 @@ void TForm1::SetBackgroundColour() {
 void TForm1::ConnectEditor() {
     Editor& e = *m_editor;
     connect(ImageBackground, &Picture::doubleClicked, this, [&e] { e.ImageBackgroundDblClick(); });
-    connect(ImageHome, &Picture::clicked, this, [this, &e](const QPoint& pos) {
-        const bool shift = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-        e.ImageHomeClick(ImageHome->IsLightAt(pos), shift);
-    });
+    connect(ImageHome, &Picture::clicked, this,
+            [this, &e](const QPoint& pos) { e.ImageHomeClick(ImageHome->IsLightAt(pos), KeysHeld().Shift); });
     connect(ImageSetup, &Picture::clicked, this, [&e] { e.ImageSetupClick(); });
-    connect(ImageTool, &Picture::clicked, this, [&e] {
-        e.ImageToolClick(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier));
-    });
+    connect(ImageTool, &Picture::clicked, this, [this, &e] { e.ImageToolClick(KeysHeld().Shift); });
     connect(ButtonReadme, &QPushButton::clicked, this, &TForm1::ShowHelp);
     connect(UpDownTips, &QSpinBox::valueChanged, this, [&e](int position) { e.UpDownTipsMouseUp(position); });
     connect(m_setup, &SetupWindow::layerChanged, this,

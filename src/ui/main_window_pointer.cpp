@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "ui/key_translation.h"
 #include "ui/main_window.h"
 #include "ui/picture.h"
 #include "ui/tools_window.h"
@@ -23,17 +24,6 @@ namespace {
 QImage View(const PixelImage& picture) {
     return QImage(reinterpret_cast<const uchar*>(picture.Pixels().data()), picture.Width(), picture.Height(),
                   static_cast<qsizetype>(picture.Width()) * 4, QImage::Format_RGB32);
-}
-
-PlayerButton ButtonOf(Qt::MouseButton button) {
-    if (button == Qt::LeftButton) return PlayerButton::kLeft;
-    if (button == Qt::RightButton) return PlayerButton::kRight;
-    return PlayerButton::kOther;
-}
-
-HeldKeys HeldOf(Qt::KeyboardModifiers held) {
-    return {held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
-            held.testFlag(Qt::AltModifier)};
 }
 
 PointerButton PointerButtonOf(Qt::MouseButton button) {
@@ -51,7 +41,7 @@ PointerButton PointerButtonOf(Qt::MouseButton button) {
 
 // A mouse event at its place in WIDGET's pixels.
 PointerEvent PointerOf(const QMouseEvent& mouse, const QPoint& at) {
-    return {at.x(), at.y(), PointerButtonOf(mouse.button()), HeldOf(mouse.modifiers())};
+    return {at.x(), at.y(), PointerButtonOf(mouse.button()), TranslateHeld(mouse.modifiers())};
 }
 
 bool IsPress(QEvent::Type type) {
@@ -62,7 +52,7 @@ bool IsPress(QEvent::Type type) {
 }  // namespace
 
 HeldKeys TForm1::KeysHeld() const {
-    return HeldOf(QGuiApplication::queryKeyboardModifiers());
+    return TranslateHeld(QGuiApplication::queryKeyboardModifiers());
 }
 
 bool TForm1::PlayerHasFocus() const {
@@ -245,7 +235,7 @@ void TForm1::WheelEventFilter(QObject* watched, QEvent* event) {
     const QPoint at = mapFromGlobal(wheel->globalPosition().toPoint());
     WheelEvent turn;
     turn.Delta = wheel->angleDelta().y();
-    turn.Held = HeldOf(wheel->modifiers());
+    turn.Held = TranslateHeld(wheel->modifiers());
     turn.ButtonHeld = wheel->buttons() != Qt::NoButton;
     m_editor->FormMouseWheel(turn, at.x(), at.y());
 }
@@ -334,7 +324,7 @@ bool TForm1::WaveButtonEvent(QObject* watched, const QEvent& event) {
 // A click on the picture edits at the play cursor.
 bool TForm1::VideoEvent(const QEvent& event) {
     if (event.type() != QEvent::MouseButtonPress) return false;
-    m_editor->WMPonClick(ButtonOf(static_cast<const QMouseEvent&>(event).button()));
+    m_editor->WMPonClick(PointerButtonOf(static_cast<const QMouseEvent&>(event).button()));
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,21 +15,13 @@
 
 namespace tle {
 
-namespace {
-
-bool ShiftHeld() {
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-}
-
-}  // namespace
-
 void TForm1::ConnectTools() {
     Editor& e = *m_editor;
     ToolsWindow& t = *m_tools;
     const auto text = [](const QLineEdit* edit) { return edit->text().toStdString(); };
 
     connect(t.PageControlTools, &QTabWidget::currentChanged, this,
-            [&e](int tab) { e.ToolsTabShown(tab, ShiftHeld()); });
+            [this, &e](int tab) { e.ToolsTabShown(tab, KeysHeld().Shift); });
     // 对齐 and 帧率
     connect(t.RadioButton1, &QRadioButton::clicked, this, [&e] { e.AlignOptionClick(true); });
     connect(t.RadioButton2, &QRadioButton::clicked, this, [&e] { e.AlignOptionClick(false); });

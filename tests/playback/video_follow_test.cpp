@@ -126,12 +126,12 @@ TEST(WMPonClick, AClickOnThePictureEditsAtThePlayCursor) {
     rig.timeline.CursorSub = 0;
     int64_t clicks = 0;
     // Halves go to the even neighbour: 150.5 gives 150, 151.5 gives 152.
-    WMPonClick(rig.engine, 0, 1505, PlayerButton::kLeft, clicks);
-    WMPonClick(rig.engine, 0, 2515, PlayerButton::kRight, clicks);
+    WMPonClick(rig.engine, 0, 1505, PointerButton::Left, clicks);
+    WMPonClick(rig.engine, 0, 2515, PointerButton::Right, clicks);
     EXPECT_EQ(rig.Spans()[0], (std::pair<Centis, Centis>{150, 252}));
     // With nothing in focus, or the middle button, the next subtitle is pulled to the cursor.
     rig.place.PlayPos = 4000;
-    WMPonClick(rig.engine, -1, 4000, PlayerButton::kLeft, clicks);
+    WMPonClick(rig.engine, -1, 4000, PointerButton::Left, clicks);
     EXPECT_EQ(rig.Spans()[1].first, 400);
     EXPECT_EQ(clicks, 3);
 }
