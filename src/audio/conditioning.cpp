@@ -17,7 +17,7 @@ float Scaled(float g, int k) {
 }
 
 // The gain dips in a V around block L: down over E blocks before it, back up over 2E after it.
-void DipAround(std::vector<float>& gain, int64_t l, int64_t e) {
+void DipAround(BlockList<float>& gain, int64_t l, int64_t e) {
     const int64_t last = int64_t(gain.size()) - 1;
     int k = 100;
     const int64_t from = std::max<int64_t>(l - e, 0);
@@ -105,9 +105,40 @@ __attribute__((target("avx2"))) void ScaleRunAvx2(int16_t* samples, int count, d
     }
     ScaleRun(samples + w, count - w, g);
 }
+
+// The same eight samples a step in one register of doubles; the 32-bit results are cut to their low
+// 16 bits by the instruction made for that. (The masked forms, with every lane taken, spare GCC 12 a
+// false warning about the unmasked forms' undefined pass-through.)
+__attribute__((target("avx512f,avx512vl"))) void ScaleRunAvx512(int16_t* samples, int count, double g) {
+    const __mmask8 all = 0xFF;
+    const __m512d gain = _mm512_set1_pd(g);
+    const __m512d high = _mm512_set1_pd(32767.0);
+    const __m512d low = _mm512_set1_pd(-32767.0);
+    int w = 0;
+    for (; w + 8 <= count; w += 8) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + w));
+        const __m512d v = _mm512_mul_pd(_mm512_maskz_cvtepi32_pd(all, _mm256_cvtepi16_epi32(in)), gain);
+        const __m512d limited = _mm512_maskz_min_pd(all, high, _mm512_maskz_max_pd(all, low, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + w),
+                         _mm256_cvtepi32_epi16(_mm512_maskz_cvttpd_epi32(all, limited)));
+    }
+    ScaleRun(samples + w, count - w, g);
+}
 #endif
 
 }  // namespace
+
+VectorWidth WidestVectors() {
+#if defined(__x86_64__)
+    static const VectorWidth widest = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")
+                                          ? VectorWidth::Avx512
+                                      : __builtin_cpu_supports("avx2") ? VectorWidth::Avx2
+                                                                       : VectorWidth::None;
+    return widest;
+#else
+    return VectorWidth::None;
+#endif
+}
 
 ConditionSpan ConditionSpanOf(uint64_t dataBytes, WaveShape shape) {
     const int64_t words = int64_t(dataBytes / 2);
@@ -119,12 +150,15 @@ ConditionSpan ConditionSpanOf(uint64_t dataBytes, WaveShape shape) {
 }
 
 void PreventClippingInBlock(const int16_t* block, int64_t l, const ConditionSpan& span,
-                            std::vector<float>& gain) {
+                            BlockList<float>& gain) {
     const int count = int(TestedWords(l, span));
     // Only a sample whose magnitude reaches the threshold of the block's current gain can clip, and
-    // the gain only ever falls: most blocks are passed over after one scan for their loudest sample.
+    // the gain only ever falls: most blocks are passed over after one scan for their loudest sample,
+    // whose product with an ordinary gain tells at once that it stays below.
+    const int loudest = LoudestOf(block, count);
+    if (const double g = gain[l]; g > 0 && g < HUGE_VAL && loudest * g < 32700.0) return;
     int threshold = ClipThreshold(gain[l]);
-    if (LoudestOf(block, count) < threshold) return;
+    if (loudest < threshold) return;
     for (int w = 0; w < count;) {
         // Runs of 16 quiet samples are skipped a run at a time.
         while (w + 16 <= count && LoudestOfRun(block + w) < threshold)
@@ -139,15 +173,16 @@ void PreventClippingInBlock(const int16_t* block, int64_t l, const ConditionSpan
     }
 }
 
-void ApplyGainToBlock(int16_t* block, int64_t l, const ConditionSpan& span, float gain) {
+void ApplyGainToBlock(int16_t* block, int64_t l, const ConditionSpan& span, float gain, VectorWidth width) {
     const int count = int(TestedWords(l, span) + 1);
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2")) return ScaleRunAvx2(block, count, gain);
+    if (width == VectorWidth::Avx512) return ScaleRunAvx512(block, count, gain);
+    if (width == VectorWidth::Avx2) return ScaleRunAvx2(block, count, gain);
 #endif
     ScaleRun(block, count, gain);
 }
 
-void PreventClipping(const SampleData& data, WaveShape shape, std::vector<float>& gain,
+void PreventClipping(const SampleData& data, WaveShape shape, BlockList<float>& gain,
                      ProgressRatchet& progress) {
     const ConditionSpan span = ConditionSpanOf(data.size, shape);
     for (int64_t l = 0; l <= span.L; ++l) {
@@ -156,7 +191,7 @@ void PreventClipping(const SampleData& data, WaveShape shape, std::vector<float>
     }
 }
 
-void ApplyGain(const SampleData& data, WaveShape shape, const std::vector<float>& gain,
+void ApplyGain(const SampleData& data, WaveShape shape, const BlockList<float>& gain,
                ProgressRatchet& progress) {
     const ConditionSpan span = ConditionSpanOf(data.size, shape);
     const int64_t lastGain = int64_t(gain.size()) - 1;

@@ -14,8 +14,8 @@
 namespace tle {
 namespace {
 
-template <typename Byte>
-std::string_view AsBytes(const std::vector<Byte>& bytes) {
+template <typename Bytes>
+std::string_view AsBytes(const Bytes& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
@@ -98,16 +98,19 @@ public:
     WaveChunks(uint64_t blockBytes, size_t N)
         : m_blocks(std::min<size_t>(std::max<size_t>(128, size_t((512u << 10) / blockBytes)),
                                     std::max<size_t>(N, 1))),
-          m_a(std::make_unique_for_overwrite<int16_t[]>(m_blocks * blockBytes / 2)),
-          m_b(std::make_unique_for_overwrite<int16_t[]>(m_blocks * blockBytes / 2)) {}
+          m_memory(2 * m_blocks * blockBytes / 2),
+          m_current(m_memory.data()),
+          m_previous(m_memory.data() + m_blocks * blockBytes / 2) {}
     size_t Blocks() const { return m_blocks; }
-    int16_t* Current() { return m_a.get(); }
-    int16_t* Previous() { return m_b.get(); }
-    void Swap() { std::swap(m_a, m_b); }
+    int16_t* Current() { return m_current; }
+    int16_t* Previous() { return m_previous; }
+    void Swap() { std::swap(m_current, m_previous); }
 
 private:
     size_t m_blocks;
-    std::unique_ptr<int16_t[]> m_a, m_b;
+    BlockList<int16_t> m_memory;
+    int16_t* m_current;
+    int16_t* m_previous;
 };
 
 struct Sound {
@@ -120,7 +123,7 @@ struct Sound {
     size_t BytesOf(size_t blocks) const { return size_t(blocks * blockBytes); }
 };
 
-bool Measure(const Fd& wav, const Sound& s, WaveChunks& chunks, std::vector<int32_t>& peak,
+bool Measure(const Fd& wav, const Sound& s, WaveChunks& chunks, BlockList<int32_t>& peak,
              ProgressRatchet& progress) {
     for (size_t b0 = 0; b0 < s.N; b0 += chunks.Blocks()) {
         const size_t count = std::min(chunks.Blocks(), s.N - b0);
@@ -132,7 +135,7 @@ bool Measure(const Fd& wav, const Sound& s, WaveChunks& chunks, std::vector<int3
 
 // Rewrites the WAV in place: each block is tested for clipping and, once the gains around it are
 // final, scaled. The header and everything after the blocks stay as they are.
-bool RewriteConditioned(Fd& wav, const Sound& s, std::vector<float>& gain, WaveChunks& chunks,
+bool RewriteConditioned(Fd& wav, const Sound& s, BlockList<float>& gain, WaveChunks& chunks,
                         PreparationView& view, ProgressRatchet& progress) {
     const ConditionSpan span = ConditionSpanOf(s.layout.dataAvailable, s.shape);
     const int64_t wordsPerBlock = int64_t(s.blockBytes / 2);
@@ -205,21 +208,21 @@ bool CreatWs(const AnalysisFiles& files, const AnalysisSettings& settings, UserD
 
     view.ShowTips("由WAV生成WS。WAV文件较大，存盘时短暂失去响应属正常现象。");
     progress.Start(66);
-    std::vector<int32_t> peak(2 * CapacityFor(s.N), 0);
+    BlockList<int32_t> peak(2 * CapacityFor(s.N), 0);
     if (!Measure(wav, s, chunks, peak, progress)) {
         dialogs.ShowError(kIndent + wavName + kNotWave);
         return false;
     }
     view.ShowTips("测算音量动态……");
-    std::vector<float> gain = VolumeDynamics(peak, s.N, settings);
-    std::vector<int32_t> level = LevelsOf(std::move(peak), gain);
-    const std::vector<int8_t> summary = MakeWaveSummary(level, s.N, settings);
+    BlockList<float> gain = VolumeDynamics(peak, s.N, settings);
+    BlockList<int32_t> level = LevelsOf(std::move(peak), gain);
+    const BlockList<int8_t> summary = MakeWaveSummary(level, s.N, settings);
     progress.Start(69);
     view.ShowTips("生成磁石……");
     // The magnets are found before the rewrite, so the bar moves on from the rewrite's steps.
     SilentView silent;
     ProgressRatchet magnetProgress(silent);
-    const std::vector<uint8_t> magnets = FindMagnets(std::move(level), s.N, settings, magnetProgress);
+    const BlockList<uint8_t> magnets = FindMagnets(std::move(level), s.N, settings, magnetProgress);
 
     // Nothing has changed yet when the companion files or the WAV cannot be written. Each file is
     // staged beside its name, and put in place only once the WAV is rewritten; what an analysis that

@@ -7,8 +7,8 @@
 namespace tle {
 namespace {
 
-using Levels = std::vector<int32_t>;
-using Strengths = std::vector<uint8_t>;
+using Levels = BlockList<int32_t>;
+using Strengths = BlockList<uint8_t>;
 
 // Each entry becomes the mean of itself and the same channel's three previous blocks.
 void ShortAverage(Levels& v) {
@@ -142,8 +142,8 @@ void PruneRuns(Strengths& x, const std::function<bool(int64_t len, int64_t avg)>
 
 }  // namespace
 
-std::vector<uint8_t> FindMagnets(std::vector<int32_t> v, size_t N, const AnalysisSettings& settings,
-                                 ProgressRatchet& progress) {
+BlockList<uint8_t> FindMagnets(BlockList<int32_t> v, size_t N, const AnalysisSettings& settings,
+                               ProgressRatchet& progress) {
     const int64_t P = settings.TraBarRhythm;
     const bool reduce = settings.CheckBoxReduce;
     const int64_t threshold = 32 - 4 * P;
@@ -167,12 +167,12 @@ std::vector<uint8_t> FindMagnets(std::vector<int32_t> v, size_t N, const Analysi
     PruneRuns(out, [&](int64_t len, int64_t avg) { return len < outMinLen || avg < outAvgMin; });
     progress.Advance(100);
 
-    std::vector<uint8_t> ai(2 * N);
-    for (size_t i = 0; i < N; ++i) {
-        ai[2 * i] = in[2 * i];
-        ai[2 * i + 1] = out[2 * i + 1];
-    }
-    return ai;
+    // The magnets are the left entries' in-strengths and the right entries' out-strengths, put
+    // together where the in-strengths are.
+    for (size_t i = 0; i < N; ++i)
+        in[2 * i + 1] = out[2 * i + 1];
+    in.resize(2 * N);
+    return in;
 }
 
 }  // namespace tle

@@ -47,13 +47,13 @@ private:
 
 }  // namespace
 
-std::vector<int8_t> MakeWaveSummary(const std::vector<int32_t>& level, size_t N,
-                                    const AnalysisSettings& settings) {
+BlockList<int8_t> MakeWaveSummary(const BlockList<int32_t>& level, size_t N,
+                                  const AnalysisSettings& settings) {
     const int64_t A = int64_t(level.size() / 2);
     const int shift = 8 - settings.TrackBarVol / 2;
     const int k = (settings.ChkBoxWavSmooth ? 15 : 8) - settings.TraBarRhythm;
     Edge up(A, settings.ChkBoxWavSmooth, k), down(A, settings.ChkBoxWavSmooth, k);
-    std::vector<int8_t> summary(2 * N);
+    BlockList<int8_t> summary(2 * N);
     for (size_t i = 0; i < N; ++i) {
         const int u = std::min(level[2 * i] >> shift, 110);
         const int d = std::min(level[2 * i + 1] >> shift, 110);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -352,7 +353,10 @@ StagedFile::~StagedFile() {
 }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : m_path(std::move(other.m_path)), m_work(std::move(other.m_work)), m_fd(other.m_fd) {
+    : m_path(std::move(other.m_path)),
+      m_work(std::move(other.m_work)),
+      m_fd(other.m_fd),
+      m_flushed(std::move(other.m_flushed)) {
     other.m_fd = -1;
 }
 
@@ -362,6 +366,7 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
         m_path = std::move(other.m_path);
         m_work = std::move(other.m_work);
         m_fd = other.m_fd;
+        m_flushed = std::move(other.m_flushed);
         other.m_fd = -1;
     }
     return *this;
@@ -375,17 +380,27 @@ std::optional<std::string> StagedFile::Write(const std::string& path, std::strin
     if (auto error = CheckReplaceable(path, target, old, exists)) return error;
     WorkFile work;
     if (auto error = MakeWorkFile(target, BytesOf(bytes), work)) return Fail(work, *error);
-    if (::fsync(work.fd) != 0) return Fail(work, Reason(errno));
     m_path = path;
     m_work = work.name;
     m_fd = work.fd;
+    const auto flush = [fd = m_fd] { return ::fsync(fd) == 0 ? 0 : errno; };
+    try {
+        m_flushed = std::async(std::launch::async, flush);
+    } catch (const std::system_error&) {
+        // No thread to spare: flushed here and now.
+        std::promise<int> now;
+        now.set_value(flush());
+        m_flushed = now.get_future();
+    }
     return std::nullopt;
 }
 
 std::optional<std::string> StagedFile::Commit() {
     if (m_fd < 0) return Reason(ENOENT);
+    std::optional<std::string> error;
+    if (const int flushError = m_flushed.get()) error = Reason(flushError);
     FileWriteLock lock;
-    std::optional<std::string> error = LockForWriting(m_path, lock);
+    if (!error) error = LockForWriting(m_path, lock);
     const std::string target = WriteTargetOf(m_path);
     struct stat old {};
     bool exists = false;
@@ -405,6 +420,7 @@ std::optional<std::string> StagedFile::Commit() {
 
 void StagedFile::Drop() {
     if (m_fd < 0) return;
+    if (m_flushed.valid()) m_flushed.wait();
     ::unlink(m_work.c_str());
     ::close(m_fd);
     m_fd = -1;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,7 +100,8 @@ std::optional<std::string> CopyFileAtomically(const std::string& source, const s
 // The new content of a file, written now to a working file of its own beside it (as
 // ReplaceFileAtomically writes) and put in place later by Commit, when other work that must come
 // first is done; dropped when destroyed without a Commit. Two writers of one file each stage their
-// own, and the last to commit wins whole.
+// own, and the last to commit wins whole. The flush to disk runs beside that other work: on a busy
+// disk it waits for other programs' data too, and Commit waits for it only then.
 class StagedFile {
 public:
     StagedFile() = default;
@@ -110,10 +112,10 @@ public:
     StagedFile& operator=(const StagedFile&) = delete;
 
     // Writes BYTES as the coming content of PATH (through a symbolic link, the file it names) and
-    // flushes them to disk; the reason on failure, when nothing is left behind.
+    // starts flushing them to disk; the reason on failure, when nothing is left behind.
     std::optional<std::string> Write(const std::string& path, std::string_view bytes);
-    // Puts the content in place holding PATH's write lock; on failure the working file is removed and
-    // PATH is as it was.
+    // Puts the content in place holding PATH's write lock once it is on disk; on failure (the flush's
+    // included) the working file is removed and PATH is as it was.
     std::optional<std::string> Commit();
     void Drop();
 
@@ -121,6 +123,7 @@ private:
     std::string m_path;
     std::string m_work;
     int m_fd = -1;
+    std::future<int> m_flushed;  // the flush's errno, 0 when it succeeded
 };
 
 // Six random letters or digits, for names of files of one's own.
