@@ -45,13 +45,9 @@ std::string CutUtf8(const std::string& bytes, size_t max) {
     return bytes.substr(0, n);
 }
 
-// ".XXXXXX.tmp": six random letters or digits. Appended, as GCC 12 at -O3 falsely warns
-// (-Wrestrict) about a literal joined to a temporary string with +.
+// ".XXXXXX.tmp": six random letters or digits.
 std::string WorkSuffix() {
-    std::string suffix = ".";
-    suffix += RandomToken();
-    suffix += ".tmp";
-    return suffix;
+    return "." + RandomToken() + ".tmp";
 }
 
 int WriteAll(int fd, std::string_view bytes) {

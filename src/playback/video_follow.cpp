@@ -137,29 +137,16 @@ void WMPonClick(TimingEngine& engine, int cursorSub, int64_t playPos, PointerBut
     ++clickCount;
 }
 
-// Appended piece by piece: GCC 12 at -O3 falsely warns (-Wrestrict) about a literal joined to a
-// temporary string with +.
 std::string ScrollLockCaption(const VideoStatus& s) {
     const int64_t drift = s.PlayPos - s.PlayerMs;
-    std::string caption;
-    const auto put = [&caption](const char* label, int64_t value) {
-        caption += label;
-        caption += std::to_string(value);
-    };
-    put("x", s.MouseX);
-    put(" y", s.MouseY);
-    put(" 片长", s.MediaSeconds / 3600);
-    put(":", s.MediaSeconds / 60 % 60);
-    put(":", s.MediaSeconds % 60);
-    put(" 帧长", s.FrameTime);
-    put(" 现在", s.PlayerMs);
-    put(" 目标", s.PlayPos);
-    std::string magnitude(2, ' ');
-    magnitude += std::to_string(std::llabs(drift));
-    caption += " 偏差";
-    caption.append(magnitude, magnitude.size() - 3);
-    if (drift < 0) caption += '-';
-    return caption;
+    const std::string magnitude = "  " + std::to_string(std::llabs(drift));
+    const int h = s.MediaSeconds / 3600;
+    const int m = s.MediaSeconds / 60 % 60;
+    const int sec = s.MediaSeconds % 60;
+    return "x" + std::to_string(s.MouseX) + " y" + std::to_string(s.MouseY) + " 片长" + std::to_string(h) +
+           ":" + std::to_string(m) + ":" + std::to_string(sec) + " 帧长" + std::to_string(s.FrameTime) +
+           " 现在" + std::to_string(s.PlayerMs) + " 目标" + std::to_string(s.PlayPos) + " 偏差" +
+           magnitude.substr(magnitude.size() - 3) + (drift < 0 ? "-" : "");
 }
 
 }  // namespace tle

@@ -85,7 +85,7 @@ inline std::vector<std::string> SrtLines(const std::vector<std::string>& texts) 
                         two((s + 2) % 60) + ",000");
         std::string text = texts[i];
         for (size_t b; (b = text.find("\\N")) != std::string::npos;)
-            text.replace(b, 2, 1, '\n');
+            text.replace(b, 2, "\n");
         for (size_t from = 0;;) {
             const size_t nl = text.find('\n', from);
             lines.push_back(text.substr(from, nl == std::string::npos ? std::string::npos : nl - from));

@@ -140,7 +140,7 @@ TEST(SrtCues, EveryWrittenFileReadsBackTheSame) {
     Lines expected = texts;
     expected[1] = "";
     expected[4] = "";
-    expected[6] = std::string(1, 'x');
+    expected[6] = "x";
     EXPECT_EQ(Texts(scan.subs), expected);
 }
 

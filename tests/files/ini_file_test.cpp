@@ -256,8 +256,8 @@ TEST(IniFile, ConcurrentWritersLoseNoChange) {
     b.join();
     IniFile ini(path);
     for (int i = 1; i <= kWrites; ++i) {
-        EXPECT_EQ(ini.ReadInteger("Setup", std::string(1, 'A').append(std::to_string(i)), 0), i);
-        EXPECT_EQ(ini.ReadInteger("Setup", std::string(1, 'B').append(std::to_string(i)), 0), i);
+        EXPECT_EQ(ini.ReadInteger("Setup", "A" + std::to_string(i), 0), i);
+        EXPECT_EQ(ini.ReadInteger("Setup", "B" + std::to_string(i), 0), i);
     }
     EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"TarvikTLE.ini"});
 }

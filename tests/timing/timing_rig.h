@@ -91,7 +91,7 @@ struct TimingRig : SessionRig {
             TSub s;
             s.TimeIn = in;
             s.TimeOut = out;
-            s.Dialogue = std::string("s").append(std::to_string(doc.Subs.size()));
+            s.Dialogue = "s" + std::to_string(doc.Subs.size());
             doc.Subs.push_back(s);
         }
         FillWavSelect(timeline.WavSelect, doc.Subs);
