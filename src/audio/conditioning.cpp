@@ -182,23 +182,4 @@ void ApplyGainToBlock(int16_t* block, int64_t l, const ConditionSpan& span, floa
     ScaleRun(block, count, gain);
 }
 
-void PreventClipping(const SampleData& data, WaveShape shape, BlockList<float>& gain,
-                     ProgressRatchet& progress) {
-    const ConditionSpan span = ConditionSpanOf(data.size, shape);
-    for (int64_t l = 0; l <= span.L; ++l) {
-        PreventClippingInBlock(data.samples + l * span.perBlock, l, span, gain);
-        if (span.L > 0) progress.Advance(71 + int((15 * l) / span.L));
-    }
-}
-
-void ApplyGain(const SampleData& data, WaveShape shape, const BlockList<float>& gain,
-               ProgressRatchet& progress) {
-    const ConditionSpan span = ConditionSpanOf(data.size, shape);
-    const int64_t lastGain = int64_t(gain.size()) - 1;
-    for (int64_t l = 0; l <= span.L; ++l) {
-        ApplyGainToBlock(data.samples + l * span.perBlock, l, span, gain[l]);
-        if (lastGain > 0) progress.Advance(86 + int((13 * l) / lastGain));
-    }
-}
-
 }  // namespace tle

@@ -16,12 +16,6 @@ struct WaveShape {
     int SamplesPer10ms = 0;
 };
 
-// The samples of a WAV's data chunk: signed 16-bit, little-endian, channels interleaved; SIZE in bytes.
-struct SampleData {
-    int16_t* samples = nullptr;
-    uint64_t size = 0;
-};
-
 // Blocks of 10 ms: N of sound, a capacity A of N + 3000 cut to a multiple of 100.
 inline size_t WholeBlocks(uint64_t dataBytes, WaveShape shape) {
     return static_cast<size_t>(dataBytes / (uint64_t(shape.SamplesPer10ms) * uint64_t(shape.Channels) * 2));
@@ -57,13 +51,6 @@ void PreventClippingInBlock(const int16_t* block, int64_t l, const ConditionSpan
 // Applies GAIN to block L, whose samples begin at BLOCK.
 void ApplyGainToBlock(int16_t* block, int64_t l, const ConditionSpan& span, float gain,
                       VectorWidth width = WidestVectors());
-
-// Lowers the gains around every block where a sample would reach 32700.
-void PreventClipping(const SampleData& data, WaveShape shape, BlockList<float>& gain,
-                     ProgressRatchet& progress);
-// Applies the gains to blocks 0..L in place, limiting samples to -32767..32767.
-void ApplyGain(const SampleData& data, WaveShape shape, const BlockList<float>& gain,
-               ProgressRatchet& progress);
 
 // The waveform summary of the first N blocks: 2N signed bytes (height above, below).
 BlockList<int8_t> MakeWaveSummary(const BlockList<int32_t>& level, size_t N,

@@ -38,17 +38,28 @@ TEST(VolumeDynamics, EvensASteadyPassageAndBoundsSilence) {
     }
 }
 
+// The clip test and the gain over a whole sound in memory, block by block as the analysis runs them
+// over the chunks it reads.
+void PreventClipping(const std::vector<int16_t>& samples, WaveShape shape, BlockList<float>& gain) {
+    const ConditionSpan span = ConditionSpanOf(samples.size() * 2, shape);
+    for (int64_t l = 0; l <= span.L; ++l)
+        PreventClippingInBlock(samples.data() + l * span.perBlock, l, span, gain);
+}
+
+void ApplyGain(std::vector<int16_t>& samples, WaveShape shape, const BlockList<float>& gain) {
+    const ConditionSpan span = ConditionSpanOf(samples.size() * 2, shape);
+    for (int64_t l = 0; l <= span.L; ++l)
+        ApplyGainToBlock(samples.data() + l * span.perBlock, l, span, gain[size_t(l)]);
+}
+
 TEST(PreventClipping, LowersTheGainInAVAroundTheLoudBlock) {
     // Mono at 10 kHz: blocks of 100 samples. Block 100 holds one sample that the gain of 2 would
     // take to 40000: q = 400, e = 18.
     const WaveShape shape{1, 100};
     std::vector<int16_t> samples(100 * 300, 1000);
     samples[100 * 100 + 50] = 20000;
-    const SampleData data{samples.data(), samples.size() * 2};
     BlockList<float> gain(CapacityFor(300), 2.0f);
-    test::FakeView view;
-    ProgressRatchet progress(view);
-    PreventClipping(data, shape, gain, progress);
+    PreventClipping(samples, shape, gain);
 
     BlockList<float> expected(gain.size(), 2.0f);
     int k = 100;
@@ -73,10 +84,7 @@ TEST(ApplyGain, ScalesBlocksUpToLAndLimitsTheSamples) {
         samples[w] = int16_t(w % 2 ? -20000 : 301);
     const std::vector<int16_t> before = samples;
     BlockList<float> gain(CapacityFor(blocks), 2.5f);
-    const SampleData data{samples.data(), samples.size() * 2};
-    test::FakeView view;
-    ProgressRatchet progress(view);
-    ApplyGain(data, shape, gain, progress);
+    ApplyGain(samples, shape, gain);
 
     const size_t L = (samples.size() - 8) / 100 / 2 - 10;  // 39
     for (size_t w = 0; w < samples.size(); ++w) {
