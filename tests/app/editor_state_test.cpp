@@ -53,6 +53,36 @@ TEST(EditingNumbers, CaptionFontSizes) {
     EXPECT_EQ(CaptionFontsFor(-24, 1080).Current, 10);
 }
 
+TEST(EditingNumbers, FirstPlayPointIsWhereTheWorkIs) {
+    auto sub = [](Centis in, Centis out) {
+        TSub s;
+        s.TimeIn = in;
+        s.TimeOut = out;
+        return s;
+    };
+    const Centis p = ParkingTime;
+    const std::vector<TSub> timed = {sub(200, 500), sub(900, 1300), sub(p, p + 250), sub(p + 300, p + 550)};
+    const std::vector<TSub> fresh = {sub(p + 500, p + 800), sub(p + 1000, p + 1300)};
+    const struct {
+        const std::vector<TSub>* subs;
+        int subCurr;
+        Centis media;
+        Centis first;
+    } cases[] = {
+        {&timed, 1, 15500, 900},   // a timed subtitle: its own in-point
+        {&timed, 2, 15500, 1300},  // parked: the out-point of the last timed one before it
+        {&timed, 3, 15500, 1300},  // parked after another parked one: still that out-point
+        {&timed, 3, 1000, 1000},   // ... within the media
+        {&fresh, 0, 15500, 0},     // a new script: the start
+        {&fresh, 1, 15500, 0},    {&timed, 1, 800, 800},  // a subtitle after the media's end: the end
+        {&timed, -1, 15500, 0},                           // no subtitle at all
+        {&timed, 9, 15500, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FirstPlayPoint(*c.subs, c.subCurr, c.media), c.first) << c.subCurr << " " << c.media;
+    }
+}
+
 TEST(EditorStates, StartsAtHomeAndIgnoresRequestsItDoesNotKnow) {
     EditorFixture f;
     EXPECT_EQ(f.editor->AppState(), 0);
@@ -111,6 +141,23 @@ TEST(EditorStates, CurrentSubtitleAndPlayPositionAreClampedToTheDocumentAndTheMe
     EXPECT_DOUBLE_EQ(f.player.position, 20.5);
     EXPECT_EQ(f.editor->View().LabelSubCurr, "第3条");
     EXPECT_EQ(f.editor->View().EditSubText, "三");
+}
+
+TEST(EditorStates, AParkedCurrentSubtitleStartsWhereTheTimingStopped) {
+    EditorFixture f;
+    f.ini.WriteInteger("Setup", "SubCurr", 1);
+    FilmFiles film;
+    film.subs[1].TimeIn = ParkingTime;  // not timed yet, like the lines of a new script
+    film.subs[1].TimeOut = ParkingTime + 250;
+    film.subs[2].TimeIn = ParkingTime + 300;
+    film.subs[2].TimeOut = ParkingTime + 550;
+    f.WriteSubtitles(film.subs);
+    f.player.duration = 155;
+    f.Open();
+    ASSERT_EQ(f.editor->AppState(), 5);
+    EXPECT_EQ(f.Doc().SubCurr, 1);
+    EXPECT_EQ(f.editor->PlayPos(), 8000);  // the first line's out-point, not the film's end
+    EXPECT_EQ(f.sound.position, 8000);
 }
 
 TEST(EditorStates, EmptyDocumentEditsWithDictationOff) {
