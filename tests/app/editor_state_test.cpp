@@ -160,6 +160,25 @@ TEST(EditorStates, AParkedCurrentSubtitleStartsWhereTheTimingStopped) {
     EXPECT_EQ(f.sound.position, 8000);
 }
 
+// A new ASS file plays at the film's own size, asked of the probe only when a file is made.
+TEST(EditorStates, ANewAssFileTakesTheFilmsPictureSize) {
+    EditorFixture f;
+    std::filesystem::remove(f.dir.File("film.ass"));
+    f.programs.picture = PictureSize{640, 360};
+    f.Open();
+    ASSERT_EQ(f.editor->AppState(), 5);
+    const std::string ass = ReadBytes(f.dir.File("film.ass"));
+    EXPECT_NE(ass.find("PlayResX:640\r\nPlayResY:360\r\n"), std::string::npos);
+    EXPECT_NE(ass.find(",36,&H00F0F0F0,"), std::string::npos);  // the Default style's font, scaled
+    EXPECT_NE(ass.find(",1,4,0,2,0,0,75,134\r\n"), std::string::npos);
+    EXPECT_EQ(f.programs.pictureAsks, 1);
+    f.editor->TransForm1State(1);
+    f.Open();  // the file exists now: it stays as it is
+    EXPECT_EQ(f.programs.pictureAsks, 1);
+    EXPECT_EQ(ReadBytes(f.dir.File("film.ass")).substr(0, ass.find("[Events]")),
+              ass.substr(0, ass.find("[Events]")));
+}
+
 TEST(EditorStates, EmptyDocumentEditsWithDictationOff) {
     EditorFixture f;
     std::filesystem::remove(f.dir.File("film.ass"));
