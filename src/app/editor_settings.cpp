@@ -105,6 +105,7 @@ FormLayout Editor::FormLayoutFor(const LayoutMeasures& measures) {
     in.VideoSourceWidth = m_media.VideoSourceWidth;
     in.VideoSourceHeight = m_media.VideoSourceHeight;
     in.FullScreenWavMargin = m_settings.FullScreenWavMargin;
+    in.ToolbarMinWidth = measures.ToolbarMinWidth;
     const FormLayout out = ComputeFormLayout(in);
     TimingPlace& place = m_session.Place;
     place.ClientWidth = measures.ClientWidth;
