@@ -7,12 +7,8 @@
 namespace tle {
 namespace {
 
-// A point exactly on a frame's start shows that frame; the spare absorbs the rounding of frame
-// times computed in floating point.
-constexpr double kSpareMs = 0.01;
-
-double FrameMsOf(const CheckFrames& frames) {
-    return frames.FrameMs > 0 ? frames.FrameMs : 40.0;
+double FrameMsOf(const ShotChanges& shots) {
+    return shots.HasFrames() ? shots.FrameMs : kNoPictureFrameMs;
 }
 
 double Seconds(Centis cs) {
@@ -35,23 +31,23 @@ const int64_t* NearestShot(const std::vector<int64_t>& shots, Centis point, doub
     return best;
 }
 
-void CheckShots(const TSub& s, int index, const QualityLimits& limits, const CheckFrames& frames,
+void CheckShots(const TSub& s, int index, const QualityLimits& limits, const ShotChanges& shots,
                 std::vector<Problem>& out) {
-    if (frames.ShotsMs.empty() || frames.FrameMs <= 0 || limits.ShotZoneFrames < 0) return;
-    const double f = frames.FrameMs;
+    if (shots.Shots.empty() || !shots.HasFrames() || limits.ShotZoneFrames < 0) return;
+    const double f = shots.FrameMs;
     const double zoneMs = limits.ShotZoneFrames * f;
-    if (const int64_t* shot = NearestShot(frames.ShotsMs, s.TimeIn, zoneMs)) {
-        const int64_t d = FirstFrameAt(s.TimeIn, f) - NearestFrame(*shot, f);
+    if (const int64_t* shot = NearestShot(shots.Shots, s.TimeIn, zoneMs)) {
+        const int64_t d = FirstFrameShown(s.TimeIn, f) - FrameAt(*shot, f);
         if (d != 0)
             out.push_back({index, ProblemKind::kShotChange, static_cast<double>(d),
                            static_cast<double>(limits.ShotZoneFrames), PointEnd::kIn, *shot});
     }
-    if (const int64_t* shot = NearestShot(frames.ShotsMs, s.TimeOut, zoneMs)) {
+    if (const int64_t* shot = NearestShot(shots.Shots, s.TimeOut, zoneMs)) {
         // Before the cut the out-point belongs a gap before it; after the cut only a subtitle that
         // began before it straddles it.
         const bool straddles = int64_t{s.TimeIn} * 10 < *shot;
         const int64_t d =
-            FirstFrameAt(s.TimeOut, f) - (NearestFrame(*shot, f) - std::max(limits.MinGapFrames, 0));
+            FirstFrameShown(s.TimeOut, f) - (FrameAt(*shot, f) - std::max(limits.MinGapFrames, 0));
         if (straddles && d != 0)
             out.push_back({index, ProblemKind::kShotChange, static_cast<double>(d),
                            static_cast<double>(limits.ShotZoneFrames), PointEnd::kOut, *shot});
@@ -96,41 +92,27 @@ bool MechanicalProblem(ProblemKind kind) {
     return kind == ProblemKind::kTooShort || kind == ProblemKind::kGap || kind == ProblemKind::kShotChange;
 }
 
-int64_t FirstFrameAt(Centis point, double frameMs) {
-    if (point <= 0) return 0;
-    return std::max<int64_t>(0, static_cast<int64_t>(std::ceil((point * 10.0 - kSpareMs) / frameMs)));
-}
-
-Centis FrameStartPoint(int64_t frame, double frameMs) {
-    if (frame <= 0) return 0;
-    return static_cast<Centis>(std::floor((static_cast<double>(frame) * frameMs + kSpareMs) / 10.0));
-}
-
-int64_t NearestFrame(int64_t ms, double frameMs) {
-    return std::max<int64_t>(0, std::llround(static_cast<double>(ms) / frameMs));
-}
-
 int64_t GapFrames(Centis out, Centis nextIn, double frameMs) {
-    return FirstFrameAt(nextIn, frameMs) - FirstFrameAt(out, frameMs);
+    return FirstFrameShown(nextIn, frameMs) - FirstFrameShown(out, frameMs);
 }
 
 Centis LatestOutBefore(Centis nextIn, int frames, double frameMs) {
-    return FrameStartPoint(FirstFrameAt(nextIn, frameMs) - frames, frameMs);
+    return FrameBoundaryPoint(FirstFrameShown(nextIn, frameMs) - frames, frameMs);
 }
 
 Centis EarliestInAfter(Centis out, int frames, double frameMs) {
     // The first centisecond whose first frame lies FRAMES frames after OUT's.
-    const int64_t want = FirstFrameAt(out, frameMs) + frames;
-    Centis p = want <= 0 ? 0 : FrameStartPoint(want - 1, frameMs) + 1;
-    while (FirstFrameAt(p, frameMs) < want)
+    const int64_t want = FirstFrameShown(out, frameMs) + frames;
+    Centis p = want <= 0 ? 0 : FrameBoundaryPoint(want - 1, frameMs) + 1;
+    while (FirstFrameShown(p, frameMs) < want)
         ++p;
     return p;
 }
 
 std::vector<Problem> CheckSubtitles(const std::vector<TSub>& subs, const QualityLimits& limits,
-                                    const CheckFrames& frames) {
+                                    const ShotChanges& shots) {
     std::vector<Problem> out;
-    const double f = FrameMsOf(frames);
+    const double f = FrameMsOf(shots);
     for (size_t k = 0; k < subs.size(); ++k) {
         const TSub& s = subs[k];
         const int i = static_cast<int>(k);
@@ -149,7 +131,7 @@ std::vector<Problem> CheckSubtitles(const std::vector<TSub>& subs, const Quality
             if (gap < limits.MinGapFrames)
                 out.push_back({i, ProblemKind::kGap, static_cast<double>(gap), double(limits.MinGapFrames)});
         }
-        CheckShots(s, i, limits, frames, out);
+        CheckShots(s, i, limits, shots, out);
     }
     return out;
 }

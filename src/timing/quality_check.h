@@ -6,6 +6,7 @@
 
 #include "document/document.h"
 #include "timing/reading_speed.h"
+#include "timing/shot_changes.h"
 
 namespace tle {
 
@@ -26,11 +27,8 @@ struct QualityLimits {
     int ShotZoneFrames = 12;   // a point this near a cut belongs on it
 };
 
-// The picture's frames and its cuts.
-struct CheckFrames {
-    double FrameMs = 40;           // one frame; a film without a picture is counted at 25 frames a second
-    std::vector<int64_t> ShotsMs;  // the first frame of each new shot, ascending ms
-};
+// The frames of a film without a picture, for the gaps: 25 a second.
+inline constexpr double kNoPictureFrameMs = 40.0;
 
 enum class PointEnd { kIn, kOut };
 
@@ -48,19 +46,13 @@ struct Problem {
 };
 
 // Every problem of every subtitle, in subtitle order and, per subtitle, in the order of the kinds.
+// SHOTS gives the frames and the cuts (a film without a picture is counted at 25 frames a second).
 std::vector<Problem> CheckSubtitles(const std::vector<TSub>& subs, const QualityLimits& limits,
-                                    const CheckFrames& frames);
+                                    const ShotChanges& shots);
 
 // The problems are mechanical when the fix can mend them by moving points: gaps, too-short lines
 // and points near a cut.
 bool MechanicalProblem(ProblemKind kind);
-
-// Frame arithmetic at a constant rate: frame K begins at K x FRAMEMS. The first frame a subtitle
-// beginning (or a gap beginning) at POINT shows; the latest centisecond at or before frame FRAME's
-// start; the frame that begins nearest to MS.
-int64_t FirstFrameAt(Centis point, double frameMs);
-Centis FrameStartPoint(int64_t frame, double frameMs);
-int64_t NearestFrame(int64_t ms, double frameMs);
 
 // The empty frames between an out-point and the next in-point (negative when they overlap).
 int64_t GapFrames(Centis out, Centis nextIn, double frameMs);

@@ -16,12 +16,12 @@ bool Parked(const TSub& s) {
 // The fix at work on the subtitle list: neighbours, room and the rule.
 class Fixer {
 public:
-    Fixer(std::vector<TSub>& subs, const QualityLimits& limits, const CheckFrames& frames, Centis minDuration,
+    Fixer(std::vector<TSub>& subs, const QualityLimits& limits, const ShotChanges& shots, Centis minDuration,
           int law, Centis mediaLength)
         : m_subs(subs),
           m_limits(limits),
-          m_frames(frames),
-          m_f(frames.FrameMs > 0 ? frames.FrameMs : 40.0),
+          m_shots(shots),
+          m_f(shots.HasFrames() ? shots.FrameMs : kNoPictureFrameMs),
           m_gap(std::max(limits.MinGapFrames, 0)),
           m_min(minDuration),
           m_law(law),
@@ -35,6 +35,9 @@ public:
             if (!Parked(Sub(i))) WidenGap(i);
         for (int i = 0; i < Count(); ++i)
             if (!Parked(Sub(i))) Lengthen(i);
+        // Lengthened lines may now give their out-points way.
+        for (int i = 0; i + 1 < Count(); ++i)
+            if (!Parked(Sub(i))) WidenGap(i);
         return static_cast<int>(std::count_if(m_moved.begin(), m_moved.end(), [](bool b) { return b; }));
     }
 
@@ -67,24 +70,29 @@ private:
         QualityLimits only = m_limits;
         only.MinDuration = 0;
         only.MaxDuration = INT32_MAX;
-        const auto found = CheckSubtitles({probe}, only, m_frames);
+        const auto found = CheckSubtitles({probe}, only, m_shots);
         return static_cast<size_t>(std::count_if(
             found.begin(), found.end(), [](const Problem& p) { return p.Kind == ProblemKind::kShotChange; }));
     }
 
-    // Where the shot-change rule puts point END of subtitle I, or nothing when it is fine.
-    std::optional<Centis> CutTarget(int i, PointEnd end) {
+    // Where the shot-change snapping puts point END of subtitle I, or nothing when it stays.
+    std::optional<Centis> CutTarget(int i, SubtitleEnd end) {
         const TSub& s = Sub(i);
-        for (const Problem& p : CheckSubtitles({s}, m_limits, m_frames)) {
-            if (p.Kind != ProblemKind::kShotChange || p.End != end) continue;
-            const int64_t frame = NearestFrame(p.ShotMs, m_f);
-            return end == PointEnd::kIn ? FrameStartPoint(frame, m_f) : FrameStartPoint(frame - m_gap, m_f);
-        }
-        return std::nullopt;
+        ShotSnapSettings rule;
+        rule.ZoneFrames = m_limits.ShotZoneFrames;
+        rule.OutGapFrames = m_gap;
+        PointToPlace place;
+        place.End = end;
+        place.Point = end == SubtitleEnd::In ? s.TimeIn : s.TimeOut;
+        place.OtherEnd = end == SubtitleEnd::In ? s.TimeOut : s.TimeIn;
+        place.MinDuration = m_min;
+        const Centis to = SnapToShotChanges(m_shots, rule, place);
+        if (to == place.Point) return std::nullopt;
+        return to;
     }
 
     void SnapToCuts(int i) {
-        if (const auto in = CutTarget(i, PointEnd::kIn)) {
+        if (const auto in = CutTarget(i, SubtitleEnd::In)) {
             TSub& s = Sub(i);
             const Centis out = s.TimeOut;
             const bool keepsMin = out - *in >= m_min || out - *in >= out - s.TimeIn;
@@ -100,7 +108,7 @@ private:
                 }
             }
         }
-        if (const auto out = CutTarget(i, PointEnd::kOut)) {
+        if (const auto out = CutTarget(i, SubtitleEnd::Out)) {
             TSub& s = Sub(i);
             const Centis in = s.TimeIn;
             const bool keepsMin = *out - in >= m_min || *out - in >= s.TimeOut - in;
@@ -138,26 +146,27 @@ private:
         Set(i + 1, nextIn, next.TimeOut);
     }
 
-    // Into the free space after the line first, then before it; a side that would reach across a
-    // cut stays.
+    // Into the free space after the line first, then before it, keeping the gaps; a side that
+    // would reach across a cut stays.
     void Lengthen(int i) {
         TSub& s = Sub(i);
         const Centis want = m_limits.MinDuration;
         if (s.TimeOut - s.TimeIn >= want) return;
         const size_t cuts = CutProblems(i, s.TimeIn, s.TimeOut);
         Centis in = s.TimeIn;
-        Centis out = std::max(s.TimeOut, std::min<Centis>(in + want, Latest(i)));
+        Centis out = std::min<Centis>(std::max<Centis>(s.TimeOut, in + want), Latest(i));
         if (CutProblems(i, in, out) > cuts) out = s.TimeOut;
         if (out - in < want) {
             const Centis earlier = std::min(in, std::max<Centis>(out - want, Earliest(i)));
             if (CutProblems(i, earlier, out) <= cuts) in = earlier;
         }
+        if (out - in < std::min<Centis>(m_min, s.TimeOut - s.TimeIn)) return;
         Set(i, in, out);
     }
 
     std::vector<TSub>& m_subs;
     const QualityLimits& m_limits;
-    const CheckFrames& m_frames;
+    const ShotChanges& m_shots;
     double m_f;
     int m_gap;
     Centis m_min;
@@ -168,15 +177,15 @@ private:
 
 }  // namespace
 
-FixReport TimingEngine::FixProblems(const QualityLimits& limits, const CheckFrames& frames) {
+FixReport TimingEngine::FixProblems(const QualityLimits& limits, const ShotChanges& shots) {
     FixReport report;
-    Fixer fixer(m_doc.Subs, limits, frames, MinDuration(), Law(), m_place.MediaLength);
+    Fixer fixer(m_doc.Subs, limits, shots, MinDuration(), Law(), m_place.MediaLength);
     report.Moved = fixer.Run();
     if (report.Moved > 0) {
         report.Saved = SaveAfterBatch();
         m_doc.SubsDirty = m_doc.SubsDirty || !report.Saved;
     }
-    for (const Problem& p : CheckSubtitles(m_doc.Subs, limits, frames))
+    for (const Problem& p : CheckSubtitles(m_doc.Subs, limits, shots))
         if (MechanicalProblem(p.Kind) && !Parked(m_doc.Subs[static_cast<size_t>(p.Index)]))
             report.Unfixed.push_back(p);
     return report;

@@ -76,7 +76,7 @@ public:
     // The mechanical problems mended: points near a cut put on it, gaps widened, too-short lines
     // lengthened into free space, never below MinDuration and never against the conflict rule.
     // Rebuilds the map and writes the file like the other batch tools (when something moved).
-    FixReport FixProblems(const QualityLimits& limits, const CheckFrames& frames);
+    FixReport FixProblems(const QualityLimits& limits, const ShotChanges& shots);
 
 private:
     struct Span {

@@ -82,7 +82,7 @@ std::vector<TSub> Subs(const std::vector<std::tuple<Centis, Centis, std::string>
 }
 
 // 25 frames a second: a frame every 4 cs; one cut at frame 623 (24.92 s).
-const CheckFrames kFilm{40.0, {24920}};
+const ShotChanges kFilm{40.0, {24920}};
 
 std::vector<Problem> Expected(double fastCps, int limit) {
     return {
@@ -191,8 +191,8 @@ struct FixRig : test::TimingRig {
         SetSubs(spans);
         history.Reset();
     }
-    FixReport Fix(const CheckFrames& frames = {}, QualityLimits limits = {}) {
-        const FixReport r = engine.FixProblems(limits, frames);
+    FixReport Fix(const ShotChanges& shots = {}, QualityLimits limits = {}) {
+        const FixReport r = engine.FixProblems(limits, shots);
         history.Record({0, true});
         return r;
     }
