@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
-#include <string>
 #include <vector>
 
 namespace tle {
@@ -34,29 +32,33 @@ private:
     std::string m_path;
 };
 
-// ffprobe's answer to ENTRIES (with SELECT, a stream choice, when not empty), or nothing.
-std::optional<std::string> Ask(ProcessRunner& runner, const std::string& path, const std::string& select,
-                               const std::string& entries) {
+// ffprobe's answer to ENTRIES for PATH, its values one a line; nothing when it fails.
+std::optional<std::string> Ask(ProcessRunner& runner, const std::string& path,
+                               const std::vector<std::string>& entries) {
     const std::string ffprobe = runner.FindProgram("ffprobe");
     AnswerFile answer;
     if (ffprobe.empty() || answer.Path().empty()) return std::nullopt;
     std::vector<std::string> args = {"-v", "error"};
-    if (!select.empty()) args.insert(args.end(), {"-select_streams", select});
-    args.insert(args.end(), {"-show_entries", entries, "-of", "default=noprint_wrappers=1:nokey=1", "-o",
-                             answer.Path(), "file:" + path});
+    args.insert(args.end(), entries.begin(), entries.end());
+    for (const char* a : {"-of", "default=noprint_wrappers=1:nokey=1", "-o"})
+        args.emplace_back(a);
+    args.push_back(answer.Path());
+    args.push_back("file:" + path);
     auto process = runner.Start(ffprobe, args);
     if (!process) return std::nullopt;
     const std::optional<int> status = process->WaitFor(10100);
     if (!status) process->Kill();
     if (status != 0) return std::nullopt;
     std::ifstream in(answer.Path());
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace
 
 std::optional<double> FfprobeMediaProbe::Duration(const std::string& path) {
-    const auto answer = Ask(m_runner, path, "", "format=duration");
+    const auto answer = Ask(m_runner, path, {"-show_entries", "format=duration"});
     if (!answer) return std::nullopt;
     std::istringstream in(*answer);
     double seconds = 0;
@@ -64,9 +66,20 @@ std::optional<double> FfprobeMediaProbe::Duration(const std::string& path) {
     return seconds;
 }
 
+std::optional<PictureSize> FfprobeMediaProbe::Picture(const std::string& path) {
+    const auto answer =
+        Ask(m_runner, path, {"-select_streams", "V:0", "-show_entries", "stream=width,height"});
+    if (!answer) return std::nullopt;
+    std::istringstream in(*answer);
+    PictureSize size;
+    if (!(in >> size.Width >> size.Height) || size.Width < 1 || size.Height < 1) return std::nullopt;
+    return size;
+}
+
 std::optional<double> FfprobeMediaProbe::FrameMs(const std::string& path) {
     // "25/1", "24000/1001"; a still picture or a stream without a rate gives "0/0".
-    const auto answer = Ask(m_runner, path, "v:0", "stream=avg_frame_rate");
+    const auto answer =
+        Ask(m_runner, path, {"-select_streams", "V:0", "-show_entries", "stream=avg_frame_rate"});
     if (!answer) return std::nullopt;
     std::istringstream in(*answer);
     long long num = 0;
