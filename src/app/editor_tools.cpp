@@ -15,7 +15,7 @@ ToolsMedia Editor::ToolsMediaNow() const {
     if (m_settings.PreciseMagnets) media.PreciseWav = m_files.WavFileName;
     media.FilesReady = m_files.FilesReady;
     media.AppState = m_appState;
-    media.MediaSeconds = m_media.MediaSeconds;
+    media.MediaSeconds = Media().MediaSeconds;
     return media;
 }
 
@@ -246,16 +246,8 @@ void Editor::ToolLoop(const std::optional<PlayRegion>& region) {
     if (region && !m_playback.Modes.LoopPlay) ClickToolbar(ToolbarImage::kFlat);
 }
 
-void Editor::Undo() {
-    AfterUndo(m_history.Undo());
-}
-
-void Editor::Redo() {
-    AfterUndo(m_history.Redo());
-}
-
-void Editor::AfterUndo(bool changed) {
-    if (!changed) return;
+// Ctrl+Z or Ctrl+Y changed the document back: the dictation tab and the views show it as it is now.
+void Editor::AfterUndo() {
     ShowDictationFor(Doc().SubCurr);
     Apply();
 }
