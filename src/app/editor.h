@@ -157,7 +157,7 @@ public:
     void ButtonSaveAsTxtClick();
     void ButtonSave2LClick();
     void ButtonReLoadTxtClick(const std::string& txtPath);  // "" when the choice was cancelled
-    void ButtonSaveAsClick(int videoWidth, int videoHeight);
+    void ButtonSaveAsClick();
     void ButtonCutVideoClick();
     void EditSubTouched();
     void EditSubEnterKey(const std::string& text, const EnterBoxes& boxes);
@@ -301,7 +301,7 @@ private:
     void OpenSequence();
     void RejectDrop(const std::string& message);
     bool PreparatoryWork();
-    bool LoadDocument(const OpenFiles& files);
+    bool LoadDocument(const OpenFiles& files, std::optional<PictureSize> picture);
     LoadRequest LoadRequestFor(const OpenFiles& files) const;
     void ShowLoadedLayer(const LoadResult& result);
 

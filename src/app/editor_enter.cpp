@@ -180,15 +180,15 @@ void Editor::SayWhenSilent(bool opened) {
     Apply();
 }
 
-// The play cursor starts at the current subtitle, inside the play regions; the wave view is drawn
+// The play cursor starts at the current subtitle (or where the work stopped, before a parked one),
+// inside the play regions; the wave view is drawn
 // afresh and the pointer governs the speed from the first tick.
 void Editor::PlaceCursorAtSubCurr() {
     m_view.ImageWavL = m_view.ImageWavR = true;
     m_control.RefreshEdge();
     m_waveView.LastShownPos = -100;
-    const int subCurr = Doc().SubCurr;
-    const int64_t in = subCurr >= 0 ? Doc().Subs[static_cast<size_t>(subCurr)].TimeIn : 0;
-    m_control.PlaceCursor(10 * std::min(in, int64_t{m_session.Place.Media.MediaLength}));
+    m_control.PlaceCursor(
+        10 * int64_t{FirstPlayPoint(Doc().Subs, Doc().SubCurr, m_session.Place.Media.MediaLength)});
     m_control.CheckEdge(m_session.Place.PlayPos);
     m_session.Place.MouseOverWave = false;
     m_playback.HoldPlay = -1;

@@ -139,10 +139,14 @@ void Editor::ButtonReLoadTxtClick(const std::string& txtPath) {
     FollowTool(m_toolActions.ButtonReLoadTxtClick(txtPath));
 }
 
-void Editor::ButtonSaveAsClick(int videoWidth, int videoHeight) {
+// An ASS file made from SRT plays at the film's own size (the header as drawn before the player
+// knows a picture).
+void Editor::ButtonSaveAsClick() {
     m_view.ButtonSaveAs = false;
     Apply();
-    FollowTool(m_toolActions.ButtonSaveAsClick(ToolsMediaNow(), videoWidth, videoHeight));
+    const bool picture = Media().VideoSourceWidth > 1 && Media().VideoSourceHeight > 1;
+    FollowTool(m_toolActions.ButtonSaveAsClick(ToolsMediaNow(), picture ? Media().VideoSourceWidth : 0,
+                                               picture ? Media().VideoSourceHeight : 0));
 }
 
 void Editor::ButtonCutVideoClick() {

@@ -14,7 +14,7 @@
 namespace tle::test {
 
 // Finds no program and starts none.
-struct NoPrograms final : ProcessRunner {
+struct NoFfmpeg final : ProcessRunner {
     std::string FindProgram(const std::string&) const override { return ""; }
     std::unique_ptr<RunningProcess> Start(const std::string&, const std::vector<std::string>&) override {
         return nullptr;
@@ -57,7 +57,7 @@ struct ToolsRig : DocumentFixture {
     TimingEngine engine{doc, timeline, magnets, settings, place, views, files, dialogs, magnetCount};
     TextTools tools{doc, files, dialogs};
     EditHistory history{doc, timeline, place, engine, views, files};
-    NoPrograms runner;
+    NoFfmpeg runner;
     ToolsWindowActions actions{{doc, timeline, engine, views, files, dialogs, history, settings, runner}};
 
     // The media as the tool window sees it while editing.
