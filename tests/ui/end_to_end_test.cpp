@@ -608,7 +608,7 @@ public:
         if (!LoadAnalysis(ws, ai, Settings{}.ReadDelay, analysis, wav)) return false;
         m_rig.magnets.In = std::move(analysis.MagnetsIn);
         m_rig.magnets.Out = std::move(analysis.MagnetsOut);
-        m_rig.place.MediaLength = static_cast<Centis>(std::filesystem::file_size(ws) / 2);
+        m_rig.place.Media.MediaLength = static_cast<Centis>(std::filesystem::file_size(ws) / 2);
         return true;
     }
 
