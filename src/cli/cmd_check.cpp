@@ -143,7 +143,7 @@ std::optional<int> Prepare(CheckRun& run, const std::vector<std::string>& args) 
     if (result.LayerField) s.EditLayer = *result.LayerField;
     std::error_code ec;
     const auto wsBytes = std::filesystem::file_size(options.request.WsFileName, ec);
-    if (!ec) run.session.Place.MediaLength = static_cast<Centis>(wsBytes / 2);
+    if (!ec) run.session.Place.Media.MediaLength = static_cast<Centis>(wsBytes / 2);
     return std::nullopt;
 }
 

@@ -179,7 +179,7 @@ private:
 
 FixReport TimingEngine::FixProblems(const QualityLimits& limits, const ShotChanges& shots) {
     FixReport report;
-    Fixer fixer(m_doc.Subs, limits, shots, MinDuration(), Law(), m_place.MediaLength);
+    Fixer fixer(m_doc.Subs, limits, shots, MinDuration(), Law(), m_place.Media.MediaLength);
     report.Moved = fixer.Run();
     if (report.Moved > 0) {
         report.Saved = SaveAfterBatch();
