@@ -12,7 +12,6 @@
 #include "app/form_view.h"
 #include "app/layout.h"
 #include "app/tools_window_actions.h"
-#include "app/work_stats.h"
 #include "assist/tips.h"
 #include "audio/analysis.h"
 #include "audio/wave_file.h"
@@ -37,6 +36,7 @@
 #include "playback/wave_view.h"
 #include "playback/window_place.h"
 #include "timing/timing_session.h"
+#include "timing/work_stats.h"
 
 namespace tle {
 

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "app/editor.h"
+#include "input/picture_click.h"
 #include "input/window_mouse.h"
+#include "playback/video_status.h"
 
 namespace tle {
 

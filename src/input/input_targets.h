@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "app/work_stats.h"
 #include "document/document.h"
 #include "files/settings.h"
 #include "playback/playback_control.h"
@@ -12,6 +11,7 @@
 #include "timing/timeline.h"
 #include "timing/timing_engine.h"
 #include "timing/timing_state.h"
+#include "timing/work_stats.h"
 
 namespace tle {
 
