@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/picture_frames.h"
-#include "timing/shot_changes.h"
+#include "document/shot_list.h"
 
 namespace tle {
 

@@ -101,16 +101,24 @@ inline std::string ShotFilmGraph(const ShotFilm& film) {
     return graph;
 }
 
-// Encodes FILM into PATH with the given video codec arguments (H.264 by default).
-inline bool MakeShotFilm(const ShotFilm& film, const std::string& path,
-                         std::vector<std::string> codec = {"-c:v", "libx264", "-preset", "veryfast", "-crf",
-                                                           "23"}) {
-    PosixProcessRunner runner;
+// ffmpeg's arguments that encode FILM into PATH with the given video codec arguments.
+inline std::vector<std::string> ShotFilmArguments(const ShotFilm& film, const std::string& path,
+                                                  const std::vector<std::string>& codec = {
+                                                      "-c:v", "libx264", "-preset", "veryfast", "-crf",
+                                                      "23"}) {
     std::vector<std::string> args = {"-nostdin",          "-v",   "error", "-y", "-filter_complex",
                                      ShotFilmGraph(film), "-map", "[out]"};
     args.insert(args.end(), codec.begin(), codec.end());
     args.push_back("file:" + path);
-    auto p = runner.Start(runner.FindProgram("ffmpeg"), args);
+    return args;
+}
+
+// Encodes FILM into PATH (H.264 unless CODEC says otherwise).
+inline bool MakeShotFilm(const ShotFilm& film, const std::string& path,
+                         const std::vector<std::string>& codec = {"-c:v", "libx264", "-preset", "veryfast",
+                                                                  "-crf", "23"}) {
+    PosixProcessRunner runner;
+    auto p = runner.Start(runner.FindProgram("ffmpeg"), ShotFilmArguments(film, path, codec));
     return p && p->WaitFor(600000) == 0;
 }
 
