@@ -73,6 +73,13 @@ ProgramHelp MakeCliHelp() {
         "Options may stand before or after the other arguments, as --option VALUE or --option=VALUE; "
         "-- ends the options. Results are printed on standard output (JSON where a command prints "
         "data), messages on standard error, each beginning with \"tarvik-cli:\"."};
+    const std::vector<HelpItem> checkOptions = {
+        {"--cps N", "the most characters a second a line may ask to be read"},
+        {"--cps-cjk N", "the same for Chinese, Japanese and Korean text"},
+        {"--min-duration S", "the shortest a line may stay, in seconds"},
+        {"--max-duration S", "the longest a line may stay, in seconds"},
+        {"--min-gap-frames N", "the fewest frames between two lines"},
+        {"--fps F", "the film's frame rate, when it cannot be read from the film"}};
     const auto literal =
         HelpItem{"--literal", "the magnets as the analysis wrote them, not moved onto the speech"};
     h.sections = {
@@ -104,6 +111,10 @@ ProgramHelp MakeCliHelp() {
               {{"--in S[,S...]", "in-points, in seconds"},
                {"--out S[,S...]", "out-points, in seconds"},
                literal}},
+             {"shots MEDIA",
+              "print the film's frame duration and shot changes (in milliseconds) as JSON",
+              {},
+              false},
              {"export-txt MEDIA", "write the texts to MEDIA's .txt"},
              {"reload-txt MEDIA TXT",
               "put the texts of TXT over the subtitles",
@@ -113,9 +124,17 @@ ProgramHelp MakeCliHelp() {
              {"balance MEDIA put|get CURSOR",
               "move one character between subtitle CURSOR (from 0) and the one before: put its first to "
               "the end of that one, get that one's last to its front"},
+             {"check MEDIA",
+              "print every line's problems as JSON: reading speed, too short, too long, gap, shot change "
+              "(subtitles counted from 0); the limits default to the settings file's (17, 9, 0.83, 7, 2)",
+              checkOptions},
+             {"fix MEDIA",
+              "widen the gaps, lengthen too-short lines into free space, put points near a cut on it; "
+              "print what moved and what could not be fixed as JSON",
+              checkOptions},
          },
          HelpSection::Commands},
-        {"Options of every command but analyse",
+        {"Options of the commands that read the subtitle file (all but analyse and shots)",
          {"The text tools never write over an existing .txt, .chs.txt, .eng.txt or conversion."},
          {{"--layer N", "the layer to edit, 0 to 99"},
           {"--min-time P", "the shortest duration slider, 0 to 5"},
@@ -345,7 +364,7 @@ std::string CommandHelpText(const ProgramHelp& help, std::string_view command) {
     }
     if (item->documentOptions) {
         if (const HelpSection* shared = FindSection(help, HelpSection::DocumentOptions)) {
-            out += "\nOptions of every command but analyse:\n";
+            out += "\n" + shared->title + ":\n";
             for (const HelpItem& option : shared->items)
                 Item(out, option, 2);
         }

@@ -103,6 +103,7 @@ int CmdConvert(const std::vector<std::string>& args) {
     TextToolRun run;
     if (auto status = Parse(run, args, {}, 1)) return *status;
     if (!Load(run)) return kExitFailed;
+    if (run.doc.SubFormat == kSrt) TakeFilmsPictureSize(run.options);
     const LoadRequest& req = run.options.request;
     return Finish(
         run.tools.ButtonSaveAsClick(run.options.files.BaseName, req.PlayResX, req.PlayResY, run.layer));

@@ -24,11 +24,14 @@ const std::map<std::string, Command>& Commands() {
         {"scale", CmdScale},
         {"tolerances", CmdTolerances},
         {"snap", CmdSnap},
+        {"shots", CmdShots},
         {"export-txt", CmdExportTxt},
         {"reload-txt", CmdReloadTxt},
         {"split-bilingual", CmdSplitBilingual},
         {"convert", CmdConvert},
         {"balance", CmdBalance},
+        {"check", CmdCheck},
+        {"fix", CmdFix},
     };
     return commands;
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "cli_document_support.h"
+#include "app/command_line_help.h"
 #include "files/media_files.h"
 
 namespace tle::test {
@@ -113,6 +114,19 @@ TEST(CliOptions, FormsOfTheCommandLine) {
             EXPECT_EQ(r.err.substr(0, c.errStarts.size()), c.errStarts) << c.name;
         }
         EXPECT_EQ(film.Srt(), c.shifts > 0 ? later : c.shifts < 0 ? earlier : kSrt) << c.name;
+    }
+}
+
+// The help lists the commands there are, and each command answers --help with its own part.
+TEST(CliOptions, EveryCommandOfTheHelpAnswersItsHelp) {
+    for (const HelpSection& section : CliHelp().sections) {
+        if (section.kind != HelpSection::Commands) continue;
+        for (const HelpItem& item : section.items) {
+            const std::string command = item.term.substr(0, item.term.find(' '));
+            const ProcessOutput r = RunCli({command, "--help"});
+            EXPECT_EQ(r.status, 0) << command;
+            EXPECT_EQ(r.out.rfind("usage: tarvik-cli " + item.term + " [OPTION...]\n", 0), 0u) << r.out;
+        }
     }
 }
 
