@@ -98,6 +98,7 @@ bool Editor::LoadDocument(const OpenFiles& files) {
     m_session.Files.SetRequest(request);
     const LoadResult result = LoadSubtitles(request, Doc(), Timeline(), m_ports.Dialogs);
     ShowLoadedLayer(result);
+    if (result.ok) ClaimSubtitleFile();
     return result.ok;
 }
 
