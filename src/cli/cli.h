@@ -55,6 +55,7 @@ int CmdShift(const std::vector<std::string>& args);
 int CmdScale(const std::vector<std::string>& args);
 int CmdTolerances(const std::vector<std::string>& args);
 int CmdSnap(const std::vector<std::string>& args);
+int CmdShots(const std::vector<std::string>& args);
 int CmdExportTxt(const std::vector<std::string>& args);
 int CmdReloadTxt(const std::vector<std::string>& args);
 int CmdSplitBilingual(const std::vector<std::string>& args);

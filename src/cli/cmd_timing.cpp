@@ -57,7 +57,7 @@ struct ToolRun {
 void ApplySettings(const DocumentOptions& options, TimingSettings& settings) {
     const Settings& s = options.settings;
     settings.UseMagnet = s.UseMagnet;
-    settings.KeyStepPosition = s.KeyStep;
+    settings.KeyStepPosition = s.KeyStepPosition;
     settings.Law = s.Law;
     settings.RhythmPosition = s.Rhythm;
     settings.ShowSub = s.ShowSub;

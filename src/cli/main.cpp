@@ -25,6 +25,7 @@ void PrintUsage() {
         "  snap MEDIA [--in S[,S...]] [--out S[,S...]] [--literal]\n"
         "                              print where cuts at those times (seconds) snap, as JSON\n"
         "      --literal: the magnets as the analysis wrote them, not moved onto the speech\n"
+        "  shots MEDIA                 print the film's frame duration and shot changes (ms) as JSON\n"
         "  export-txt MEDIA            write the texts to MEDIA's .txt\n"
         "  reload-txt MEDIA TXT        put the texts of TXT over the subtitles [--rhythm P]\n"
         "  split-bilingual MEDIA       write the Chinese and English lines to .chs.txt and .eng.txt\n"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
         {"scale", CmdScale},
         {"tolerances", CmdTolerances},
         {"snap", CmdSnap},
+        {"shots", CmdShots},
         {"export-txt", CmdExportTxt},
         {"reload-txt", CmdReloadTxt},
         {"split-bilingual", CmdSplitBilingual},

@@ -23,7 +23,7 @@ struct Settings {
     int ReadDelay = 3;
     int MinTime = 0;
     bool Sing = true;
-    int KeyStep = 3;
+    int KeyStepPosition = 3;  // TrackBarKeyStep; the step it gives, in points, is TimingSettings::KeyStep()
     int MouseStep = 4;
     bool GestureFlat = true;
     bool GestureOffset = false;
@@ -63,7 +63,7 @@ inline constexpr std::array<SetupKey, 20> kSetupKeys = {{
     {"ReadDelay", &Settings::ReadDelay, nullptr, 3, 0, 5, true, true},
     {"MinTime", &Settings::MinTime, nullptr, 0, 0, 5, true, true},
     {"Sing", nullptr, &Settings::Sing, 1, 0, 1, false, true},
-    {"KeyStep", &Settings::KeyStep, nullptr, 3, 0, 9, true, true},
+    {"KeyStep", &Settings::KeyStepPosition, nullptr, 3, 0, 9, true, true},
     {"MouseStep", &Settings::MouseStep, nullptr, 4, 0, 9, true, true},
     {"GestureFlat", nullptr, &Settings::GestureFlat, 1, 0, 1, false, true},
     {"GestureOffset", nullptr, &Settings::GestureOffset, 0, 0, 1, false, true},

@@ -10,6 +10,7 @@ class FfprobeMediaProbe final : public MediaProbe {
 public:
     explicit FfprobeMediaProbe(ProcessRunner& runner) : m_runner(runner) {}
     std::optional<double> Duration(const std::string& path) override;
+    std::optional<PictureSize> Picture(const std::string& path) override;
 
 private:
     ProcessRunner& m_runner;

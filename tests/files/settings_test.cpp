@@ -27,7 +27,7 @@ TEST(Settings, MissingFileGivesTheDefaults) {
     EXPECT_TRUE(s.WavSmooth);
     EXPECT_TRUE(s.MagnetReduce);
     EXPECT_TRUE(s.PreciseMagnets);
-    EXPECT_EQ(s.KeyStep, 3);
+    EXPECT_EQ(s.KeyStepPosition, 3);
     EXPECT_EQ(s.SubFontName, "楷体");
     EXPECT_EQ(s.SubFontSize, 24);
     EXPECT_EQ(s.FullScreenWavMargin, 12);
@@ -41,8 +41,8 @@ TEST(Settings, StoredValuesAreClampedToTheirRange) {
                "MouseStep=10\nSubCurr=100000\nSubFontSize=200\nFullScreenWavMargin=150\nShowSub=0\n"
                "GestureOffset=7\nSubFontName=  Noto Serif CJK SC \n");
     const Settings s = LoadSettings(IniFile(dir.File("s.ini")));
-    EXPECT_EQ(s.KeyStep, 9);
-    EXPECT_EQ(KeyStepCaption(s.KeyStep), "键盘粒度：0.50 秒");
+    EXPECT_EQ(s.KeyStepPosition, 9);
+    EXPECT_EQ(KeyStepCaption(s.KeyStepPosition), "键盘粒度：0.50 秒");
     EXPECT_EQ(s.Law, 0);
     EXPECT_EQ(s.Rhythm, 4);
     EXPECT_EQ(s.Volume, 2);
@@ -86,7 +86,7 @@ TEST(Settings, SaveWritesEverySettingAndReadsBack) {
     changed.Rhythm = 0, changed.Volume = 4, changed.ShowSub = false, changed.WavSmooth = false;
     changed.MagnetReduce = false, changed.Law = 1, changed.TimeEdge = 5, changed.ReadDelay = 0,
     changed.MinTime = 5;
-    changed.Sing = false, changed.KeyStep = 9, changed.MouseStep = 0, changed.GestureFlat = false;
+    changed.Sing = false, changed.KeyStepPosition = 9, changed.MouseStep = 0, changed.GestureFlat = false;
     changed.GestureOffset = true, changed.UseMagnet = false, changed.WCWP = true, changed.SubCurr = 42;
     changed.PreciseMagnets = false;
     ASSERT_TRUE(SaveSettings(ini, changed));
@@ -130,7 +130,7 @@ TEST(Settings, ChangedOptionsDecideWhatIsRebuilt) {
         return ChangedOptionsCode(base, s);
     };
     EXPECT_EQ(with([](Settings&) {}), 0);
-    EXPECT_EQ(with([](Settings& s) { s.KeyStep = 0; }), 0);
+    EXPECT_EQ(with([](Settings& s) { s.KeyStepPosition = 0; }), 0);
     EXPECT_EQ(with([](Settings& s) { s.ReadDelay = 1; }), 1);
     // The magnets are read again, nothing is rebuilt.
     EXPECT_EQ(with([](Settings& s) { s.PreciseMagnets = false; }), 1);
