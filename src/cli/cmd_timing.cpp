@@ -8,6 +8,7 @@
 #include "audio/precise_magnets.h"
 #include "cli/cli.h"
 #include "cli/cli_document_options.h"
+#include "cli/cli_redo.h"
 #include "document/subtitle_reader.h"
 #include "document/subtitle_writer.h"
 #include "platform/steady_clock.h"
@@ -150,8 +151,10 @@ int CmdAlign(const std::vector<std::string>& args) {
     }
     auto in = InMagnets(run);
     if (!in) return kExitFailed;
-    if (!Load(run)) return kExitFailed;
-    return run.session.Engine.AlignToMagnets(std::move(*in)) ? kExitOk : kExitFailed;
+    return RedoWhileChangedMeanwhile(run.session.Writer, run.session.Doc, [&] {
+        if (!Load(run)) return kExitFailed;
+        return run.session.Engine.AlignToMagnets(*in) ? kExitOk : kExitFailed;
+    });
 }
 
 int CmdShift(const std::vector<std::string>& args) {
@@ -159,10 +162,12 @@ int CmdShift(const std::vector<std::string>& args) {
     if (auto status = Parse(run, args, {}, 2)) return *status;
     const auto centis = SecondsToCentis(run.argument);
     if (!centis) return UsageError("SECONDS takes a number of seconds such as 2, -1 or 0.5");
-    if (!Load(run)) return kExitFailed;
-    const bool ok = *centis < 0 ? run.session.Engine.ShiftEarlierCentis(-*centis)
-                                : run.session.Engine.ShiftLaterCentis(*centis);
-    return ok ? kExitOk : kExitFailed;
+    return RedoWhileChangedMeanwhile(run.session.Writer, run.session.Doc, [&] {
+        if (!Load(run)) return kExitFailed;
+        const bool ok = *centis < 0 ? run.session.Engine.ShiftEarlierCentis(-*centis)
+                                    : run.session.Engine.ShiftLaterCentis(*centis);
+        return ok ? kExitOk : kExitFailed;
+    });
 }
 
 int CmdScale(const std::vector<std::string>& args) {
@@ -177,8 +182,10 @@ int CmdScale(const std::vector<std::string>& args) {
                      JsonString(run.argument).c_str());
         return kExitFailed;
     }
-    if (!Load(run)) return kExitFailed;
-    return run.session.Engine.Scale(*factor) ? kExitOk : kExitFailed;
+    return RedoWhileChangedMeanwhile(run.session.Writer, run.session.Doc, [&] {
+        if (!Load(run)) return kExitFailed;
+        return run.session.Engine.Scale(*factor) ? kExitOk : kExitFailed;
+    });
 }
 
 int CmdTolerances(const std::vector<std::string>& args) {
