@@ -16,6 +16,7 @@
 #include "assist/tips.h"
 #include "audio/analysis.h"
 #include "audio/wave_file.h"
+#include "files/editor_mark.h"
 #include "files/media_files.h"
 #include "files/settings.h"
 #include "files/settings_store.h"
@@ -278,6 +279,10 @@ private:
     void ShowDictationFor(int sub);
     void StoreSubCurr();
     void SaveAllAsChanged();
+    // The subtitle file and other programs and editors (editor_files.cpp).
+    void ClaimSubtitleFile();
+    void LoadOtherVersion();
+    void OfferSaveElsewhere();
     void ReleaseSound();
     void RunKeyCommand(FormKeyCommand command);
     void EscapeAtHome();
@@ -352,6 +357,8 @@ private:
     void SayWhenSilent(bool opened);
 
     EditorPorts m_ports;
+    EditorMark m_mark;       // tells other editors that the open subtitle file is edited here
+    bool m_leaving = false;  // the last write before the file is closed is under way
 
     // The session.
     Settings m_settings;  // as the user set them: read at the start and when the settings window closes

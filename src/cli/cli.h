@@ -61,5 +61,7 @@ int CmdReloadTxt(const std::vector<std::string>& args);
 int CmdSplitBilingual(const std::vector<std::string>& args);
 int CmdConvert(const std::vector<std::string>& args);
 int CmdBalance(const std::vector<std::string>& args);
+int CmdCheck(const std::vector<std::string>& args);
+int CmdFix(const std::vector<std::string>& args);
 
 }  // namespace tle::cli

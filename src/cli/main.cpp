@@ -33,6 +33,13 @@ void PrintUsage() {
         "  balance MEDIA put|get CURSOR move one character between subtitle CURSOR (from 0) and the\n"
         "                              one before: put its first to the end of that one, get that\n"
         "                              one's last to its front\n"
+        "  check MEDIA                 print every line's problems as JSON: reading speed, too short,\n"
+        "                              too long, gap, shot change (index from 0)\n"
+        "      [--cps N] [--cps-cjk N] [--min-duration S] [--max-duration S] [--min-gap-frames N]\n"
+        "      [--fps F]  (the limits default to the settings file's: 17, 9, 0.83, 7, 2)\n"
+        "  fix MEDIA                   widen the gaps, lengthen too-short lines into free space, put\n"
+        "                              points near a cut on it; print what moved and what could not\n"
+        "                              be fixed as JSON (the same options as check)\n"
         "  (the text tools never write over an existing .txt, .chs.txt, .eng.txt or conversion)\n"
         "options of every command but analyse:\n"
         "  --layer N  --min-time P  --subcurr K  --settings FILE  --play-res W H  --code-page NAME\n"
@@ -64,6 +71,8 @@ int main(int argc, char** argv) {
         {"split-bilingual", CmdSplitBilingual},
         {"convert", CmdConvert},
         {"balance", CmdBalance},
+        {"check", CmdCheck},
+        {"fix", CmdFix},
     };
     if (command == "--version") {
         std::printf("tarvik-cli %s\n", TLE_VERSION);

@@ -127,8 +127,9 @@ void TimingEngine::ToleranceCreat() {
 
 bool TimingEngine::SaveAfterBatch() {
     CreatSelAndInd();
+    const uint64_t loads = m_doc.LoadCount;
     const bool ok = m_files.Save();
-    if (!ok) m_doc.SubsDirty = true;
+    if (!ok && m_doc.LoadCount == loads) m_doc.SubsDirty = true;
     ToleranceCreat();
     return ok;
 }
