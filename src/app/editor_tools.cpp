@@ -22,7 +22,7 @@ ToolsMedia Editor::ToolsMediaNow() const {
     if (m_settings.PreciseMagnets) media.PreciseWav = m_files.WavFileName;
     media.FilesReady = m_files.FilesReady;
     media.AppState = m_appState;
-    media.MediaSeconds = m_media.MediaSeconds;
+    media.MediaSeconds = Media().MediaSeconds;
     return media;
 }
 
@@ -154,9 +154,9 @@ void Editor::ButtonReLoadTxtClick(const std::string& txtPath) {
 void Editor::ButtonSaveAsClick() {
     m_view.ButtonSaveAs = false;
     Apply();
-    const bool picture = m_media.VideoSourceWidth > 1 && m_media.VideoSourceHeight > 1;
-    FollowTool(m_toolActions.ButtonSaveAsClick(ToolsMediaNow(), picture ? m_media.VideoSourceWidth : 0,
-                                               picture ? m_media.VideoSourceHeight : 0));
+    const bool picture = Media().VideoSourceWidth > 1 && Media().VideoSourceHeight > 1;
+    FollowTool(m_toolActions.ButtonSaveAsClick(ToolsMediaNow(), picture ? Media().VideoSourceWidth : 0,
+                                               picture ? Media().VideoSourceHeight : 0));
 }
 
 void Editor::ButtonCutVideoClick() {
@@ -270,16 +270,8 @@ void Editor::ToolLoop(const std::optional<PlayRegion>& region) {
     if (region && !m_playback.Modes.LoopPlay) ClickToolbar(ToolbarImage::kFlat);
 }
 
-void Editor::Undo() {
-    AfterUndo(m_history.Undo());
-}
-
-void Editor::Redo() {
-    AfterUndo(m_history.Redo());
-}
-
-void Editor::AfterUndo(bool changed) {
-    if (!changed) return;
+// Ctrl+Z or Ctrl+Y changed the document back: the dictation tab and the views show it as it is now.
+void Editor::AfterUndo() {
     ShowDictationFor(Doc().SubCurr);
     Apply();
 }

@@ -189,7 +189,8 @@ private:
     void FitTipsFont();
     void PlacePlayer(const LayoutRect& place);
     void ApplyCaptionFonts(const CaptionFonts& fonts);
-    void ApplyTimer(QTimer& timer, const TimerState& state);
+    // The tick fires when the editor's next step is due, and not at all while every step rests.
+    void ArmTick();
     void ShowToggle(Picture* shown, Picture* hidden);
     void SetBackgroundColour();
 
@@ -197,8 +198,7 @@ private:
     std::unique_ptr<Form1Cursors> m_cursors;
     SetupWindow* m_setup = nullptr;
     ToolsWindow* m_tools = nullptr;
-    QTimer m_timer2GetMouseXY, m_timer4ShowWav, m_timer4SaveFile, m_timer4VideoSeek, m_timer4Remind;
-    QTimer m_timer4CutVideo;
+    QTimer m_tick;          // the editor's one tick
     FormView m_toolsShown;  // what the tool window was last told: typed texts are not overwritten
     std::array<CaptionLabel, 3> m_captions;  // the three captions as the editor last placed them
     HelpWindow* m_help = nullptr;            // made the first time the help is asked for

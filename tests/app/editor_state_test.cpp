@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/caption_fonts.h"
+#include "audio/shot_file.h"
 #include "app/editing_numbers.h"
 #include "editor_fakes.h"
 #include "files/settings.h"
@@ -442,6 +443,7 @@ TEST(EditorOpening, HomeButtonWithShiftDeletesOnlyTheCompanions) {
     EditorFixture f;
     f.Open();
     ASSERT_EQ(f.editor->AppState(), 5);
+    ASSERT_EQ(WriteShotFile(f.dir.File("film.shots"), {40.0, {1000}}, 1), std::nullopt);
     f.editor->ImageHomeClick(/*lightPixel=*/false, /*shiftHeld=*/true);
     EXPECT_EQ(f.editor->AppState(), 5) << "a click on a dark pixel does nothing";
     f.editor->FormLayoutFor(Client(1280, 800));
@@ -453,7 +455,7 @@ TEST(EditorOpening, HomeButtonWithShiftDeletesOnlyTheCompanions) {
     f.editor->PaintWavMouseUp({100, 10, PointerButton::Left, {}});
     f.editor->ImageHomeClick(true, true);
     EXPECT_EQ(f.editor->AppState(), 1);
-    for (const char* gone : {"film.wav", "film.ws", "film.ai"})
+    for (const char* gone : {"film.wav", "film.ws", "film.ai", "film.shots"})
         EXPECT_FALSE(std::filesystem::exists(f.dir.File(gone)));
     for (const char* kept : {"film.mkv", "film.ass"})
         EXPECT_TRUE(std::filesystem::exists(f.dir.File(kept)));

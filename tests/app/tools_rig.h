@@ -25,8 +25,8 @@ struct NoFfmpeg final : ProcessRunner {
 // the timing engine, the views and the text tools the tool window acts through.
 struct ToolsRig : DocumentFixture {
     explicit ToolsRig(int mediaPoints = 60000) {
-        place.MediaLength = mediaPoints;
-        place.MediaSeconds = mediaPoints / 100;
+        place.Media.MediaLength = mediaPoints;
+        place.Media.MediaSeconds = mediaPoints / 100;
         settings.UseMagnet = false;
         magnets.In.assign(static_cast<size_t>(mediaPoints) + 500, 0);
         magnets.Out.assign(static_cast<size_t>(mediaPoints) + 500, 0);
@@ -69,7 +69,7 @@ struct ToolsRig : DocumentFixture {
         m.AiFileName = base + ".ai";
         m.FilesReady = true;
         m.AppState = 5;
-        m.MediaSeconds = place.MediaSeconds;
+        m.MediaSeconds = place.Media.MediaSeconds;
         return m;
     }
 };
