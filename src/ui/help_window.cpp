@@ -65,7 +65,7 @@ void OpenHelp(const QString& path, HelpWindow& window) {
                      });
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    process->start(opener, {path});
+    process->start(opener, {QUrl::fromLocalFile(path).toString()});
 }
 
 }  // namespace tle
