@@ -169,6 +169,7 @@ void Editor::StartSound() {
     m_playMedia.SoundLengthMs = SoundLengthMs(sound);
     m_playMedia.VideoSourceWidth = m_media.VideoSourceWidth;
     const HeldKeys held = m_ports.Host.KeysHeld();
+    m_wavFaultsSeen = ShrunkMappingFaults();
     const bool opened = m_ports.Sound.Open(std::move(sound));
     m_ports.Player.SetMuted(true);
     m_ports.Sound.SetVolume(PlaybackVolume(m_settings.Volume, held.Shift || held.Ctrl));
