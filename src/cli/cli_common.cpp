@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "cli/cli.h"
 
@@ -44,6 +45,13 @@ std::optional<long long> ParseInteger(const std::string& text) {
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "tarvik-cli: %s\n", message.c_str());
     return kExitUsage;
+}
+
+int FinishOutput(int status) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    const int error = errno;
+    std::fprintf(stderr, "tarvik-cli: cannot write the output: %s\n", std::strerror(error));
+    return kExitFailed;
 }
 
 std::string JsonString(std::string_view text) {

@@ -76,5 +76,5 @@ int main(int argc, char** argv) {
         PrintUsage();
         return UsageError("unknown command " + command);
     }
-    return it->second(args);
+    return FinishOutput(it->second(args));
 }

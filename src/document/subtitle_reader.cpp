@@ -102,8 +102,10 @@ std::vector<std::string> TxtDialogueLines(const std::vector<std::string>& txt) {
 }
 
 // Makes the new ASS file (from BaseName.txt when there is one) through the write path. A file that
-// another program made in the meantime is read instead, never replaced.
-std::optional<LoadError> MakeNewFile(const LoadRequest& req, Document& doc) {
+// another program made in the meantime is read instead, never replaced. Without CreateNewFile its
+// bytes go to UNWRITTEN instead.
+std::optional<LoadError> MakeNewFile(const LoadRequest& req, Document& doc,
+                                     std::optional<std::string>& unwritten) {
     std::vector<std::string> lines = AssHeader(req.PlayResX, req.PlayResY);
     const std::string txtName = req.BaseName + ".txt";
     if (FileExists(txtName)) {
@@ -117,6 +119,14 @@ std::optional<LoadError> MakeNewFile(const LoadRequest& req, Document& doc) {
         lines.push_back(kSampleLine);
     }
     const TextEncoding encoding = doc.SubFileUtf8 ? TextEncoding::kUtf8Bom : TextEncoding::kLegacy;
+    if (!req.CreateNewFile) {
+        std::string text, error;
+        for (const std::string& l : lines)
+            text.append(l).append("\r\n");
+        unwritten = EncodeSubtitleFile(std::move(text), encoding, req.CodePage, doc.SubFileName, error);
+        if (!unwritten) return LoadError{error};
+        return std::nullopt;
+    }
     if (auto error = CreateSubtitleFile(lines, encoding, req.CodePage, doc.SubFileName))
         return LoadError{*error};
     return std::nullopt;
@@ -468,16 +478,18 @@ void RemoveLeftoverWorkFiles(const std::string& file) {
 
 // Steps 4 to 7: reads the chosen file into DOC. A file of nothing but white space (an SRT saved
 // without subtitles is empty) opens as an empty document.
-AssOutcome ReadFile(const LoadRequest& req, Document& doc, LoadResult& result, UserDialogs& dialogs) {
+AssOutcome ReadFile(const LoadRequest& req, Document& doc, LoadResult& result, UserDialogs& dialogs,
+                    const std::optional<std::string>& unwritten) {
     FileAsRead asRead;
-    TextLines text = ReadText(doc.SubFileName, req.CodePage, &asRead);
+    TextLines text =
+        unwritten ? DecodeText(*unwritten, req.CodePage) : ReadText(doc.SubFileName, req.CodePage, &asRead);
     if (!text.ok) {
         TextRead failed;
         failed.error = text.error;
         failed.codePageProblem = text.codePageProblem;
         return {LoadError{TextReadError(doc.SubFileName, failed, req.CodePage)}};
     }
-    if (FileSizeOrZero(doc.SubFileName) < 3 && !AllBlank(text)) {
+    if (!unwritten && FileSizeOrZero(doc.SubFileName) < 3 && !AllBlank(text)) {
         return {LoadError{kIndent + doc.SubFileName + " 看起来字节数不对，请检查。"}};
     }
     doc.SubFileUtf8 = text.encoding == TextEncoding::kUtf8Bom;
@@ -548,12 +560,13 @@ LoadResult SubtitleLoad(const LoadRequest& request, Document& doc, UserDialogs& 
     AssOutcome outcome;
     bool madeNew = false;
     outcome.error = ChooseFile(req.BaseName, doc, madeNew);
-    if (!outcome.error && !req.Reload) RemoveLeftoverWorkFiles(doc.SubFileName);
+    if (!outcome.error && !req.Reload && req.CreateNewFile) RemoveLeftoverWorkFiles(doc.SubFileName);
+    std::optional<std::string> unwritten;
     if (madeNew) {
-        outcome.error = MakeNewFile(req, doc);
+        outcome.error = MakeNewFile(req, doc, unwritten);
         if (!outcome.error) result.LayerField = 0;
     }
-    if (!outcome.error) outcome = ReadFile(req, doc, result, dialogs);
+    if (!outcome.error) outcome = ReadFile(req, doc, result, dialogs, unwritten);
     if (outcome.error) {
         dialogs.ShowError(outcome.error->message);
         ClearDocument(doc);

@@ -239,12 +239,15 @@ TEST_F(OtherProgram, AReadOnlyDocumentIsNeverWritten) {
 // file is opened; one that a live writer holds stays.
 TEST_F(OtherProgram, LeftoverWorkFilesGoWhenTheFileIsOpened) {
     const std::string left[] = {srt + ".a1B2c3.tmp", srt + ".bak.Zz9Yy8.tmp", srt + ".orig.q1w2e3.tmp"};
-    for (const std::string& f : left)
+    for (const std::string& f : left) {
         test::WriteBytes(f, "half");
+        fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::minutes(1));
+    }
     const std::string held = srt + ".HeLd00.tmp";
     test::WriteBytes(held, "being written");
     const int fd = ::open(held.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    fs::last_write_time(held, fs::file_time_type::clock::now() - std::chrono::minutes(1));
     const std::string unrelated = base + ".txt.a1B2c3.tmp";
     test::WriteBytes(unrelated, "not ours");
     request.Reload = false;
