@@ -36,8 +36,8 @@ Editor::Editor(EditorPorts ports)
       m_session(ports.Dialogs, ports.Time, *m_engineViews, m_stats.MagnetCount),
       m_waveDisplay(m_waveView, m_session.Place, m_session.Settings, m_analysis.WaveSummary,
                     m_session.Magnets, m_session.Doc, m_session.Timeline, *m_engineViews),
-      m_control(m_playback, m_session.Place, m_session.Doc, m_session.Timeline, m_playMedia, m_settings,
-                {ports.Sound, ports.Player, ports.Time}),
+      m_control(m_playback, m_session.Place, m_session.Doc, m_session.Timeline, m_session.Place.Media,
+                m_settings, {ports.Sound, ports.Player, ports.Time}),
       m_history(m_session.Doc, m_session.Timeline, m_session.Place, m_session.Engine, *m_engineViews,
                 m_session.Files),
       m_toolActions(ToolsContext{m_session.Doc, m_session.Timeline, m_session.Engine, *m_engineViews,
@@ -45,8 +45,8 @@ Editor::Editor(EditorPorts ports)
                                  ports.Runner}),
       m_tips(m_tipsBar, ports.Time, ports.Dialogs),
       m_input(InputTargets{m_session.Engine, m_session.Doc, m_session.Timeline, m_session.Place,
-                           m_session.Settings, m_settings, *m_engineViews, m_control, m_playback, m_playMedia,
-                           m_waveView, m_history, m_stats}) {
+                           m_session.Settings, m_settings, *m_engineViews, m_control, m_playback,
+                           m_session.Place.Media, m_waveView, m_history, m_stats}) {
     m_view.Caption = std::string(HomeCaption);
     // Every write of the subtitle file measures the timings against the magnets again.
     m_session.Writer.SetAfterSave([this] { m_session.Engine.ToleranceCreat(); });
@@ -70,6 +70,7 @@ void Editor::FormCreate() {
 void Editor::Apply() {
     if (m_view != m_shownView || m_timers != m_shownTimers || m_appState != m_shownState) {
         m_shownView = m_view;
+        if (m_timers != m_shownTimers) m_schedule.Apply(m_timers, m_ports.Time.NowMs());
         m_shownTimers = m_timers;
         m_shownState = m_appState;
         m_ports.Host.ApplyState(m_view, m_timers);

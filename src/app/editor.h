@@ -11,8 +11,8 @@
 #include "app/editor_views.h"
 #include "app/form_view.h"
 #include "app/layout.h"
+#include "app/tick_schedule.h"
 #include "app/tools_window_actions.h"
-#include "app/work_stats.h"
 #include "assist/tips.h"
 #include "audio/analysis.h"
 #include "audio/wave_file.h"
@@ -38,6 +38,7 @@
 #include "playback/wave_view.h"
 #include "playback/window_place.h"
 #include "timing/timing_session.h"
+#include "timing/work_stats.h"
 
 namespace tle {
 
@@ -54,17 +55,6 @@ struct EditorPorts {
     ProcessRunner& Runner;  // ffmpeg, for the sound of a new film
     MediaProbe& Probe;      // a film's length before its sound is extracted
     BackgroundWork& Work;   // the media preparation runs aside while the window keeps answering
-};
-
-// Values that entering editing measures.
-struct MediaInfo {
-    int64_t MediaLength = 0;  // centiseconds
-    int MediaSeconds = 0;
-    int VideoSourceWidth = 1;
-    int VideoSourceHeight = 1;
-    int FrameTime = 41;
-    int SamplesPer10ms = 0;
-    int Channels = 0;
 };
 
 // What the window measures of its own controls for the layout: the client, the border and the
@@ -169,7 +159,7 @@ public:
     void ButtonSaveAsTxtClick();
     void ButtonSave2LClick();
     void ButtonReLoadTxtClick(const std::string& txtPath);  // "" when the choice was cancelled
-    void ButtonSaveAsClick(int videoWidth, int videoHeight);
+    void ButtonSaveAsClick();
     void ButtonCutVideoClick();
     void EditSubTouched();
     void EditSubEnterKey(const std::string& text, const EnterBoxes& boxes);
@@ -179,8 +169,6 @@ public:
     // A double-click on a caption beside the waveform: the dictation tab on its subtitle.
     void CaptionDblClick(CaptionKind which);
     // Ctrl+Z; Ctrl+Y and Ctrl+Shift+Z: every edit of timings or texts since the file was opened.
-    void Undo();
-    void Redo();
     const EditHistory& History() const { return m_history; }
 
     // The tips bar.
@@ -197,8 +185,13 @@ public:
     // The progress bar for a play-position bar WIDTH wide (it spans the client).
     ProgressBarPlace PanelPlayPostResize(int width);
 
-    // Timer handlers; the window's timers only call them. The pointer and the picture's ticks get
-    // where the pointer and the window are.
+    // The one tick of the session: the window calls it when NextTickInMs() has passed, with where
+    // the pointer and the window are. It runs the timer handlers below that are due, in the order
+    // of kTickOrder, each at its own interval.
+    void Tick(const PointerSample& at);
+    std::optional<int64_t> NextTickInMs() const;
+    // Timer handlers, the steps of the tick. The pointer and the picture's steps get where the
+    // pointer and the window are.
     void Timer4SaveFileTimer();
     void Timer4ShowWavTimer();
     void Timer4RemindTimer();
@@ -212,7 +205,6 @@ public:
     void VideoGoto(int64_t point);
     PlaybackControl& Control() { return m_control; }
     Playback& PlaybackState() { return m_playback; }
-    const PlaybackMedia& PlayMedia() const { return m_playMedia; }
 
     // The buttons beside the wave panel (clicked, or just reached by the pointer) jump the play
     // cursor back or on by a few seconds.
@@ -257,7 +249,7 @@ public:
     bool Busy() const { return m_preparing || m_appState == 4; }
     const FormView& View() const { return m_view; }
     const TimerSet& Timers() const { return m_timers; }
-    const MediaInfo& Media() const { return m_media; }
+    const MediaFacts& Media() const { return m_session.Place.Media; }
     const OpenFiles& Files() const { return m_files; }
     bool FilesReady() const { return m_files.FilesReady; }
     const Settings& CurrentSettings() const { return m_settings; }
@@ -321,7 +313,7 @@ private:
     void OpenSequence();
     void RejectDrop(const std::string& message);
     bool PreparatoryWork();
-    bool LoadDocument(const OpenFiles& files);
+    bool LoadDocument(const OpenFiles& files, std::optional<PictureSize> picture);
     LoadRequest LoadRequestFor(const OpenFiles& files) const;
     void ShowLoadedLayer(const LoadResult& result);
 
@@ -338,7 +330,7 @@ private:
     void FollowTool(const ToolsOutcome& out);
     void ToolJump(int64_t ms);
     void ToolLoop(const std::optional<PlayRegion>& region);
-    void AfterUndo(bool changed);
+    void AfterUndo();
 
     // Display tick and tips.
     void ShowClock();
@@ -382,11 +374,9 @@ private:
     std::unique_ptr<TReadWaveFile> m_waveReader;  // the film's WAV, open while editing
     WaveView m_waveView;                          // the wave panel's picture and the tick's memory
     WaveDisplay m_waveDisplay;                    // the display tick and the wave panel's painting
-    MediaInfo m_media;                            // what entering editing measured of the film
     // Playback: the rate, the play modes and regions, what the sound and the picture are, and the
     // control that turns the rate into sound and lets the picture follow.
     Playback m_playback;
-    PlaybackMedia m_playMedia;
     PlaybackControl m_control;
     Pointer m_pointer;         // what the pointer step remembers between ticks
     WindowPlace m_seekWindow;  // where the picture's tick last saw the window
@@ -408,6 +398,7 @@ private:
     // The window: what it shows and what it was last told, the display tick's memory, its client.
     FormView m_view;
     TimerSet m_timers;
+    TickSchedule m_schedule;  // when each step of the tick is due
     FormView m_shownView;
     TimerSet m_shownTimers;
     int m_shownState = -1;

@@ -108,6 +108,7 @@ int CmdConvert(const std::vector<std::string>& args) {
     const LoadRequest& req = run.options.request;
     return RedoWhileChangedMeanwhile(run.writer, run.doc, [&] {
         if (!Load(run)) return kExitFailed;
+        if (run.doc.SubFormat == kSrt) TakeFilmsPictureSize(run.options);
         return Finish(
             run.tools.ButtonSaveAsClick(run.options.files.BaseName, req.PlayResX, req.PlayResY, run.layer));
     });

@@ -586,4 +586,10 @@ LoadResult SubtitleLoad(const LoadRequest& request, Document& doc, UserDialogs& 
     return result;
 }
 
+bool NeedsNewSubtitleFile(const std::string& baseName) {
+    Document probe;
+    bool madeNew = false;
+    return !ChooseFile(baseName, probe, madeNew) && madeNew;
+}
+
 }  // namespace tle

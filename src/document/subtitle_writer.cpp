@@ -204,9 +204,44 @@ bool IsRegularFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+// One style as drawn for the default window, with the fields the picture's size scales.
+struct DrawnStyle {
+    const char* head;  // "Style: " up to the font size
+    int fontSize;
+    const char* colours;  // the colours and flags up to the outline
+    int outline;
+    const char* shadowAlignment;
+    int marginL, marginR, marginV;
+    const char* encoding;
+};
+
+constexpr DrawnStyle kDrawnStyles[] = {
+    {"Style: Logo,楷体,", 32, ",&H00000060,&HF0000000,&H00FFFFFF,&H002F2F2F,-1,0,0,0,100,100,0,0.00,1,", 4,
+     ",0,1,", 440, 40, 80, ",1"},
+    {"Style: Default,黑体,", 24, ",&H00F0F0F0,&HF0000000,&H00101010,&HF0000000,-1,0,0,0,100,100,0,0.00,1,", 3,
+     ",0,2,", 0, 0, 50, ",134"},
+};
+
+// Rounded to the nearest, halves to the even neighbour.
+int Scaled(int value, int size, int drawn) {
+    return static_cast<int>(std::nearbyint(static_cast<double>(value) * size / drawn));
+}
+
+std::string StyleLine(const DrawnStyle& d, int width, int height) {
+    const auto h = [height](int v) { return std::to_string(Scaled(v, height, kAssDrawnHeight)); };
+    const auto w = [width](int v) { return std::to_string(Scaled(v, width, kAssDrawnWidth)); };
+    const int font = std::max(Scaled(d.fontSize, height, kAssDrawnHeight), 1);
+    return d.head + std::to_string(font) + d.colours + h(d.outline) + d.shadowAlignment + w(d.marginL) + "," +
+           w(d.marginR) + "," + h(d.marginV) + d.encoding;
+}
+
 }  // namespace
 
 std::vector<std::string> AssHeader(int playResX, int playResY) {
+    if (playResX < 1 || playResY < 1) {
+        playResX = kAssDrawnWidth;
+        playResY = kAssDrawnHeight;
+    }
     return {
         "[Script Info]",
         ";Creater:《塔维克时间轴》",
@@ -227,12 +262,8 @@ std::vector<std::string> AssHeader(int playResX, int playResY) {
         "Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, "
         "MarginL, "
         "MarginR, MarginV, Encoding",
-        "Style: "
-        "Logo,楷体,32,&H00000060,&HF0000000,&H00FFFFFF,&H002F2F2F,-1,0,0,0,100,100,0,0.00,1,4,0,1,440,40,80,"
-        "1",
-        "Style: "
-        "Default,黑体,24,&H00F0F0F0,&HF0000000,&H00101010,&HF0000000,-1,0,0,0,100,100,0,0.00,1,3,0,2,0,0,50,"
-        "134",
+        StyleLine(kDrawnStyles[0], playResX, playResY),
+        StyleLine(kDrawnStyles[1], playResX, playResY),
         "",
         "[Events]",
         "Format: Layer, Start, End, Style, Actor, MarginL, MarginR, MarginV, Effect, Text",

@@ -13,7 +13,14 @@
 
 namespace tle {
 
-// The header at the top of every ASS file this program creates, up to the events' Format line.
+// The header's styles were drawn for the picture the default window shows: 982 x 241.
+inline constexpr int kAssDrawnWidth = 982;
+inline constexpr int kAssDrawnHeight = 241;
+
+// The header at the top of every ASS file this program creates, up to the events' Format line, for a
+// film of PLAYRESX x PLAYRESY: the styles' font sizes, outlines and vertical margins scale with the
+// height, their side margins with the width, so the text keeps its share of the picture. A size
+// below 1 (a film without a picture) gives the header as drawn.
 std::vector<std::string> AssHeader(int playResX, int playResY);
 
 // The edited layer's line form: "Dialogue: " + layer digit + "," + start + "," + end + "," +

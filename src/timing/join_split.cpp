@@ -91,8 +91,8 @@ void TimingEngine::Shear(int /*index*/) {
     cur.Dialogue = Utf16ToUtf8(cleaned);
     const SplitParts parts = ChooseSplit(cleaned, !layered);
     const int64_t dur = int64_t{cur.TimeOut} - cur.TimeIn;
-    int64_t split = static_cast<int64_t>(parts.first.size()) * dur /
-                    static_cast<int64_t>(parts.first.size() + parts.second.size());
+    int64_t split = static_cast<int64_t>(parts.firstUnits) * dur /
+                    static_cast<int64_t>(parts.firstUnits + parts.secondUnits);
     split = std::min(std::max<int64_t>(split, m), dur - m - 4);
     const std::string first = Utf16ToUtf8(parts.first);
     const std::string second = Utf16ToUtf8(parts.second);

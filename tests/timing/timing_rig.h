@@ -83,8 +83,8 @@ struct TimingRig : SessionRig {
         timeline.WavSelect.resize(static_cast<size_t>(mediaPoints) + 1000);
         magnets.In.assign(static_cast<size_t>(mediaPoints) + 500, 0);
         magnets.Out.assign(static_cast<size_t>(mediaPoints) + 500, 0);
-        place.MediaLength = mediaPoints;
-        place.MediaSeconds = mediaPoints / 100;
+        place.Media.MediaLength = mediaPoints;
+        place.Media.MediaSeconds = mediaPoints / 100;
         settings.UseMagnet = false;
         doc.SubFormat = kSrt;
     }
@@ -133,8 +133,8 @@ struct FileTimingRig : SessionRig {
         request.MinDuration = settings.MinDuration();
         request.CodePage = codePage;
         request.Layer = layer;
-        place.MediaLength = mediaPoints;
-        place.MediaSeconds = mediaPoints / 100;
+        place.Media.MediaLength = mediaPoints;
+        place.Media.MediaSeconds = mediaPoints / 100;
         session.Files.SetRequest(request);
         loaded = LoadSubtitles(request, doc, timeline, dialogs).ok;
     }

@@ -660,7 +660,7 @@ public:
         if (!LoadAnalysis(ws, ai, Settings{}.ReadDelay, analysis, wav)) return false;
         m_rig.magnets.In = std::move(analysis.MagnetsIn);
         m_rig.magnets.Out = std::move(analysis.MagnetsOut);
-        m_rig.place.MediaLength = static_cast<Centis>(std::filesystem::file_size(ws) / 2);
+        m_rig.place.Media.MediaLength = static_cast<Centis>(std::filesystem::file_size(ws) / 2);
         return true;
     }
 
@@ -811,10 +811,10 @@ TEST_F(PlayingEndToEnd, KeysAndADragOnTheWavePanelTimeTheSubtitlesAndTheFileHold
     const std::string expected = replay.File(/*save=*/true);
     EXPECT_EQ(ReadBytes(Subtitles()), expected);
     EXPECT_TRUE(WorkingFiles().empty());
-    // The texts: the first untouched, the second cut in two at a space, nothing lost.
+    // The texts: the first untouched, the second cut in two at a space, which neither part keeps.
     ASSERT_EQ(replay.Subs().size(), 3u);
     EXPECT_EQ(replay.Subs()[0].Dialogue, "Every line appears");
-    EXPECT_EQ(replay.Subs()[1].Dialogue + replay.Subs()[2].Dialogue, "The sound is the clock");
+    EXPECT_EQ(replay.Subs()[1].Dialogue + " " + replay.Subs()[2].Dialogue, "The sound is the clock");
 }
 
 }  // namespace
