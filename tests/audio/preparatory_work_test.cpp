@@ -200,7 +200,7 @@ TEST(PreparatoryWork, AnUnusableConditionedWavIsExtractedAgain) {
         bool setAside;
     } cases[] = {
         {"empty", "", false},
-        {"7 bytes", "RIFF\x24\0\0", false},
+        {"7 bytes", std::string("RIFF\x24\0\0", 7), false},
         {"a header alone", headerOnly, false},
         {"random bytes", random, false},
         {"a short but whole WAV", MakeWav(test::WavOptions{1, 8000}, test::Tone(8000, 1, 1, 4000)), false},
