@@ -174,6 +174,15 @@ TEST_F(OtherProgram, AWriteWithoutAnEditStillLeavesTheOtherVersionAlone) {
     EXPECT_FALSE(fs::exists(srt + ".bak"));
 }
 
+TEST_F(OtherProgram, AFileRemovedMeanwhileIsWrittenAgainAndItsBackupKept) {
+    fs::remove(srt);
+    EditTo(60);
+    ASSERT_TRUE(writer.SubtitleSave());
+    EXPECT_TRUE(dialogs.choices.empty());
+    EXPECT_EQ(test::ReadBytes(srt), Ours(60));
+    EXPECT_EQ(test::ReadBytes(srt + ".bak"), kOpened);
+}
+
 TEST_F(OtherProgram, KeptVersionsNeverReplaceEarlierOnes) {
     test::WriteBytes(base + ".other.srt", "earlier");
     test::WriteBytes(base + ".other-2.srt", "earlier 2");
