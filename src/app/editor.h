@@ -330,6 +330,7 @@ private:
     void ToolJump(int64_t ms);
     void ToolLoop(const std::optional<PlayRegion>& region);
     void AfterUndo();
+    void ShowEdits();
 
     // Display tick and tips.
     void ShowClock();
