@@ -60,5 +60,6 @@ int CmdReloadTxt(const std::vector<std::string>& args);
 int CmdSplitBilingual(const std::vector<std::string>& args);
 int CmdConvert(const std::vector<std::string>& args);
 int CmdBalance(const std::vector<std::string>& args);
+int CmdAutoTime(const std::vector<std::string>& args);
 
 }  // namespace tle::cli

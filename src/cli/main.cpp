@@ -32,6 +32,10 @@ void PrintUsage() {
         "  balance MEDIA put|get CURSOR move one character between subtitle CURSOR (from 0) and the\n"
         "                              one before: put its first to the end of that one, get that\n"
         "                              one's last to its front\n"
+        "  autotime MEDIA              time every parked line (at 8:00:00 or later) onto its speech and\n"
+        "                              print {\"timed\": N, \"unsure\": [INDEX, ...]}; makes the subtitle\n"
+        "                              file from MEDIA's .txt and runs the analysis when missing\n"
+        "      [--language CODE]       the voice for lines without Chinese characters (en by default)\n"
         "  (the text tools never write over an existing .txt, .chs.txt, .eng.txt or conversion)\n"
         "options of every command but analyse:\n"
         "  --layer N  --min-time P  --subcurr K  --settings FILE  --play-res W H  --code-page NAME\n"
@@ -62,6 +66,7 @@ int main(int argc, char** argv) {
         {"split-bilingual", CmdSplitBilingual},
         {"convert", CmdConvert},
         {"balance", CmdBalance},
+        {"autotime", CmdAutoTime},
     };
     if (command == "--version") {
         std::printf("tarvik-cli %s\n", TLE_VERSION);

@@ -63,6 +63,8 @@ public:
     bool ShiftLater(int64_t seconds);                     // ButtonSkipBClick
     bool ShiftEarlier(int64_t seconds);                   // ButtonSkipRClick
     bool Scale(double factor);                            // ButtonConvertClick
+    // The auto-timing's times (TIMED: the lines as it left them), written as the batch tools write.
+    bool ApplyAutoTiming(const std::vector<TSub>& timed);
     void ToleranceCreat();
 
 private:
