@@ -1,7 +1,6 @@
 #include "document/text_file.h"
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,68 +16,6 @@ namespace {
 
 // Subtitle and text files are a few megabytes at most; anything far larger is not one.
 constexpr size_t kMaxTextFileBytes = 256 * 1024 * 1024;
-
-bool IsUtf8Name(const std::string& codePage) {
-    std::string n;
-    for (char c : codePage) {
-        if (c != '-' && c != '_') n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return n == "UTF8";
-}
-
-// Converts BYTES between code pages with iconv, refusing anything that does not convert exactly.
-// BAD_OFFSET receives the input offset where conversion stopped.
-std::optional<std::string> Convert(std::string_view bytes, const char* to, const char* from,
-                                   size_t* badOffset = nullptr) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        if (badOffset) *badOffset = 0;
-        return std::nullopt;
-    }
-    std::string out;
-    out.resize(bytes.size() * 2 + 16);
-    char* in = const_cast<char*>(bytes.data());
-    size_t inLeft = bytes.size();
-    size_t produced = 0;
-    bool ok = true;
-    while (inLeft > 0) {
-        char* outPtr = out.data() + produced;
-        size_t outLeft = out.size() - produced;
-        const size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        produced = out.size() - outLeft;
-        if (r != static_cast<size_t>(-1)) {
-            // iconv counts characters it replaced by its own guess; those are not exact.
-            if (r > 0) ok = false;
-            if (!ok) break;
-            continue;
-        }
-        if (errno == E2BIG) {
-            out.resize(out.size() * 2);
-            continue;
-        }
-        ok = false;  // EILSEQ: invalid or unrepresentable; EINVAL: cut short at the end
-        break;
-    }
-    if (ok) {
-        char* outPtr = out.data() + produced;
-        size_t outLeft = out.size() - produced;
-        if (iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1)) ok = false;
-        produced = out.size() - outLeft;
-    }
-    if (!ok && badOffset) *badOffset = bytes.size() - inLeft;
-    iconv_close(cd);
-    if (!ok) return std::nullopt;
-    out.resize(produced);
-    return out;
-}
-
-bool CodePageKnown(const std::string& codePage) {
-    if (codePage.empty()) return false;  // iconv would take the locale's charset
-    iconv_t cd = iconv_open("UTF-8", codePage.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    iconv_close(cd);
-    return true;
-}
 
 // 1-based number of the line that holds byte OFFSET of an ASCII-compatible text.
 size_t LineOfOffset(std::string_view bytes, size_t offset) {
@@ -113,28 +50,6 @@ std::optional<std::string> DecodeUtf16(std::string_view bytes, bool bigEndian, s
         return std::nullopt;
     }
     return Utf16ToUtf8(units);
-}
-
-bool HasNonAscii(std::string_view bytes) {
-    return std::any_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
-std::string UpperName(const std::string& codePage) {
-    std::string n;
-    for (char c : codePage)
-        n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return n;
-}
-
-// Every ASCII character must come back as the same single byte, both ways.
-bool AsciiCompatible(const std::string& codePage) {
-    std::string ascii;
-    for (int c = 1; c < 0x80; ++c)
-        ascii += static_cast<char>(c);
-    const auto decoded = Convert(ascii, "UTF-8", codePage.c_str());
-    const auto encoded = Convert(ascii, codePage.c_str(), "UTF-8");
-    return decoded == ascii && encoded == ascii;
 }
 
 template <typename Result>
@@ -173,7 +88,7 @@ std::optional<std::string> DecodeLegacy(std::string_view bytes, const std::strin
     }
     size_t bad = 0;
     auto text = IsUtf8Name(codePage) ? LegacyToUtf8(bytes, codePage)
-                                     : Convert(bytes, "UTF-8", codePage.c_str(), &bad);
+                                     : ConvertExactly(bytes, "UTF-8", codePage.c_str(), &bad);
     if (!text) {
         if (IsUtf8Name(codePage)) bad = FirstInvalidUtf8(bytes).value_or(0);
         error =
@@ -206,7 +121,7 @@ bool ReadsAsUnicode(std::string_view bytes) {
 // The bytes of a regular file of a settled size, read straight into one shared text without being
 // set to zero first; nothing for anything else (an empty, growing or unreadable file, a special
 // file), which ReadFileBytes then reads or explains.
-std::optional<SharedText> ReadWholeFileShared(const std::string& path) {
+std::optional<SharedText> ReadWholeFileShared(const std::string& path, FileStamp* stamp) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return std::nullopt;
     std::optional<SharedText> out;
@@ -224,45 +139,16 @@ std::optional<SharedText> ReadWholeFileShared(const std::string& path) {
             got += static_cast<size_t>(n);
         }
         char more = 0;
-        if (got == size && ::read(fd, &more, 1) == 0) out = std::move(text);
+        if (got == size && ::read(fd, &more, 1) == 0) {
+            if (stamp) *stamp = StampOfStat(st, 0);
+            out = std::move(text);
+        }
     }
     ::close(fd);
     return out;
 }
 
 }  // namespace
-
-bool IsPlainAscii(std::string_view text) {
-    return !HasNonAscii(text) && text.find('\0') == std::string_view::npos;
-}
-
-std::optional<std::string> CodePageProblem(const std::string& codePage) {
-    if (IsUtf8Name(codePage)) return std::nullopt;
-    if (!CodePageKnown(codePage)) return "系统不认识代码页“" + codePage + "”";
-    if (AsciiCompatible(codePage)) return std::nullopt;
-    const std::string name = UpperName(codePage);
-    const bool shiftJis = name.find("SHIFT") != std::string::npos || name.find("SJIS") != std::string::npos;
-    return "代码页“" + codePage + "”与 ASCII 不兼容，不能用于字幕文件" +
-           (shiftJis ? "（日文请用 CP932）" : "");
-}
-
-std::optional<std::string> LegacyToUtf8(std::string_view bytes, const std::string& codePage) {
-    if (IsUtf8Name(codePage)) {
-        if (!IsValidUtf8(bytes)) return std::nullopt;
-        return std::string(bytes);
-    }
-    if (CodePageProblem(codePage)) return std::nullopt;
-    return Convert(bytes, "UTF-8", codePage.c_str());
-}
-
-std::optional<std::string> Utf8ToLegacy(std::string_view utf8, const std::string& codePage) {
-    if (IsUtf8Name(codePage)) {
-        if (!IsValidUtf8(utf8)) return std::nullopt;
-        return std::string(utf8);
-    }
-    if (CodePageProblem(codePage)) return std::nullopt;
-    return Convert(utf8, codePage.c_str(), "UTF-8");
-}
 
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::pair<uint32_t, uint32_t>> spans;
@@ -330,12 +216,27 @@ TextRead DecodeTextLines(std::string_view bytes, const std::string& codePage) {
     return r;
 }
 
-TextLines ReadText(const std::string& path, const std::string& codePage) {
-    if (auto bytes = ReadWholeFileShared(path)) return DecodeShared(std::move(*bytes), codePage);
-    std::string error;
-    auto bytes = ReadFileBytes(path, kMaxTextFileBytes, error);
-    if (!bytes) return Failed<TextLines>(error);
-    return DecodeText(std::move(*bytes), codePage);
+TextLines ReadText(const std::string& path, const std::string& codePage, FileAsRead* asRead) {
+    FileStamp stamp;
+    std::optional<SharedText> shared = ReadWholeFileShared(path, &stamp);
+    if (!shared) {
+        stamp = StampOfPath(path, 0);
+        std::string error;
+        auto bytes = ReadFileBytes(path, kMaxTextFileBytes, error);
+        if (!bytes) return Failed<TextLines>(error);
+        shared = SharedText::Adopt(std::move(*bytes));
+    }
+    if (asRead) {
+        stamp.Hash = HashOf(shared->View());
+        // A file that could not be looked at is known by its bytes alone.
+        if (!stamp.Known) {
+            stamp.Known = true;
+            stamp.Size = static_cast<int64_t>(shared->size());
+        }
+        asRead->Stamp = stamp;
+        asRead->Bytes = *shared;
+    }
+    return DecodeShared(std::move(*shared), codePage);
 }
 
 TextRead ReadTextLines(const std::string& path, const std::string& codePage) {
@@ -376,7 +277,7 @@ std::optional<std::string> EncodeText(std::string utf8, TextEncoding encoding, c
     }
     if (IsUtf8Name(codePage)) return EncodeText(std::move(utf8), TextEncoding::kUtf8, codePage, badLine);
     size_t bad = 0;
-    auto out = Convert(utf8, codePage.c_str(), "UTF-8", &bad);
+    auto out = ConvertExactly(utf8, codePage.c_str(), "UTF-8", &bad);
     if (!out) return refuse(bad);
     // Bytes the reader takes for UTF-8 or for a marked file would read back as another text: such a
     // text goes out as UTF-8, which reads back as itself.

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "document/shared_text.h"
+#include "files/file_stamp.h"
+#include "files/text_codec.h"
 
 namespace tle {
-
-// The legacy code page when the settings hold none.
-inline constexpr const char* kDefaultCodePage = "GBK";
 
 // How a text file's bytes were stored. kUtf8: no byte-order mark, but the bytes are well-formed UTF-8
 // holding at least one non-ASCII character (a plain ASCII file stays kLegacy).
@@ -51,21 +50,6 @@ private:
     std::vector<std::pair<uint32_t, uint32_t>> m_spans;  // offset and length of each line
 };
 
-// Why CODE_PAGE cannot serve as the legacy code page, or nothing when it can: it must be known to
-// the system and ASCII-compatible (every ASCII byte the same character, so that line ends, "\N" and
-// override blocks are the bytes they look like; UTF-16, UTF-32 and Shift-JIS are not).
-std::optional<std::string> CodePageProblem(const std::string& codePage);
-
-// Plain ASCII text, without NUL bytes (a sign of UTF-16 or UTF-32): itself in every code page that
-// can serve, so it is read and written without one.
-bool IsPlainAscii(std::string_view text);
-
-// Codecs for the legacy code page (an iconv name such as "GBK", "CP1251" or "UTF-8"). Nothing when
-// a byte sequence is invalid in the code page (reading), a character has no form in it (writing) or
-// the code page cannot serve (CodePageProblem): text is never dropped or replaced silently.
-std::optional<std::string> LegacyToUtf8(std::string_view bytes, const std::string& codePage);
-std::optional<std::string> Utf8ToLegacy(std::string_view utf8, const std::string& codePage);
-
 // Splits decoded text into lines at CR LF, LF or CR; a line end at the very end adds no empty line.
 std::vector<std::string> SplitLines(std::string_view text);
 
@@ -77,8 +61,16 @@ TextLines DecodeText(std::string bytes, const std::string& codePage);
 // The same for bytes already held as a shared text: a text that needs no conversion stays in them.
 TextLines DecodeShared(SharedText bytes, const std::string& codePage);
 TextRead DecodeTextLines(std::string_view bytes, const std::string& codePage);
+// The bytes of a file as they were read, and the stamp of the file they were read from (looked at
+// before the bytes were read, so that any later change differs from it).
+struct FileAsRead {
+    SharedText Bytes;
+    FileStamp Stamp;
+};
+
 // Reads the file at PATH and decodes it as above; a file that cannot be read fails with the reason.
-TextLines ReadText(const std::string& path, const std::string& codePage);
+// AS_READ, when given, receives the bytes and the stamp.
+TextLines ReadText(const std::string& path, const std::string& codePage, FileAsRead* asRead = nullptr);
 TextRead ReadTextLines(const std::string& path, const std::string& codePage);
 
 // The bytes of LINES, each followed by CR LF, in ENCODING: UTF-8 with or without the byte-order

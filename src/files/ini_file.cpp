@@ -5,9 +5,8 @@
 #include <optional>
 #include <system_error>
 
-#include "document/text_file.h"
-#include "document/text_utils.h"
 #include "files/atomic_file.h"
+#include "files/text_codec.h"
 
 namespace tle {
 namespace {
@@ -41,12 +40,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
         if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
-}
-
-bool HasNonAscii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return true;
-    return false;
 }
 
 std::string WriteFailure(const fs::path& path, const std::string& reason) {

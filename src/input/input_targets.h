@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "app/work_stats.h"
 #include "document/document.h"
 #include "files/settings.h"
 #include "playback/playback_control.h"
@@ -12,6 +11,7 @@
 #include "timing/timeline.h"
 #include "timing/timing_engine.h"
 #include "timing/timing_state.h"
+#include "timing/work_stats.h"
 
 namespace tle {
 
@@ -27,8 +27,8 @@ struct InputTargets {
     TimingViews& Views;            // captions after a text changed
     PlaybackControl& Player;
     Playback& Play;
-    const PlaybackMedia& Media;  // FrameTime
-    WaveView& Wave;              // FullRepaint, LastShownPos
+    const MediaFacts& Media;  // FrameTime
+    WaveView& Wave;           // FullRepaint, LastShownPos
     EditHistory& History;
     WorkStats& Stats;
 };

@@ -124,29 +124,4 @@ void FollowVideo(VideoPlayer& player, PictureFollow& follow, int64_t playPos, do
     }
 }
 
-void WMPonClick(TimingEngine& engine, int cursorSub, int64_t playPos, PointerButton button,
-                int64_t& clickCount) {
-    const auto nearest = static_cast<int64_t>(std::nearbyint(static_cast<double>(playPos) / 10.0));
-    if (cursorSub < 0 || (button != PointerButton::Left && button != PointerButton::Right)) {
-        engine.MoveToHere(playPos / 10);
-    } else if (button == PointerButton::Left) {
-        engine.CutInAt(nearest);
-    } else {
-        engine.CutOutAt(nearest);
-    }
-    ++clickCount;
-}
-
-std::string ScrollLockCaption(const VideoStatus& s) {
-    const int64_t drift = s.PlayPos - s.PlayerMs;
-    const std::string magnitude = "  " + std::to_string(std::llabs(drift));
-    const int h = s.MediaSeconds / 3600;
-    const int m = s.MediaSeconds / 60 % 60;
-    const int sec = s.MediaSeconds % 60;
-    return "x" + std::to_string(s.MouseX) + " y" + std::to_string(s.MouseY) + " 片长" + std::to_string(h) +
-           ":" + std::to_string(m) + ":" + std::to_string(sec) + " 帧长" + std::to_string(s.FrameTime) +
-           " 现在" + std::to_string(s.PlayerMs) + " 目标" + std::to_string(s.PlayPos) + " 偏差" +
-           magnitude.substr(magnitude.size() - 3) + (drift < 0 ? "-" : "");
-}
-
 }  // namespace tle

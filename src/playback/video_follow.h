@@ -1,12 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-#include "input/input_events.h"
 #include "platform/video_player.h"
 #include "playback/playback_state.h"
-#include "timing/timing_engine.h"
 
 namespace tle {
 
@@ -21,22 +18,5 @@ int64_t VideoDrift(const VideoPlayer& player, int64_t playPos);
 // learn of the player from one to the next.
 void FollowVideo(VideoPlayer& player, PictureFollow& follow, int64_t playPos, double playRate, int frameTime,
                  int videoSourceWidth);
-
-// The player's mouse buttons.
-// A click on the picture edits at the play cursor: with no subtitle in focus it moves the nearest one
-// here, else the left button cuts the in-point and the right the out-point. Counts the click.
-void WMPonClick(TimingEngine& engine, int cursorSub, int64_t playPos, PointerButton button,
-                int64_t& clickCount);
-
-// While Scroll Lock is on the window caption shows where the pointer, the picture and the sound are.
-struct VideoStatus {
-    int MouseX = 0;
-    int MouseY = 0;
-    int MediaSeconds = 0;
-    int FrameTime = 0;
-    int64_t PlayerMs = 0;  // the player's position
-    int64_t PlayPos = 0;
-};
-std::string ScrollLockCaption(const VideoStatus& status);
 
 }  // namespace tle

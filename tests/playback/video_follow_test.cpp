@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <string>
 
+#include "input/picture_click.h"
 #include "playback/playback_rig.h"
 #include "playback/progress_bar.h"
+#include "playback/video_status.h"
 
 namespace tle {
 namespace {
