@@ -71,7 +71,9 @@ public:
     bool AlignToMagnets(std::vector<uint8_t> magnetsIn);  // ButtonAutoAdjBeginClick on fresh in-magnets
     bool ShiftLater(int64_t seconds);                     // ButtonSkipBClick
     bool ShiftEarlier(int64_t seconds);                   // ButtonSkipRClick
-    bool Scale(double factor);                            // ButtonConvertClick
+    bool ShiftLaterCentis(int64_t centis);                // the same by centiseconds
+    bool ShiftEarlierCentis(int64_t centis);
+    bool Scale(double factor);  // ButtonConvertClick
     // The auto-timing's times (TIMED: the lines as it left them), written as the batch tools write.
     bool ApplyAutoTiming(const std::vector<TSub>& timed);
     void ToleranceCreat();
