@@ -11,51 +11,7 @@
 
 namespace {
 
-<<<<<<< HEAD
-void PrintUsage() {
-    std::fprintf(
-        stderr,
-        "usage: tarvik-cli COMMAND MEDIA [OPTIONS]\n"
-        "       tarvik-cli --version\n"
-        "commands:\n"
-        "  load MEDIA                  read the subtitle file beside MEDIA and print it as JSON\n"
-        "  save MEDIA                  read it and write it back as the editor does when it closes\n"
-        "  analyse MEDIA               extract and condition the sound, find the magnets\n"
-        "      [--vol P] [--rhythm P] [--smooth 0|1] [--reduce 0|1] [--settings FILE]\n"
-        "  align MEDIA --range POS     align every timing to the magnets [--literal]\n"
-        "  shift MEDIA SECONDS         move every timing (positive: later)\n"
-        "  scale MEDIA FACTOR          scale every timing\n"
-        "  tolerances MEDIA --width W  print the distances to the magnets as JSON [--literal]\n"
-        "  snap MEDIA [--in S[,S...]] [--out S[,S...]] [--literal]\n"
-        "                              print where cuts at those times (seconds) snap, as JSON\n"
-        "      --literal: the magnets as the analysis wrote them, not moved onto the speech\n"
-        "  shots MEDIA                 print the film's frame duration and shot changes (ms) as JSON\n"
-        "  export-txt MEDIA            write the texts to MEDIA's .txt\n"
-        "  reload-txt MEDIA TXT        put the texts of TXT over the subtitles [--rhythm P]\n"
-        "  split-bilingual MEDIA       write the Chinese and English lines to .chs.txt and .eng.txt\n"
-        "  convert MEDIA               write the subtitles as SRT (from ASS/SSA) or ASS (from SRT)\n"
-        "  balance MEDIA put|get CURSOR move one character between subtitle CURSOR (from 0) and the\n"
-        "                              one before: put its first to the end of that one, get that\n"
-        "                              one's last to its front\n"
-        "  check MEDIA                 print every line's problems as JSON: reading speed, too short,\n"
-        "                              too long, gap, shot change (index from 0)\n"
-        "      [--cps N] [--cps-cjk N] [--min-duration S] [--max-duration S] [--min-gap-frames N]\n"
-        "      [--fps F]  (the limits default to the settings file's: 17, 9, 0.83, 7, 2)\n"
-        "  fix MEDIA                   widen the gaps, lengthen too-short lines into free space, put\n"
-        "                              points near a cut on it; print what moved and what could not\n"
-        "                              be fixed as JSON (the same options as check)\n"
-        "  autotime MEDIA              time every parked line (at 8:00:00 or later) onto its speech and\n"
-        "                              print {\"timed\": N, \"unsure\": [INDEX, ...]}; makes the subtitle\n"
-        "                              file from MEDIA's .txt and runs the analysis when missing\n"
-        "      [--language CODE]       the voice for lines without Chinese characters (en by default)\n"
-        "  (the text tools never write over an existing .txt, .chs.txt, .eng.txt or conversion)\n"
-        "options of every command but analyse:\n"
-        "  --layer N  --min-time P  --subcurr K  --settings FILE  --play-res W H  --code-page NAME\n"
-        "exit status: 0 done, 1 failed (the message on stderr, nothing written), 2 usage error\n");
-}
-=======
 using Command = int (*)(const std::vector<std::string>&);
->>>>>>> main
 
 const std::map<std::string, Command>& Commands() {
     using namespace tle::cli;
