@@ -9,11 +9,11 @@
 #include <map>
 
 #include "audio/analysis.h"
+#include "audio/auto_timing.h"
 #include "audio/creat_ws.h"
 #include "audio/wave_frames.h"
 #include "autotime_material.h"
 #include "speech/espeak_speech_synthesizer.h"
-#include "timing/auto_timing.h"
 
 namespace tle {
 namespace {

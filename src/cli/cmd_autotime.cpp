@@ -6,6 +6,7 @@
 
 #include "audio/analysis.h"
 #include "audio/analysis_settings.h"
+#include "audio/auto_timing.h"
 #include "audio/preparatory_work.h"
 #include "audio/wave_frames.h"
 #include "cli/cli.h"
@@ -15,7 +16,6 @@
 #include "media/posix_process_runner.h"
 #include "platform/steady_clock.h"
 #include "speech/espeak_speech_synthesizer.h"
-#include "timing/auto_timing.h"
 #include "timing/timing_session.h"
 
 namespace tle::cli {

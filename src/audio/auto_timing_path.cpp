@@ -1,7 +1,7 @@
 // The walk of the film's frames over the chain of spoken lines: dynamic time warping in which
 // every film frame takes exactly one state, kept to a band that follows the best state, with two
 // bits a cell kept to find the way back.
-#include "timing/auto_timing_path.h"
+#include "audio/auto_timing_path.h"
 
 #include <algorithm>
 #include <limits>

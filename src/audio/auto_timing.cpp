@@ -2,15 +2,15 @@
 // end to end with a pause between each two, and the film's frames walk that chain (dynamic time
 // warping over cepstra, speech against pauses, kept near the expected durations). The walk gives
 // each line the stretch of film it heard; the ends then snap to the speech boundaries nearby.
-#include "timing/auto_timing.h"
+#include "audio/auto_timing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
+#include "audio/auto_timing_path.h"
 #include "audio/speech_features.h"
 #include "document/text_utils.h"
-#include "timing/auto_timing_path.h"
 
 namespace tle {
 namespace {

@@ -1,7 +1,7 @@
 // The auto-timing's core on small films made from the fake synthesizer's words: lines with pauses,
 // two lines in one breath, a line with no speech left for it, timed lines around parked ones, the
 // language of each line, stopping half way.
-#include "timing/auto_timing.h"
+#include "audio/auto_timing.h"
 
 #include <gtest/gtest.h>
 
