@@ -66,6 +66,7 @@ struct LayoutMeasures {
     int LabelStrHeight = 0;
     int LabelStrPrevHeight = 0;
     int LabelLoadAudioWidth = 0;
+    int ToolbarMinWidth = 0;  // what the main toolbar needs to show every control
 };
 
 // Where the tolerance chart lies on the main toolbar, and the size of its hint LabelTolerSrt.
@@ -160,6 +161,7 @@ public:
     void ButtonSave2LClick();
     void ButtonReLoadTxtClick(const std::string& txtPath);  // "" when the choice was cancelled
     void ButtonSaveAsClick();
+    void ShowToolReport(const std::string& report);
     void ButtonCutVideoClick();
     void EditSubTouched();
     void EditSubEnterKey(const std::string& text, const EnterBoxes& boxes);
@@ -283,6 +285,7 @@ private:
     void ClaimSubtitleFile();
     void LoadOtherVersion();
     void OfferSaveElsewhere();
+    void TellWhenWavShrank();
     void ReleaseSound();
     void RunKeyCommand(FormKeyCommand command);
     void EscapeAtHome();
@@ -330,6 +333,7 @@ private:
     void ToolJump(int64_t ms);
     void ToolLoop(const std::optional<PlayRegion>& region);
     void AfterUndo();
+    void ShowEdits();
 
     // Display tick and tips.
     void ShowClock();
@@ -359,6 +363,7 @@ private:
     EditorPorts m_ports;
     EditorMark m_mark;       // tells other editors that the open subtitle file is edited here
     bool m_leaving = false;  // the last write before the file is closed is under way
+    uint64_t m_wavFaultsSeen = 0;  // reads of the mapped WAV past an end it shrank to, when last told
 
     // The session.
     Settings m_settings;  // as the user set them: read at the start and when the settings window closes
