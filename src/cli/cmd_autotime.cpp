@@ -30,14 +30,6 @@ struct QuietPreparation final : PreparationView {
     void SetCaption(const std::string&) override {}
 };
 
-struct NoViews final : TimingViews {
-    void RefreshWav(int64_t, int64_t, int64_t, bool) override {}
-    void RefreshSubSit() override {}
-    void RefreshEdge() override {}
-    void Redraw(bool) override {}
-    void ToleranceChanged() override {}
-};
-
 bool AnalysisMissing(const OpenFiles& files) {
     return !std::filesystem::exists(files.WavFileName) ||
            !CompanionFilesUsable(files.WsFileName, files.AiFileName);
@@ -102,10 +94,9 @@ int CmdAutoTime(const std::vector<std::string>& args) {
         return kExitFailed;
     }
 
-    NoViews views;
     SteadyClock clock;
     int64_t magnetCount = 0;
-    TimingSession session(dialogs, clock, views, magnetCount);
+    TimingSession session(dialogs, clock, magnetCount);
     session.Settings.MinTimePosition = options.minTime;
     session.Settings.EditLayer = options.request.Layer;
     session.Files.SetRequest(options.request);
