@@ -8,11 +8,14 @@
 
 #include <map>
 
+#include <sys/resource.h>
+#include <regex>
 #include "audio/analysis.h"
 #include "audio/auto_timing.h"
 #include "audio/creat_ws.h"
 #include "audio/wave_frames.h"
 #include "autotime_material.h"
+#include "bench_support.h"
 #include "speech/espeak_speech_synthesizer.h"
 
 namespace tle {
@@ -75,7 +78,15 @@ const Speech& TheSpeech() {
 struct Figures {
     int lines = 0, timed = 0, within = 0, unsure = 0, offNotUnsure = 0, misplacedNotUnsure = 0;
     double inMedianMs = 0, outMedianMs = 0;
+    double cpuSeconds = 0, wallSeconds = 0, filmSeconds = 0;
 };
+
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -115,8 +126,13 @@ Figures Measure(const Scene& scene) {
     request.mediaLength = Centis(a.WaveSummary.size() / 2 - 1000);
     EspeakSpeechSynthesizer synth;
     const FilmSound sound{frames.Reader(), frames.Channels(), frames.Rate(), frames.Frames()};
+    const double cpuBefore = ProcessCpuSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
     const AutoTimingResult r = AutoTime(request, sound, synth);
     Figures f;
+    f.cpuSeconds = ProcessCpuSeconds() - cpuBefore;
+    f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    f.filmSeconds = double(frames.Frames()) / frames.Rate();
     f.lines = int(speech.lines.size());
     f.timed = int(r.timed.size());
     f.unsure = int(r.unsure.size());
@@ -179,6 +195,9 @@ void BM_AutoTimeAccuracy(benchmark::State& state) {
     state.counters["unsure_pct"] = 100.0 * f.unsure / std::max(f.lines, 1);
     state.counters["off_not_unsure"] = f.offNotUnsure;
     state.counters["misplaced_not_unsure"] = f.misplacedNotUnsure;
+    state.counters["film_s"] = f.filmSeconds;
+    state.counters["autotime_cpu_s"] = f.cpuSeconds;
+    state.counters["autotime_wall_s"] = f.wallSeconds;
     if (state.range(0) + 1 == int(std::size(kScenes))) {
         std::printf(
             "\n| film | lines | timed | both ends within 100 ms | median in-point error | unsure | "
@@ -198,6 +217,136 @@ BENCHMARK(BM_AutoTimeAccuracy)
     ->DenseRange(0, int(std::size(kScenes)) - 1)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+
+// A two-hour film of 1,500 lines: the spoken lines of the scenes again and again, each after a pause
+// of 0.3 to 3 s, over a minute of the music bed looped 20 dB down; 48 kHz stereo as the extraction
+// makes it, written a line at a time. Its script beside it; the analysis made once.
+struct LongFilm {
+    std::string media, wav, txt, ass;
+    std::vector<bench::Truth> truths;
+};
+
+const LongFilm& TheLongFilm() {
+    static const LongFilm film = [] {
+        LongFilm f;
+        const std::string folder = Folder() + "/long";
+        std::filesystem::create_directories(folder);
+        f.media = folder + "/film.mkv";
+        f.wav = folder + "/film.wav";
+        f.txt = folder + "/film.txt";
+        f.ass = folder + "/film.ass";
+        const auto lines = bench::AutoTimeLines();
+        std::vector<bench::Spoken> spoken;
+        for (size_t i = 0; i < 2 * lines.size(); ++i) {
+            const size_t k = i < lines.size() ? i : 2 * lines.size() - 1 - i;
+            const auto& voices = lines[k].chinese ? bench::kChineseVoices : bench::kEnglishVoices;
+            spoken.push_back(
+                bench::SpeakLine(lines[k], voices[(k + i / lines.size()) % 3], Folder(), int(i)));
+        }
+        double sum = 0, count = 0;
+        for (const bench::Spoken& sp : spoken)
+            for (size_t i = sp.start; i < sp.end; ++i) {
+                sum += 0.3 * double(sp.samples[i]) * 0.3 * sp.samples[i];
+                count += 1;
+            }
+        const double rms = std::sqrt(sum / std::max(count, 1.0));
+        std::vector<float> bed = bench::MusicBed(size_t(60 * bench::kRate), 3);
+        const double g = rms * std::pow(10.0, -20.0 / 20) / std::max(bench::Rms(bed), 1e-9);
+        std::mt19937 rng(17);
+        std::uniform_real_distribution<double> pause(0.3, 3.0);
+        std::ofstream txt(f.txt, std::ios::binary);
+        std::vector<int16_t> out;
+        const bool made = std::filesystem::exists(folder + "/film.ai");
+        std::ofstream wav;
+        if (!made) {
+            wav.open(f.wav, std::ios::binary);
+            bench::WritePcmHeader(wav, 2, bench::kRate, 0);
+        }
+        size_t at = 0, bedAt = 0;
+        const auto emit = [&](const float* voice, size_t n) {
+            out.resize(2 * n);
+            for (size_t i = 0; i < n; ++i, ++bedAt) {
+                const double b = g * bed[bedAt % bed.size()];
+                const double v = voice ? voice[i] : 0.0;
+                out[2 * i] = int16_t(std::clamp(std::lround(v + b), -32767L, 32767L));
+                out[2 * i + 1] = int16_t(std::clamp(std::lround(v + 0.8 * b), -32767L, 32767L));
+            }
+            if (!made) wav.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size() * 2));
+            at += n;
+        };
+        std::vector<float> voice;
+        emit(nullptr, size_t(2.0 * bench::kRate));
+        for (int i = 0; i < 1500; ++i) {
+            const size_t k = size_t(i) % spoken.size();
+            const bench::Spoken& sp = spoken[k];
+            voice.assign(sp.samples.begin() + long(sp.start), sp.samples.begin() + long(sp.end));
+            for (float& v : voice)
+                v *= 0.3f;
+            f.truths.push_back(
+                {1000.0 * double(at) / bench::kRate, 1000.0 * double(at + voice.size()) / bench::kRate});
+            emit(voice.data(), voice.size());
+            emit(nullptr, size_t(pause(rng) * bench::kRate));
+            txt << lines[k < lines.size() ? k : 2 * lines.size() - 1 - k].text << "\n";
+        }
+        emit(nullptr, size_t(2.0 * bench::kRate));
+        if (!made) {
+            wav.seekp(0);
+            bench::WritePcmHeader(wav, 2, bench::kRate, uint32_t(at * 4));
+            wav.close();
+            std::ofstream(f.media, std::ios::binary) << "a film whose sound is film.wav";
+            std::filesystem::remove(f.ass);
+            bench::RunProcess(std::string(TLE_BIN_DIR) + "/tarvik-cli",
+                              {"analyse", f.media, "--settings", Folder() + "/none.ini"});
+        }
+        return f;
+    }();
+    return film;
+}
+
+// The in-points of the dialogue lines of the ASS file at PATH, in ms.
+std::vector<std::pair<double, double>> AssTimes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::regex line(R"(Dialogue: \d,(\d):(\d\d):(\d\d)\.(\d\d),(\d):(\d\d):(\d\d)\.(\d\d),)");
+    std::vector<std::pair<double, double>> out;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
+        const auto& m = *it;
+        const auto at = [&](int k) {
+            return 10.0 * (((std::stoi(m[k]) * 60 + std::stoi(m[k + 1])) * 60 + std::stoi(m[k + 2])) * 100 +
+                           std::stoi(m[k + 3]));
+        };
+        out.push_back({at(1), at(5)});
+    }
+    return out;
+}
+
+// tarvik-cli autotime on the two-hour film, its subtitle file made from the script each time: the
+// processor time and the peak memory of the whole run as the system counts them (2 cores are used).
+void BM_AutoTimeTwoHours(benchmark::State& state) {
+    const LongFilm& film = TheLongFilm();
+    bench::ProcessRun run;
+    for (auto _ : state) {
+        std::filesystem::remove(film.ass);
+        std::filesystem::remove(film.ass + ".bak");
+        const std::string bin = std::string(TLE_BIN_DIR) + "/tarvik-cli";
+        run = bench::RunProcess(bin, {"autotime", film.media, "--settings", Folder() + "/none.ini"},
+                                Folder() + "/long/out.json");
+        if (run.status != 0) state.SkipWithError("tarvik-cli autotime failed");
+    }
+    const auto times = AssTimes(film.ass);
+    int within = 0;
+    for (size_t i = 0; i < times.size() && i < film.truths.size(); ++i)
+        within += std::fabs(times[i].first - film.truths[i].startMs) <= 100 &&
+                  std::fabs(times[i].second - 300 - film.truths[i].endMs) <= 100;
+    state.counters["lines"] = double(times.size());
+    state.counters["cpu_s"] = run.cpuSeconds;
+    state.counters["wall_s"] = run.wallSeconds;
+    state.counters["peak_MiB"] = run.peakMiB;
+    state.counters["within100_pct"] = 100.0 * within / std::max<double>(double(film.truths.size()), 1);
+    state.SetLabel("2 h, 1500 lines, 48 kHz stereo, music 20 dB down");
+}
+
+BENCHMARK(BM_AutoTimeTwoHours)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tle

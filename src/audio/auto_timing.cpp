@@ -28,8 +28,10 @@ constexpr size_t kQuietReach = 5;          // seconds either side in which the q
 constexpr float kSpeechRise = 9.0f;        // dB above the quiet where speech is as likely as not
 constexpr float kSpeechBelowPeak = 28.0f;  // nor further below the loudest speech around
 constexpr float kSpeechRamp = 8.0f;
+constexpr float kNoSound = 1.0f;        // dB: a frame without any sound
+constexpr float kNoQuiet = 1e9f;        // the quiet of a second without any sound: none
 constexpr int64_t kTailFrames = 8;      // a fading end is followed at most 160 ms
-constexpr float kTailRise = 3.0f;       // while it stands this far above the quiet
+constexpr float kTailRise = 6.0f;       // while it stands this far above the quiet
 constexpr float kTailStep = 2.0f;       // and does not grow louder
 constexpr double kLeftOverFrames = 30;  // speech left between two lines, in frames (0.6 s)
 
@@ -103,7 +105,14 @@ std::vector<float> SpeechCertainty(const std::vector<float>& db, std::vector<flo
     const size_t blocks = (n + block - 1) / block;
     std::vector<float> quiet(blocks, 0.0f), loud(blocks, 0.0f), v;
     for (size_t b = 0; b < blocks; ++b) {
-        v.assign(db.begin() + long(b * block), db.begin() + long(std::min(n, (b + 1) * block)));
+        // Digital silence (before the sound, after its end, a cut in it) is no quiet to stand out of.
+        v.clear();
+        for (size_t k = b * block; k < std::min(n, (b + 1) * block); ++k)
+            if (db[k] > kNoSound) v.push_back(db[k]);
+        if (v.empty()) {
+            quiet[b] = kNoQuiet;
+            continue;
+        }
         std::nth_element(v.begin(), v.begin() + long(v.size() / 10), v.end());
         quiet[b] = v[v.size() / 10];
         loud[b] = *std::max_element(v.begin(), v.end());

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@ class FakeSynthesizer final : public SpeechSynthesizer {
 public:
     bool Speak(const std::string& text, const std::string& language, SynthesizedSpeech& out) override {
         languages.push_back(language);
+        if (onSpeak) onSpeak();
         out = {};
         if (failAll) return false;
         for (float v : FakeVoice(text, 22050))
@@ -75,6 +77,7 @@ public:
         return !out.samples.empty();
     }
     std::vector<std::string> languages;
+    std::function<void()> onSpeak;  // what the user does meanwhile
     bool failAll = false;
 };
 
