@@ -7,7 +7,6 @@
 
 #include "document/document.h"
 #include "platform/user_dialogs.h"
-#include "timing/caption_labels.h"
 #include "timing/magnet_search.h"
 #include "timing/quality_check.h"
 #include "timing/timeline.h"
