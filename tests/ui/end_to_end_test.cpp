@@ -54,8 +54,9 @@ pid_t Start(const std::vector<std::string>& args, const std::map<std::string, st
     if (pid != 0) return pid;
     for (const auto& [key, value] : env)
         setenv(key.c_str(), value.c_str(), 1);
-    std::freopen(log.c_str(), "w", stdout);
-    std::freopen(log.c_str(), "a", stderr);
+    // Without the log the child still runs, printing where its parent does.
+    if (!std::freopen(log.c_str(), "w", stdout) || !std::freopen(log.c_str(), "a", stderr))
+        std::perror(log.c_str());
     std::vector<char*> argv;
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
