@@ -1,6 +1,6 @@
 # A Debian package of the editor and the command line: `./tle package`, or cpack in a build folder.
 # The libraries it needs come from the programs themselves (dpkg-shlibdeps); ffmpeg is started as
-# an outside program, so it is declared by hand.
+# an outside program and Qt's Chinese translations are read at start, so both are declared by hand.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarvik)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -21,8 +21,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Without a CJK font the Chinese interface is empty boxes: one of them is needed.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, fonts-wqy-microhei | fonts-noto-cjk | fonts-wqy-zenhei")
+# Without a CJK font the Chinese interface is empty boxes: one of them is needed. Qt's own
+# dialogs speak Chinese through its translations.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, qt6-translations-l10n, fonts-wqy-microhei | fonts-noto-cjk | fonts-wqy-zenhei")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-ukai, xdg-utils")
 # Only what cmake --install puts in place: no test programs and no build tools.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/")

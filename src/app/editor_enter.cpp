@@ -42,6 +42,7 @@ void Editor::EnterEditing() {
     StartEditingTimers(startMs);
     ShowEditingScreen();
     m_session.Engine.ToleranceCreat();
+    ShowEdits();
 }
 
 bool Editor::CompanionFilesThere() const {
