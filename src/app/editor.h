@@ -267,6 +267,7 @@ public:
     Document& Doc() { return m_session.Doc; }
     tle::Timeline& Timeline() { return m_session.Timeline; }
     TimingSession& Session() { return m_session; }
+    const WavePanelPlace& Panel() const { return m_panel; }
     const Analysis& LoadedAnalysis() const { return m_analysis; }
     // The wave panel's picture, as the display tick and the timing edits paint it.
     const PixelImage& WavePicture() const { return m_waveView.Picture; }
@@ -341,6 +342,8 @@ private:
     void ToolLoop(const std::optional<PlayRegion>& region);
     void AfterUndo();
     void ShowEdits();
+    void KeepPointerFacts();
+    void PlaceTolerances();
 
     // Display tick and tips.
     void ShowClock();
@@ -351,7 +354,7 @@ private:
     void ShowWavNow();
 
     // The keyboard and the mouse.
-    int PanelY() const { return m_session.Place.MouseY - m_inputLayout.PanelWavTop; }
+    int PanelY() const { return m_panel.MouseY - m_inputLayout.PanelWavTop; }
     void PointerAt(int x, int y);
     void ShowMouseIcon(int numb);
     void ShowWaveOutcome(const WaveMouseOutcome& out);
@@ -380,7 +383,8 @@ private:
     // The subtitle document, its timeline index, the magnets, the timing settings and place, the
     // writer with its autosave, the reload after joins and splits, and the timing engine itself.
     TimingSession m_session;
-    Analysis m_analysis;                          // the waveform summary; its magnets go to the session
+    WavePanelPlace m_panel;  // the window's geometry: the pointer, the wave panel and its view
+    Analysis m_analysis;     // the waveform summary; its magnets go to the session
     std::unique_ptr<TReadWaveFile> m_waveReader;  // the film's WAV, open while editing
     WaveView m_waveView;                          // the wave panel's picture and the tick's memory
     WaveDisplay m_waveDisplay;                    // the display tick and the wave panel's painting
