@@ -57,8 +57,9 @@ pid_t Start(const std::vector<std::string>& args, const std::map<std::string, st
     if (pid != 0) return pid;
     for (const auto& [key, value] : env)
         setenv(key.c_str(), value.c_str(), 1);
-    std::freopen(log.c_str(), "w", stdout);
-    std::freopen(log.c_str(), "a", stderr);
+    // Without the log the child still runs, printing where its parent does.
+    if (!std::freopen(log.c_str(), "w", stdout) || !std::freopen(log.c_str(), "a", stderr))
+        std::perror(log.c_str());
     std::vector<char*> argv;
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -671,8 +672,8 @@ public:
     // under the play cursor is in focus and under the cursor the view draws. False when none is.
     bool At(int64_t ms, bool abovePicture = true) {
         m_rig.place.PlayPos = ms;
-        m_rig.place.MouseY = abovePicture ? 0 : 2;
-        m_rig.place.VideoWindHeight = 1;
+        m_rig.panel.MouseY = abovePicture ? 0 : 2;
+        m_rig.panel.VideoWindHeight = 1;
         const int under = CoveringSub(m_rig.timeline.WavSelect, ms / 10);
         m_rig.timeline.CursorSub = under;
         m_rig.doc.SubCurr = under;
