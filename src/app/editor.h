@@ -160,6 +160,9 @@ public:
     // ButtonAutoTime: every parked line placed onto its speech, away from the window's thread; pressed
     // again while it works, it stops the work and nothing changes.
     void ButtonAutoTimeClick();
+    // Esc or closing the tool window while the auto-timing works: it stops, nothing changes.
+    void StopAutoTiming();
+    bool AutoTiming() const { return m_autoTiming; }
     void ButtonSkipBClick();
     void ButtonSkipRClick();
     void ButtonConvertClick();
@@ -301,6 +304,9 @@ private:
     void SwitchFullScreen();
     void FitToPicture();
     void CloseWhenIdle();
+    // The auto-timing's words in the tips line, kept there SHOWNMS before the tips go on.
+    void ShowToolTip(const std::string& text, int64_t shownMs);
+    void ShowUnsureJump(int k);
 
     // Entering editing, step by step.
     void EnterEditing();
@@ -371,8 +377,8 @@ private:
     void SayWhenSilent(bool opened);
 
     EditorPorts m_ports;
-    EditorMark m_mark;       // tells other editors that the open subtitle file is edited here
-    bool m_leaving = false;  // the last write before the file is closed is under way
+    EditorMark m_mark;             // tells other editors that the open subtitle file is edited here
+    bool m_leaving = false;        // the last write before the file is closed is under way
     uint64_t m_wavFaultsSeen = 0;  // reads of the mapped WAV past an end it shrank to, when last told
 
     // The session.

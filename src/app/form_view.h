@@ -78,6 +78,7 @@ struct FormView {
     bool ButtonAutoAdjBegin = false;
     bool ButtonAutoTime = false;
     std::string ButtonAutoTimeCaption = "自动打轴";  // "停止自动打轴" while it works
+    bool ToolsWorking = false;  // the auto-timing works: the rest of the tool window waits
     bool ButtonSaveAsTxt = false;
     std::string ButtonSaveAsCaption = "转为SRT格式";
     std::string ButtonSaveAsTxtHint = "生成.txt在视频文件夹";

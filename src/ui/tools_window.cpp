@@ -63,6 +63,11 @@ ToolsWindow::ToolsWindow(QWidget* parent) : QDialog(parent) {
     }
 }
 
+void ToolsWindow::reject() {
+    if (StopWork && StopWork()) return;
+    QDialog::reject();
+}
+
 QWidget* ToolsWindow::BuildAlignTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -54,6 +55,11 @@ public:
     QCheckBox* CheckBoxEnter2;
     QCheckBox* CheckBoxEnter3;
     QCheckBox* CheckBoxEnter4;
+
+    // Asked first when Esc or the close box would close the window: answering true (long work was
+    // running and has been asked to stop) keeps the window open.
+    std::function<bool()> StopWork;
+    void reject() override;
 
     void TrackBarAutoAdjChange();
     // Shows one face of the "对齐" tab: the magnet alignment, or the shift by whole seconds.
