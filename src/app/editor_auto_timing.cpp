@@ -39,8 +39,8 @@ void Editor::ButtonAutoTimeClick() {
     if (m_appState < 5 || !m_files.FilesReady || m_ports.Speech == nullptr || Busy()) return;
     const std::vector<TSub> before = Doc().Subs;
     if (std::none_of(before.begin(), before.end(), IsParked)) {
-        m_view.StaticTextTips = "没有未定时的字幕：自动打轴只放停在 8:00:00 之后的字幕。";
-        Apply();
+        m_view.LabelAutoTime = "没有未定时的字幕：自动打轴只放停在 8:00:00 之后的字幕。";
+        ShowToolTip(m_view.LabelAutoTime, kSummaryShownMs);
         return;
     }
     WaveFrames wave;
@@ -64,13 +64,13 @@ void Editor::ButtonAutoTimeClick() {
     m_view.ToolsWorking = true;
     m_view.ProgressBar1 = true;
     m_view.ProgressPosition = 0;
-    m_view.StaticTextTips = "自动打轴……";
+    m_view.StaticTextTips = m_view.LabelAutoTime = "自动打轴……";
     Apply();
     SpeechSynthesizer& speech = *m_ports.Speech;
     const auto progress = [this](int percent) {
         m_ports.Work.OnWindowThread([&] {
             m_view.ProgressPosition = percent;
-            m_view.StaticTextTips =
+            m_view.StaticTextTips = m_view.LabelAutoTime =
                 "自动打轴…… " + std::to_string(percent) + "%（再按一次按钮或按 Esc 可停止）";
             Apply();
         });
@@ -96,6 +96,7 @@ void Editor::ButtonAutoTimeClick() {
         m_waveView.FullRepaint = true;
         tips = Summary(result);
     }
+    m_view.LabelAutoTime = tips;
     ShowToolTip(tips, kSummaryShownMs);
     CloseWhenIdle();
 }

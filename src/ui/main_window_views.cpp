@@ -114,6 +114,7 @@ void TForm1::ApplyTools(const FormView& v) {
     t.ButtonAutoAdjBegin->setEnabled(v.ButtonAutoAdjBegin && free);
     t.ButtonAutoTime->setEnabled(v.ButtonAutoTime);
     t.ButtonAutoTime->setText(Q(v.ButtonAutoTimeCaption));
+    t.LabelAutoTime->setText(Q(v.LabelAutoTime));
     t.ButtonConvert->setEnabled(v.ButtonConvert);
     t.ButtonSaveAsTxt->setEnabled(v.ButtonSaveAsTxt);
     t.ButtonSave2L->setEnabled(v.ButtonSave2L);

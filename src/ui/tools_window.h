@@ -32,6 +32,7 @@ public:
     QPushButton* ButtonSkipR;
     QPushButton* ButtonSkipB;
     QPushButton* ButtonAutoTime;  // the parked lines placed onto the speech
+    QLabel* LabelAutoTime;        // its progress, then its outcome
     // 帧率
     QLineEdit* EditConvert;
     QPushButton* ButtonConvert;

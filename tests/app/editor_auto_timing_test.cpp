@@ -69,6 +69,7 @@ TEST(EditorAutoTiming, PlacesTheScriptAsOneStepOfUndo) {
     EXPECT_TRUE(f.SubtitlesSaved()) << "written at once, as the batch tools write";
     EXPECT_NE(f.host.shown.StaticTextTips.find("放好了 3 条字幕"), std::string::npos)
         << f.host.shown.StaticTextTips;
+    EXPECT_EQ(f.host.shown.LabelAutoTime, f.host.shown.StaticTextTips) << "the tool window says it too";
     ASSERT_EQ(f.editor->Wave().Unsure.size(), kLines.size());
 
     // One Ctrl+Z takes the whole placing back, one Ctrl+Y gives it again.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -77,8 +78,11 @@ TEST(ToolsWindow, AutoTimeButtonStopsOnEscAndPlacesTheScript) {
         t.ButtonAutoTime->click();  // returns when the stopped work is over
         stayedOpen = t.isVisible();
         stoppedTips = window.Core().View().StaticTextTips;
+        EXPECT_EQ(t.LabelAutoTime->text().toStdString(), stoppedTips) << "shown in the tool window too";
         t.ButtonAutoTime->click();  // again, to its end
         placed = window.Core().Doc().Subs[0].TimeIn < ParkingTime;
+        EXPECT_TRUE(t.LabelAutoTime->text().startsWith(QStringLiteral("自动打轴完成：放好了 3 条字幕")))
+            << t.LabelAutoTime->text().toStdString();
         t.reject();  // nothing runs: the window closes
     });
     window.Core().ImageToolClick();  // returns when the tool window has closed
