@@ -9,19 +9,31 @@ class Editor::EngineViews final : public TimingViews, public WaveFocus {
 public:
     explicit EngineViews(Editor& editor) : m_editor(editor) {}
 
+    // Every edit tells some of these: the list of every line compares its rows at the next tick.
     void RefreshWav(int64_t begin, int64_t end, int64_t cursor, bool showCursor) override {
+        m_editor.m_lines.MarkChanged();
         m_editor.m_waveDisplay.RefreshWav(begin, cursor, end, showCursor);
         const int64_t first = m_editor.m_session.Place.ViewBeginPoint;
         m_editor.m_ports.Ticks.RepaintWave(static_cast<int>((begin - first) / 2),
                                            static_cast<int>((end - first) / 2));
     }
-    void RefreshSubSit() override { m_editor.ShowCaptions(); }
-    void RefreshEdge() override { m_editor.m_control.RefreshEdge(); }
+    void RefreshSubSit() override {
+        m_editor.m_lines.MarkChanged();
+        m_editor.ShowCaptions();
+    }
+    void RefreshEdge() override {
+        m_editor.m_lines.MarkChanged();
+        m_editor.m_control.RefreshEdge();
+    }
     void Redraw(bool fullRepaint) override {
+        m_editor.m_lines.MarkChanged();
         m_editor.m_waveView.LastShownPos = -100;
         if (fullRepaint) m_editor.m_waveView.FullRepaint = true;
     }
-    void ToleranceChanged() override { m_editor.PaintBoxTolerPaint(); }
+    void ToleranceChanged() override {
+        m_editor.m_lines.MarkChanged();
+        m_editor.PaintBoxTolerPaint();
+    }
 
     void FindCursorSubInWav() override { m_editor.m_session.Engine.FindCursorSubInWav(); }
     void RefSubAround(int sub) override { m_editor.m_session.Engine.RefSubAround(sub); }
@@ -34,6 +46,7 @@ Editor::Editor(EditorPorts ports)
     : m_ports(ports),
       m_engineViews(std::make_unique<EngineViews>(*this)),
       m_session(ports.Dialogs, ports.Time, *m_engineViews, m_stats.MagnetCount),
+      m_lines(m_session.Doc, m_session.Timeline),
       m_waveDisplay(m_waveView, m_session.Place, m_session.Settings, m_analysis.WaveSummary,
                     m_session.Magnets, m_session.Doc, m_session.Timeline, *m_engineViews),
       m_control(m_playback, m_session.Place, m_session.Doc, m_session.Timeline, m_session.Place.Media,
@@ -48,8 +61,12 @@ Editor::Editor(EditorPorts ports)
                            m_session.Settings, m_settings, *m_engineViews, m_control, m_playback,
                            m_session.Place.Media, m_waveView, m_history, m_stats}) {
     m_view.Caption = std::string(HomeCaption);
-    // Every write of the subtitle file measures the timings against the magnets again.
-    m_session.Writer.SetAfterSave([this] { m_session.Engine.ToleranceCreat(); });
+    // Every write of the subtitle file measures the timings against the magnets again, and checks every line
+    // again.
+    m_session.Writer.SetAfterSave([this] {
+        m_session.Engine.ToleranceCreat();
+        RunQualityCheck();
+    });
 }
 
 Editor::~Editor() = default;
@@ -130,6 +147,9 @@ void Editor::LeaveEditing() {
     m_view.LabelBigTime = "0:00:00.0";
     ShowDictationFor(-1);
     m_view.ButtonSkipR = m_view.ButtonSkipB = m_view.ButtonAutoAdjBegin = false;
+    m_view.LineListShown = false;
+    m_view.ButtonFixTiming = false;
+    m_view.MemoUnfixed.clear();
     if (m_appState > 4) {
         m_ports.Player.Close();
         m_playerOpen = false;

@@ -41,7 +41,9 @@ void Editor::EnterEditing() {
     PlaceCursorAtSubCurr();
     StartEditingTimers(startMs);
     ShowEditingScreen();
+    ReadShotFile();
     m_session.Engine.ToleranceCreat();
+    RunQualityCheck();
 }
 
 bool Editor::CompanionFilesThere() const {

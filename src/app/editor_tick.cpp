@@ -12,13 +12,20 @@ void Editor::Timer4ShowWavTimer() {
     const int64_t lastBegin = place.LastBeginPoint;
     const int64_t lastCursor = place.LastCursorPoint;
     const bool fullRepaint = m_waveView.FullRepaint;
-    if (!m_waveDisplay.Tick(WaveDragging())) return;
+    if (!m_waveDisplay.Tick(WaveDragging())) {
+        // Standing still, an edit still shows in the list and in the reading speed at once.
+        ShowReadingSpeed();
+        ShowLineList();
+        return;
+    }
     ShowClock();
     ShowWaveChanges(lastBegin, lastCursor, fullRepaint);
     m_progress = tle::PanelPlayPostResize(ProgressSizes(), place.Media.MediaLength, place.PlayPos);
     ShowProgress();
     m_control.ApplyDefaultRegions();
     ShowCaptions();
+    ShowReadingSpeed();
+    ShowLineList();
 }
 
 void Editor::ShowClock() {

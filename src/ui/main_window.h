@@ -18,6 +18,7 @@ class QSpinBox;
 namespace tle {
 
 class Picture;
+class LineListWindow;
 class SetupWindow;
 class ToolsWindow;
 
@@ -49,6 +50,7 @@ public:
     SetupWindow& Setup() { return *m_setup; }
     const Form1Cursors& Cursors() const { return *m_cursors; }
     ToolsWindow& Tools() { return *m_tools; }
+    LineListWindow& LinesWindow() { return *m_lineList; }
 
     // FormHost.
     void ApplyState(const FormView& view, const TimerSet& timers) override;
@@ -82,6 +84,8 @@ public:
     void RepaintToleranceChart() override;
     void ShowToleranceHint(const ToleranceHintView& hint) override;
     void ShowStatus(const std::string& text) override;
+    void ShowReadingSpeed(const std::string& text, bool warn) override;
+    void ShowLineList(const LineListChange& change) override;
 
     // Where the pointer and the window are now, for the editor's pointer and picture ticks.
     PointerSample SamplePointer() const;
@@ -116,8 +120,10 @@ public:
     Picture* ImageHome;
     Picture* ImageSetup;
     Picture* ImageTool;
+    Picture* ImageList;
     Picture* ImageTimerBG;
     QLabel* LabelBigTime;
+    QLabel* LabelReadingSpeed;
     QWidget* PaintBoxToler;
     QLabel* LabelTolerSrt;
     std::array<Picture*, 8> ImageMouse;
@@ -164,6 +170,9 @@ private:
     void ConnectToggles();
     void ConnectTimers();
     void ConnectTools();
+    void BuildLineList();
+    void EditLineText(int row);
+    void ApplyLineList(const FormView& v);
     bool ClickedLabel(QObject* watched);
     void KeyEventFilter(QEvent* event);
     void WheelEventFilter(QObject* watched, QEvent* event);
@@ -195,6 +204,7 @@ private:
     std::unique_ptr<Form1Cursors> m_cursors;
     SetupWindow* m_setup = nullptr;
     ToolsWindow* m_tools = nullptr;
+    LineListWindow* m_lineList = nullptr;
     QTimer m_timer2GetMouseXY, m_timer4ShowWav, m_timer4SaveFile, m_timer4VideoSeek, m_timer4Remind;
     QTimer m_timer4CutVideo;
     FormView m_toolsShown;  // what the tool window was last told: typed texts are not overwritten

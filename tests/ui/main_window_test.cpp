@@ -185,9 +185,10 @@ TEST(ToolsWindow, TabsAndControls) {
     EXPECT_EQ(t.size(), QSize(430, 374));
     EXPECT_EQ(t.PageControlTools->pos(), QPoint(48, 36));
     const QStringList tabs = {QStringLiteral("对齐"), QStringLiteral("帧率"),
-                              QStringLiteral("导入导出分割转换"), QStringLiteral("听写")};
-    ASSERT_EQ(t.PageControlTools->count(), 4);
-    for (int i = 0; i < 4; ++i)
+                              QStringLiteral("导入导出分割转换"), QStringLiteral("听写"),
+                              QStringLiteral("检查")};
+    ASSERT_EQ(t.PageControlTools->count(), 5);
+    for (int i = 0; i < 5; ++i)
         EXPECT_EQ(t.PageControlTools->tabText(i), tabs[i]);
     EXPECT_EQ(t.LabelAutoAdj->text(), QStringLiteral("吸附范围：±0.2 秒"));
     t.TrackBarAutoAdj->setValue(9);
@@ -207,6 +208,7 @@ TEST(ToolsWindow, TabsAndControls) {
     EXPECT_TRUE(t.CheckBoxEnter1->isChecked() && t.CheckBoxEnter4->isChecked());
     t.CheckBoxEnter3->click();
     EXPECT_FALSE(t.CheckBoxEnter4->isChecked()) << "Enter never steps both ways";
+    EXPECT_FALSE(t.ButtonFixTiming->isEnabled()) << "nothing to fix before a file is open";
 }
 
 }  // namespace
