@@ -1,5 +1,7 @@
 #include "ui/line_list_window.h"
 
+#include <algorithm>
+
 #include <QColor>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -86,12 +88,14 @@ LineListWindow::LineListWindow(const LineList& lines, QWidget* mainWindow)
     // Fixed heights and widths: nothing is measured over all the rows.
     View->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     View->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // The text takes what the window's width leaves.
     QHeaderView* header = View->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setStretchLastSection(true);
-    const int widths[kLineColumns] = {56, 84, 84, 52, 48, 300, 160};
+    header->setStretchLastSection(false);
+    const int widths[kLineColumns] = {48, 78, 78, 44, 44, 300, 150};
     for (int c = 0; c < kLineColumns; ++c)
         View->setColumnWidth(c, widths[c]);
+    header->setSectionResizeMode(static_cast<int>(LineColumn::kText), QHeaderView::Stretch);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(View);
@@ -107,6 +111,7 @@ void LineListWindow::ShowChange(const LineListChange& change) {
         View->scrollTo(m_model->index(m_model->Focus(), 0), QAbstractItemView::EnsureVisible);
 }
 
+// On the side of the main window with more room, as wide as that room allows (at least 420).
 void LineListWindow::PlaceBeside(const QWidget& mainWindow) {
     if (m_placed) return;
     m_placed = true;
@@ -114,9 +119,12 @@ void LineListWindow::PlaceBeside(const QWidget& mainWindow) {
         mainWindow.screen() != nullptr ? mainWindow.screen() : QGuiApplication::primaryScreen();
     const QRect free = screen->availableGeometry();
     const QRect main = mainWindow.frameGeometry();
-    resize(width(), std::max(240, std::min(main.height(), free.height())));
-    const int right = main.right() + 1;
-    const int x = right + width() <= free.right() + 1 ? right : std::max(free.left(), main.left() - width());
+    const int right = free.right() - main.right();
+    const int left = main.left() - free.left();
+    const int w = std::clamp(std::max(right, left), 420, 800);
+    resize(w, std::clamp(main.height(), 240, std::max(240, free.height())));
+    const int x = right >= left ? std::min(main.right() + 1, free.right() + 1 - w)
+                                : std::max(free.left(), main.left() - w);
     move(x, std::max(free.top(), main.top()));
 }
 

@@ -34,11 +34,12 @@ void TForm1::ApplyLineList(const FormView& v) {
 void TForm1::EditLineText(int row) {
     const auto text = m_editor->LineListEditText(row);
     if (!text) return;
-    bool ok = false;
-    const QString edited =
-        QInputDialog::getText(m_lineList, QStringLiteral("修改字幕"), QStringLiteral("第%1条：").arg(row + 1),
-                              QLineEdit::Normal, QString::fromStdString(*text), &ok);
-    if (ok) m_editor->LineListTextEdited(row, edited.toStdString());
+    QInputDialog box(m_lineList);
+    box.setWindowTitle(QStringLiteral("修改字幕"));
+    box.setLabelText(QStringLiteral("第%1条：").arg(row + 1));
+    box.setTextValue(QString::fromStdString(*text));
+    box.resize(560, box.sizeHint().height());
+    if (box.exec() == QDialog::Accepted) m_editor->LineListTextEdited(row, box.textValue().toStdString());
 }
 
 void TForm1::ShowReadingSpeed(const std::string& text, bool warn) {
