@@ -351,7 +351,7 @@ private:
     // The quality check.
     void RunQualityCheck();
     void ShowCheckFace();
-    void ReadShotFile();
+    void ReadShotsCompanion();
 
     // The keyboard and the mouse.
     int PanelY() const { return m_session.Place.MouseY - m_inputLayout.PanelWavTop; }

@@ -41,7 +41,7 @@ void Editor::EnterEditing() {
     PlaceCursorAtSubCurr();
     StartEditingTimers(startMs);
     ShowEditingScreen();
-    ReadShotFile();
+    ReadShotsCompanion();
     m_session.Engine.ToleranceCreat();
     RunQualityCheck();
 }

@@ -24,7 +24,7 @@ void Editor::SetShotChanges(const ShotChanges& shots) {
 
 // The cuts the film's companion holds, when it is there and still the film's; without it the
 // frames are the player's.
-void Editor::ReadShotFile() {
+void Editor::ReadShotsCompanion() {
     m_shots = {};
     if (!m_files.ShotsFileName.empty()) {
         if (const auto bytes = MediaBytes(m_files.VideoFileName)) {

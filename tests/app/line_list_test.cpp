@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/line_list.h"
+#include "audio/shot_file.h"
 #include "editor_fakes.h"
 #include "timing/timing_rig.h"
 
@@ -118,6 +119,21 @@ TEST(EditorLines, TheListFollowsTheFocusJumpsAndEditsTextsAsDictationDoes) {
 
     f.editor->ImageListClick();
     EXPECT_FALSE(f.host.shown.LineListShown);
+}
+
+// The film's cuts come from its companion when editing begins: the fix puts the first in-point on
+// the cut two frames before it.
+TEST(EditorLines, CutsOfTheShotsCompanionAreCheckedAndFixed) {
+    EditorFixture f;
+    WriteBytes(f.dir.File("film.shots"), ShotFileText({40.0, {4920}}, ReadBytes(f.Film()).size()));
+    f.Open();
+    ASSERT_EQ(f.editor->AppState(), 5);
+    ASSERT_EQ(f.editor->Problems().size(), 1u);
+    EXPECT_EQ(f.editor->Problems()[0].Kind, ProblemKind::kShotChange);
+    f.host.whileToolsShown = [&] { f.editor->ButtonFixTimingClick(); };
+    f.editor->ImageToolClick();
+    EXPECT_EQ(f.Doc().Subs[0].TimeIn, 492);
+    EXPECT_TRUE(f.editor->Problems().empty());
 }
 
 // The rows an edit changed, and only those, are named at the next look.
