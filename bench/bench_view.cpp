@@ -84,13 +84,20 @@ void BM_TickWithLineList20000(benchmark::State& state) {
     ManyLines m;
     m.Core().ImageListClick();
     QApplication::processEvents();
-    // The film's second 100 on, forty milliseconds a tick, within the lines.
+    // Forty milliseconds a tick from the film's second 100 over the next 900 seconds (the fake
+    // player's film is that long), the list's focus on each line in turn.
     int64_t tick = 0;
+    int moves = 0;
+    int focus = m.f.window->LinesWindow().Model().Focus();
     for (auto _ : state) {
-        m.Core().Session().Place.PlayPos = 100000 + (tick++ * 40) % 38000000;
+        m.Core().Session().Place.PlayPos = 100000 + (tick++ * 40) % 900000;
         m.Core().Timer4ShowWavTimer();
+        if (m.f.window->LinesWindow().Model().Focus() != focus) {
+            focus = m.f.window->LinesWindow().Model().Focus();
+            ++moves;
+        }
     }
-    state.counters["focus"] = m.f.window->LinesWindow().Model().Focus();
+    state.counters["focus_moves"] = moves;
 }
 BENCHMARK(BM_TickWithLineList20000)->Unit(benchmark::kMicrosecond);
 
