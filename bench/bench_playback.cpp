@@ -22,6 +22,7 @@ constexpr int kHeight = 220;
 
 struct NoFiles final : SubtitleFiles {
     bool Save() override { return true; }
+    bool Rewrite() override { return true; }
     bool Load(int) override { return true; }
 };
 
