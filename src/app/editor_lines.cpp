@@ -19,7 +19,9 @@ QualityLimits Editor::QualityLimitsNow() const {
 
 void Editor::SetShotChanges(const ShotChanges& shots) {
     m_shots = shots;
-    if (m_appState >= 5) RunQualityCheck();
+    if (m_appState < 5) return;
+    RunQualityCheck();
+    Apply();
 }
 
 // The cuts the film's companion holds, when it is there and still the film's; without it the
@@ -36,12 +38,14 @@ void Editor::ReadShotsCompanion() {
         m_shots.FrameMs = Media().FrameTime;
 }
 
+// The findings go to the list at its next tick and to the check tab with the next state shown; the
+// writes that run it may be in the middle of a state change or of closing.
 void Editor::RunQualityCheck() {
+    if (m_destroyed) return;
     m_problems = CheckSubtitles(Doc().Subs, QualityLimitsNow(), m_shots);
     m_lines.SetLimits(QualityLimitsNow().Cps);
     m_lines.SetProblems(m_problems);
     ShowCheckFace();
-    Apply();
 }
 
 void Editor::ShowCheckFace() {

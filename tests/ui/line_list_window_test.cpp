@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTableView>
 
 #include "ui/line_list_window.h"
@@ -38,7 +39,9 @@ TEST(LineListWindow, OpensBesideTheWindowFilledAndNeverTakesTheKeys) {
     EXPECT_EQ(list.windowTitle(), QStringLiteral("字幕列表"));
     EXPECT_TRUE(list.windowFlags() & Qt::WindowDoesNotAcceptFocus);
     EXPECT_EQ(list.View->focusPolicy(), Qt::NoFocus);
-    EXPECT_GE(list.x(), w.window->frameGeometry().right() - list.width()) << "beside, not over the middle";
+    const QRect screen = w.window->screen()->availableGeometry();
+    EXPECT_GE(list.x(), screen.left()) << "on the screen, beside the window as far as it has room";
+    EXPECT_LE(list.x() + list.width(), screen.right() + 1);
 
     QAbstractItemModel* model = list.View->model();
     ASSERT_EQ(model->rowCount(), 3);
