@@ -68,6 +68,7 @@ struct LayoutMeasures {
     int LabelStrHeight = 0;
     int LabelStrPrevHeight = 0;
     int LabelLoadAudioWidth = 0;
+    int ToolbarMinWidth = 0;  // what the main toolbar needs to show every control
 };
 
 // Where the tolerance chart lies on the main toolbar, and the size of its hint LabelTolerSrt.
@@ -162,6 +163,7 @@ public:
     void ButtonSave2LClick();
     void ButtonReLoadTxtClick(const std::string& txtPath);  // "" when the choice was cancelled
     void ButtonSaveAsClick();
+    void ShowToolReport(const std::string& report);
     void ButtonCutVideoClick();
     void EditSubTouched();
     void EditSubEnterKey(const std::string& text, const EnterBoxes& boxes);
@@ -348,6 +350,7 @@ private:
     void ToolJump(int64_t ms);
     void ToolLoop(const std::optional<PlayRegion>& region);
     void AfterUndo();
+    void ShowEdits();
 
     // Display tick and tips.
     void ShowClock();

@@ -44,6 +44,7 @@ void Editor::EnterEditing() {
     ReadShotsCompanion();
     m_session.Engine.ToleranceCreat();
     RunQualityCheck();
+    ShowEdits();
 }
 
 bool Editor::CompanionFilesThere() const {

@@ -96,9 +96,13 @@ void Editor::ImageListClick() {
     ShowLineList();
 }
 
+// The wave view moves to the line at once; the focus is found in the moved view by the next tick,
+// also while the film stands still.
 void Editor::LineListClick(int row) {
     if (m_appState < 5 || row < 0 || row >= static_cast<int>(Doc().Subs.size())) return;
     VideoGoto(int64_t{Doc().Subs[static_cast<size_t>(row)].TimeIn} * 10);
+    Timer4ShowWavTimer();
+    m_waveView.LastShownPos = -100;
 }
 
 std::optional<std::string> Editor::LineListEditText(int row) {

@@ -32,6 +32,7 @@ void Editor::Tick(const PointerSample& at) {
                 Timer4CutVideoTimer();
                 break;
         }
+        ShowEdits();
     }
 }
 

@@ -17,11 +17,18 @@ ToolsWindowOpen ToolsWindowActions::ImageToolClick(const ToolsMedia& media, bool
 ToolsOutcome ToolsWindowActions::TextResult(const TextToolResult& r, bool recorded) {
     ToolsOutcome out;
     out.CloseToolWindow = true;
+    if (r.Status == ToolStatus::kDone && !r.Written.empty()) {
+        std::string files;
+        for (const std::string& path : r.Written)
+            files += (files.empty() ? "" : "、") + path;
+        out.Report = "已写入：" + files;
+    }
     if (!r.Reloaded) return out;
     out.Reloaded = true;
     m_ctx.Engine.ClampToMediaEnd();
     if (recorded) m_ctx.History.Record({0, true});
     m_ctx.Engine.ToleranceCreat();
+    ShowTimingChange(m_ctx.Views, m_ctx.Engine.TakeChange());
     m_ctx.Views.Redraw(true);
     m_ctx.Views.RefreshEdge();
     m_ctx.Views.RefreshSubSit();
@@ -69,6 +76,7 @@ ToolsOutcome ToolsWindowActions::ButtonCutVideoClick(const ToolsMedia& media) {
 }
 
 ToolsOutcome ToolsWindowActions::AfterBatch() {
+    ShowTimingChange(m_ctx.Views, m_ctx.Engine.TakeChange());
     m_ctx.Views.Redraw(true);
     m_ctx.Views.RefreshEdge();
     m_ctx.Views.RefreshSubSit();

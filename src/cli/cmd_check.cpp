@@ -21,14 +21,6 @@
 namespace tle::cli {
 namespace {
 
-struct NoViews final : TimingViews {
-    void RefreshWav(int64_t, int64_t, int64_t, bool) override {}
-    void RefreshSubSit() override {}
-    void RefreshEdge() override {}
-    void Redraw(bool) override {}
-    void ToleranceChanged() override {}
-};
-
 const std::map<std::string, int> kCheckOptions = {
     {"--cps", 1},          {"--cps-cjk", 1},        {"--min-duration", 1},
     {"--max-duration", 1}, {"--min-gap-frames", 1}, {"--fps", 1}};
@@ -123,11 +115,10 @@ std::string ProblemsJson(const std::vector<Problem>& problems) {
 
 // One run of check or fix: the document as the editor holds it while editing.
 struct CheckRun {
-    NoViews views;
     StderrDialogs dialogs;
     SteadyClock clock;
     int64_t magnetCount = 0;
-    TimingSession session{dialogs, clock, views, magnetCount};
+    TimingSession session{dialogs, clock, magnetCount};
     QualityLimits limits;
     ShotChanges shots;
 };
