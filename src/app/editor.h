@@ -303,6 +303,7 @@ private:
     void ClaimSubtitleFile();
     void LoadOtherVersion();
     void OfferSaveElsewhere();
+    void TellWhenWavShrank();
     void ReleaseSound();
     void RunKeyCommand(FormKeyCommand command);
     void EscapeAtHome();
@@ -387,6 +388,7 @@ private:
     EditorPorts m_ports;
     EditorMark m_mark;       // tells other editors that the open subtitle file is edited here
     bool m_leaving = false;  // the last write before the file is closed is under way
+    uint64_t m_wavFaultsSeen = 0;  // reads of the mapped WAV past an end it shrank to, when last told
 
     // The session.
     Settings m_settings;  // as the user set them: read at the start and when the settings window closes

@@ -46,6 +46,7 @@ void Editor::Timer4ShowWavTimer() {
     const int64_t lastBegin = place.LastBeginPoint;
     const int64_t lastCursor = place.LastCursorPoint;
     const bool fullRepaint = m_waveView.FullRepaint;
+    TellWhenWavShrank();
     if (!m_waveDisplay.Tick(WaveDragging())) {
         // Standing still, an edit still shows in the list and in the reading speed at once.
         ShowReadingSpeed();

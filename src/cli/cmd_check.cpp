@@ -11,6 +11,7 @@
 #include "audio/shot_file.h"
 #include "cli/cli.h"
 #include "cli/cli_document_options.h"
+#include "cli/cli_redo.h"
 #include "document/subtitle_reader.h"
 #include "media/ffprobe_media_probe.h"
 #include "media/posix_process_runner.h"
@@ -158,12 +159,20 @@ int CmdCheck(const std::vector<std::string>& args) {
 }
 
 int CmdFix(const std::vector<std::string>& args) {
-    CheckRun run;
-    if (auto status = Prepare(run, args)) return *status;
-    const FixReport report = run.session.Engine.FixProblems(run.limits, run.shots);
-    if (!report.Saved) return kExitFailed;
-    std::printf("{\"moved\": %d, \"unfixed\": %s}\n", report.Moved, ProblemsJson(report.Unfixed).c_str());
-    return kExitOk;
+    // Another program's change found at the write: the fixes are made again on its version.
+    for (int round = 1;; ++round) {
+        CheckRun run;
+        run.session.Writer.SetAskAboutOtherVersion(false);
+        if (auto status = Prepare(run, args)) return *status;
+        const FixReport report = run.session.Engine.FixProblems(run.limits, run.shots);
+        if (run.session.Writer.OtherVersionFound()) {
+            if (round < kRedoRounds) continue;
+            return KeptChangingMeanwhile(run.session.Doc);
+        }
+        if (!report.Saved) return kExitFailed;
+        std::printf("{\"moved\": %d, \"unfixed\": %s}\n", report.Moved, ProblemsJson(report.Unfixed).c_str());
+        return kExitOk;
+    }
 }
 
 }  // namespace tle::cli

@@ -114,7 +114,7 @@ bool Load(ToolRun& run) {
 // The in-magnets read afresh, as the editor's alignment and tolerance chart see them.
 std::optional<std::vector<uint8_t>> InMagnets(const ToolRun& run) {
     std::string error;
-    auto in = ReadInMagnets(run.request.WsFileName, run.aiFileName, error);
+    auto in = ReadInMagnets(run.request.WsFileName, run.aiFileName, error, SoundPoints(run.wavFileName));
     if (!in) {
         std::fprintf(stderr, "tarvik-cli: %s\n", error.c_str());
         return in;
