@@ -12,8 +12,8 @@ public:
     // Every edit tells some of these: the list of every line compares its rows at the next tick.
     void RefreshWav(int64_t begin, int64_t end) override {
         m_editor.m_lines.MarkChanged();
-        m_editor.m_waveDisplay.RefreshWav(begin, m_editor.m_session.Place.LastCursorPoint, end, true);
-        const int64_t first = m_editor.m_session.Place.ViewBeginPoint;
+        m_editor.m_waveDisplay.RefreshWav(begin, m_editor.m_panel.LastCursorPoint, end, true);
+        const int64_t first = m_editor.m_panel.ViewBeginPoint;
         m_editor.m_ports.Ticks.RepaintWave(static_cast<int>((begin - first) / 2),
                                            static_cast<int>((end - first) / 2));
     }
@@ -32,10 +32,13 @@ public:
     }
     void ToleranceChanged() override {
         m_editor.m_lines.MarkChanged();
+        m_editor.PlaceTolerances();
         m_editor.PaintBoxTolerPaint();
     }
 
-    void FindCursorSubInWav() override { m_editor.m_session.Engine.FindCursorSubInWav(); }
+    void FindCursorSubInWav() override {
+        m_editor.m_session.Engine.FindCursorSubInWav(WaveWindowOf(m_editor.m_panel));
+    }
     void RefSubAround(int sub) override {
         m_editor.m_session.Engine.RefSubAround(sub);
         m_editor.ShowEdits();
@@ -50,7 +53,7 @@ Editor::Editor(EditorPorts ports)
       m_engineViews(std::make_unique<EngineViews>(*this)),
       m_session(ports.Dialogs, ports.Time, m_stats.MagnetCount),
       m_lines(m_session.Doc, m_session.Timeline),
-      m_waveDisplay(m_waveView, m_session.Place, m_session.Settings, m_analysis.WaveSummary,
+      m_waveDisplay(m_waveView, m_session.Place, m_panel, m_session.Settings, m_analysis.WaveSummary,
                     m_session.Magnets, m_session.Doc, m_session.Timeline, *m_engineViews),
       m_control(m_playback, m_session.Place, m_session.Doc, m_session.Timeline, m_session.Place.Media,
                 m_settings, {ports.Sound, ports.Player, ports.Time}),
@@ -59,7 +62,7 @@ Editor::Editor(EditorPorts ports)
                                  m_session.Files, ports.Dialogs, m_history, m_session.Settings,
                                  ports.Runner}),
       m_tips(m_tipsBar, ports.Time, ports.Dialogs),
-      m_input(InputTargets{m_session.Engine, m_session.Doc, m_session.Timeline, m_session.Place,
+      m_input(InputTargets{m_session.Engine, m_session.Doc, m_session.Timeline, m_session.Place, m_panel,
                            m_session.Settings, m_settings, *m_engineViews, m_control, m_playback,
                            m_session.Place.Media, m_waveView, m_history, m_stats}) {
     m_view.Caption = std::string(HomeCaption);
@@ -77,7 +80,9 @@ Editor::~Editor() = default;
 // What the timing engine's edits changed, shown: the views are told by the editor, never by the
 // engine.
 void Editor::ShowEdits() {
-    ShowTimingChange(*m_engineViews, m_session.Engine.TakeChange());
+    const TimingChange change = m_session.Engine.TakeChange();
+    m_panel.GrabInX += change.GrabShift;
+    ShowTimingChange(*m_engineViews, change);
 }
 
 void Editor::FormCreate() {
@@ -157,7 +162,7 @@ void Editor::LeaveEditing() {
     m_view.LabelLoadAudio = false;
     m_view.LabelBigTime = "0:00:00.0";
     ShowDictationFor(-1);
-    m_view.ButtonSkipR = m_view.ButtonSkipB = m_view.ButtonAutoAdjBegin = false;
+    m_view.ButtonSkipR = m_view.ButtonSkipB = m_view.ButtonAutoAdjBegin = m_view.ButtonAutoTime = false;
     m_view.LineListShown = false;
     m_view.ButtonFixTiming = false;
     m_view.MemoUnfixed.clear();

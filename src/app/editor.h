@@ -30,6 +30,7 @@
 #include "platform/media_probe.h"
 #include "platform/process_runner.h"
 #include "platform/sound_output.h"
+#include "platform/speech_synthesizer.h"
 #include "platform/user_dialogs.h"
 #include "platform/video_player.h"
 #include "playback/playback_control.h"
@@ -57,6 +58,8 @@ struct EditorPorts {
     ProcessRunner& Runner;  // ffmpeg, for the sound of a new film
     MediaProbe& Probe;      // a film's length before its sound is extracted
     BackgroundWork& Work;   // the media preparation runs aside while the window keeps answering
+    // Speaks the lines the auto-timing places; without one the tool window offers no auto-timing.
+    SpeechSynthesizer* Speech = nullptr;
 };
 
 // What the window measures of its own controls for the layout: the client, the border and the
@@ -156,6 +159,9 @@ public:
     void InputStepChange(const std::string& text);
     void EditConvertChange(const std::string& text);
     void ButtonAutoAdjBeginClick();
+    // ButtonAutoTime: every parked line placed onto its speech, away from the window's thread; pressed
+    // again while it works, it stops the work and nothing changes.
+    void ButtonAutoTimeClick();
     void ButtonSkipBClick();
     void ButtonSkipRClick();
     void ButtonConvertClick();
@@ -268,6 +274,7 @@ public:
     // re-apply a file.
     bool Busy() const { return m_preparing || m_appState == 4; }
     const FormView& View() const { return m_view; }
+    const WaveView& Wave() const { return m_waveView; }
     const TimerSet& Timers() const { return m_timers; }
     const MediaFacts& Media() const { return m_session.Place.Media; }
     const OpenFiles& Files() const { return m_files; }
@@ -278,6 +285,7 @@ public:
     Document& Doc() { return m_session.Doc; }
     tle::Timeline& Timeline() { return m_session.Timeline; }
     TimingSession& Session() { return m_session; }
+    const WavePanelPlace& Panel() const { return m_panel; }
     const Analysis& LoadedAnalysis() const { return m_analysis; }
     // The wave panel's picture, as the display tick and the timing edits paint it.
     const PixelImage& WavePicture() const { return m_waveView.Picture; }
@@ -352,6 +360,8 @@ private:
     void ToolLoop(const std::optional<PlayRegion>& region);
     void AfterUndo();
     void ShowEdits();
+    void KeepPointerFacts();
+    void PlaceTolerances();
 
     // Display tick and tips.
     void ShowClock();
@@ -369,7 +379,7 @@ private:
     void ReadShotsCompanion();
 
     // The keyboard and the mouse.
-    int PanelY() const { return m_session.Place.MouseY - m_inputLayout.PanelWavTop; }
+    int PanelY() const { return m_panel.MouseY - m_inputLayout.PanelWavTop; }
     void PointerAt(int x, int y);
     void ShowMouseIcon(int numb);
     void ShowWaveOutcome(const WaveMouseOutcome& out);
@@ -386,8 +396,8 @@ private:
     void SayWhenSilent(bool opened);
 
     EditorPorts m_ports;
-    EditorMark m_mark;       // tells other editors that the open subtitle file is edited here
-    bool m_leaving = false;  // the last write before the file is closed is under way
+    EditorMark m_mark;             // tells other editors that the open subtitle file is edited here
+    bool m_leaving = false;        // the last write before the file is closed is under way
     uint64_t m_wavFaultsSeen = 0;  // reads of the mapped WAV past an end it shrank to, when last told
 
     // The session.
@@ -402,7 +412,8 @@ private:
     std::vector<Problem> m_problems;
     ShotChanges m_shots;
     LineList m_lines;
-    Analysis m_analysis;                          // the waveform summary; its magnets go to the session
+    WavePanelPlace m_panel;  // the window's geometry: the pointer, the wave panel and its view
+    Analysis m_analysis;     // the waveform summary; its magnets go to the session
     std::unique_ptr<TReadWaveFile> m_waveReader;  // the film's WAV, open while editing
     WaveView m_waveView;                          // the wave panel's picture and the tick's memory
     WaveDisplay m_waveDisplay;                    // the display tick and the wave panel's painting
@@ -450,6 +461,9 @@ private:
     bool m_closeRequested = false;  // the window closes once the set-up is over
     bool m_destroyed = false;
     std::atomic<bool> m_cancel = false;  // the preparation stops soon: the window is closing
+    // The auto-timing works aside, and is asked to stop.
+    bool m_autoTiming = false;
+    std::atomic<bool> m_autoTimeStop = false;
 };
 
 }  // namespace tle
