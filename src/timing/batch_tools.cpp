@@ -157,7 +157,7 @@ std::vector<TTolerance> ComputeTolerances(const std::vector<TSub>& subs,
 
 void TimingEngine::ToleranceCreat() {
     m_timeline.Tolerances =
-        ComputeTolerances(m_doc.Subs, m_magnets.In, m_place.Media.MediaSeconds, m_place.TolerChartWidth);
+        ComputeTolerances(m_doc.Subs, m_magnets.In, m_place.Media.MediaSeconds, kNoChartWidth);
     m_change.Tolerances = true;
 }
 

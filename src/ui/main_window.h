@@ -35,7 +35,8 @@ struct FormPorts {
     ProcessRunner& Runner;
     MediaProbe& Probe;
     BackgroundWork& Work;
-    std::string HelpFile;  // the help document, opened with the desktop's viewer
+    std::string HelpFile;                 // the help document, opened with the desktop's viewer
+    SpeechSynthesizer* Speech = nullptr;  // speaks the lines the auto-timing places
 };
 
 // The main window Form1: its controls, the views of its editor, and the translation of its events
