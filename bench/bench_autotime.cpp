@@ -146,9 +146,15 @@ Figures Measure(const Scene& scene) {
         const bool ok = ei <= 100 && eo <= 100;
         const bool isUnsure = std::find(r.unsure.begin(), r.unsure.end(), i) != r.unsure.end();
         f.within += ok;
-        // On another line's speech: the middle of the placed span lies outside the line's own.
-        const double middle = (in + out) / 2;
-        const bool misplaced = middle < truths[i].startMs || middle > truths[i].endMs;
+        // On another line's speech: the placed span covers more of another line's speech than of
+        // its own (or none of its own).
+        const auto overlap = [&](const bench::Truth& t) {
+            return std::max(0.0, std::min(out, t.endMs) - std::max(in, t.startMs));
+        };
+        const double own = overlap(truths[i]);
+        bool misplaced = own <= 0;
+        for (size_t j = 0; j < truths.size(); ++j)
+            misplaced = misplaced || (j != i && overlap(truths[j]) > own);
         if (!ok && !isUnsure) ++f.offNotUnsure;
         if (misplaced && !isUnsure) ++f.misplacedNotUnsure;
         if (std::getenv("TLE_BENCH_MAGNETS")) {

@@ -33,6 +33,8 @@ constexpr float kNoQuiet = 1e9f;        // the quiet of a second without any sou
 constexpr int64_t kTailFrames = 8;      // a fading end is followed at most 160 ms
 constexpr float kTailRise = 6.0f;       // while it stands this far above the quiet
 constexpr float kTailStep = 2.0f;       // and does not grow louder
+constexpr int64_t kEdgeFrames = 5;      // the 100 ms before and after a line
+constexpr double kEdgeSpeech = 0.5;     // must be quieter than speech on average
 constexpr double kLeftOverFrames = 30;  // speech left between two lines, in frames (0.6 s)
 
 // A spoken line: its frames from the first to the last heard.
@@ -243,6 +245,18 @@ std::vector<Placed> ReadWalk(const std::vector<int32_t>& walk, const std::vector
         p.ratio = frames / std::max(states, 1);
         if (leftOver[k] > kLeftOverFrames || leftOver[k + 1] > kLeftOverFrames) p.unsure = true;
         if (p.ratio < kShortestRatio || p.ratio > kLongestRatio) p.unsure = true;
+        // A line is sure of its place when the film is quiet just before and just after it.
+        const auto speechAround = [&](int64_t from, int64_t to) {
+            double sum = 0;
+            int count = 0;
+            for (int64_t t = std::max<int64_t>(from, 0); t < std::min<int64_t>(to, int64_t(film.Frames()));
+                 ++t, ++count)
+                sum += film.speech[size_t(t)];
+            return count ? sum / count : 0.0;
+        };
+        if (speechAround(p.firstFrame - kEdgeFrames, p.firstFrame) > kEdgeSpeech ||
+            speechAround(p.lastFrame + 1, p.lastFrame + 1 + kEdgeFrames) > kEdgeSpeech)
+            p.unsure = true;
     }
     std::vector<double> costs;
     for (const Placed& p : placed)
