@@ -32,16 +32,26 @@ struct Quiet final : PreparationView, UserDialogs {
     bool AskYesNo(const std::string&, const std::string&) override { return true; }
 };
 
+// The speech of a scene: espeak-ng's voices, or recorded voices (the development speakers and
+// music, or the held-out ones).
+enum Material { kEspeak = 0, kVoices = 1, kHeldOut = 2 };
 struct Scene {
     const char* name;
+    Material material;
     bool music;
     double db;
 };
-constexpr Scene kScenes[] = {{"clean", false, 60},
-                             {"noise20", false, 20},
-                             {"noise14", false, 14},
-                             {"music20", true, 20},
-                             {"music14", true, 14}};
+constexpr Scene kScenes[] = {{"clean", kEspeak, false, 60},
+                             {"noise20", kEspeak, false, 20},
+                             {"noise14", kEspeak, false, 14},
+                             {"music20", kEspeak, true, 20},
+                             {"music14", kEspeak, true, 14},
+                             {"voices clean", kVoices, false, 60},
+                             {"voices noise20", kVoices, false, 20},
+                             {"voices music20", kVoices, true, 20},
+                             {"voices music14", kVoices, true, 14},
+                             {"held-out voices music20", kHeldOut, true, 20},
+                             {"held-out voices music14", kHeldOut, true, 14}};
 
 std::string Folder() {
     return "/tmp/tle-bench-autotime-v1";
@@ -53,7 +63,7 @@ struct Speech {
 };
 
 // Every line twice, each time by another voice, in two orders.
-const Speech& TheSpeech() {
+const Speech& EspeakSpeech() {
     static const Speech speech = [] {
         std::filesystem::create_directories(Folder());
         Speech s;
@@ -73,6 +83,32 @@ const Speech& TheSpeech() {
         return s;
     }();
     return speech;
+}
+
+// Eighty lines of recorded words.
+const Speech& VoiceSpeech(bool heldOut) {
+    static Speech speeches[2];
+    static bool made[2] = {false, false};
+    if (!made[heldOut]) {
+        std::filesystem::create_directories(Folder() + "/voices");
+        bench::VoiceLines v = bench::LayVoiceLines(heldOut, Folder() + "/voices", heldOut ? 29 : 23, 80);
+        speeches[heldOut].track = std::move(v.speech);
+        for (const std::string& t : v.texts)
+            speeches[heldOut].lines.push_back({t, false});
+        made[heldOut] = true;
+    }
+    return speeches[heldOut];
+}
+
+const Speech& TheSpeech(Material m) {
+    return m == kEspeak ? EspeakSpeech() : VoiceSpeech(m == kHeldOut);
+}
+
+std::vector<float> BedOf(const Scene& scene, size_t n) {
+    if (!scene.music) return bench::PinkNoise(n, 5);
+    if (scene.material == kEspeak) return bench::MusicBed(n, 3);
+    const bench::VoiceSet& set = scene.material == kHeldOut ? bench::HeldOutSet() : bench::DevelopmentSet();
+    return bench::MusicOf(set, Folder() + "/voices", n, 7);
 }
 
 struct Figures {
@@ -95,12 +131,13 @@ double Median(std::vector<double> v) {
 }
 
 Figures Measure(const Scene& scene) {
-    const Speech& speech = TheSpeech();
-    const std::string base = Folder() + "/" + scene.name;
+    const Speech& speech = TheSpeech(scene.material);
+    std::string name = scene.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    const std::string base = Folder() + "/" + name;
     const std::string wav = base + ".wav", ws = base + ".ws", ai = base + ".ai";
     if (!std::filesystem::exists(ai)) {
-        const auto bed = scene.music ? bench::MusicBed(speech.track.samples.size(), 3)
-                                     : bench::PinkNoise(speech.track.samples.size(), 5);
+        const auto bed = BedOf(scene, speech.track.samples.size());
         bench::WriteScene(wav, speech.track, bed, scene.db);
         Quiet quiet;
         WaveShape shape;
