@@ -207,8 +207,8 @@ Figures Measure(const Scene& scene) {
                          in - truths[i].startMs, near.c_str());
         }
         if (std::getenv("TLE_BENCH_ALL"))
-            std::fprintf(stderr, "E %s %zu %+.0f %+.0f\n", scene.name, i, in - truths[i].startMs,
-                         out - truths[i].endMs);
+            std::fprintf(stderr, "E %s %zu %+.0f %+.0f T %.0f %.0f %s\n", scene.name, i, in - truths[i].startMs,
+                         out - truths[i].endMs, truths[i].startMs, truths[i].endMs, speech.lines[i].text.c_str());
         if (std::getenv("TLE_BENCH_VERBOSE") && (!ok || isUnsure))
             std::fprintf(stderr, "%s line %zu: in %+.0f out %+.0f ms%s  %s\n", scene.name, i,
                          in - truths[i].startMs, out - truths[i].endMs, isUnsure ? " unsure" : "",
