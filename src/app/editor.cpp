@@ -147,7 +147,7 @@ void Editor::LeaveEditing() {
     m_view.LabelLoadAudio = false;
     m_view.LabelBigTime = "0:00:00.0";
     ShowDictationFor(-1);
-    m_view.ButtonSkipR = m_view.ButtonSkipB = m_view.ButtonAutoAdjBegin = false;
+    m_view.ButtonSkipR = m_view.ButtonSkipB = m_view.ButtonAutoAdjBegin = m_view.ButtonAutoTime = false;
     if (m_appState > 4) {
         m_ports.Player.Close();
         m_playerOpen = false;

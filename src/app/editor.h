@@ -16,6 +16,7 @@
 #include "assist/tips.h"
 #include "audio/analysis.h"
 #include "audio/wave_file.h"
+#include "files/companion_location.h"
 #include "files/editor_mark.h"
 #include "files/media_files.h"
 #include "files/settings.h"
@@ -29,6 +30,7 @@
 #include "platform/media_probe.h"
 #include "platform/process_runner.h"
 #include "platform/sound_output.h"
+#include "platform/speech_synthesizer.h"
 #include "platform/user_dialogs.h"
 #include "platform/video_player.h"
 #include "playback/playback_control.h"
@@ -55,6 +57,8 @@ struct EditorPorts {
     ProcessRunner& Runner;  // ffmpeg, for the sound of a new film
     MediaProbe& Probe;      // a film's length before its sound is extracted
     BackgroundWork& Work;   // the media preparation runs aside while the window keeps answering
+    // Speaks the lines the auto-timing places; without one the tool window offers no auto-timing.
+    SpeechSynthesizer* Speech = nullptr;
 };
 
 // What the window measures of its own controls for the layout: the client, the border and the
@@ -154,6 +158,9 @@ public:
     void InputStepChange(const std::string& text);
     void EditConvertChange(const std::string& text);
     void ButtonAutoAdjBeginClick();
+    // ButtonAutoTime: every parked line placed onto its speech, away from the window's thread; pressed
+    // again while it works, it stops the work and nothing changes.
+    void ButtonAutoTimeClick();
     void ButtonSkipBClick();
     void ButtonSkipRClick();
     void ButtonConvertClick();
@@ -250,6 +257,7 @@ public:
     // re-apply a file.
     bool Busy() const { return m_preparing || m_appState == 4; }
     const FormView& View() const { return m_view; }
+    const WaveView& Wave() const { return m_waveView; }
     const TimerSet& Timers() const { return m_timers; }
     const MediaFacts& Media() const { return m_session.Place.Media; }
     const OpenFiles& Files() const { return m_files; }
@@ -265,6 +273,9 @@ public:
     // The wave panel's picture, as the display tick and the timing edits paint it.
     const PixelImage& WavePicture() const { return m_waveView.Picture; }
     bool WaveReaderOpen() const { return m_waveReader != nullptr; }
+
+    // Where films' companion files may be written; the real file system unless a test says otherwise.
+    void UseCompanionStore(const CompanionStore& store) { m_companions = &store; }
 
     // Held mouse buttons that make leaving editing wait.
     bool WaveDragging() const { return m_input.WaveDragging(); }
@@ -314,6 +325,7 @@ private:
 
     // Opening media.
     void OpenSequence();
+    bool PlaceSubtitleAwayFromFilm();
     void RejectDrop(const std::string& message);
     bool PreparatoryWork();
     bool LoadDocument(const OpenFiles& files, std::optional<PictureSize> picture);
@@ -364,8 +376,10 @@ private:
     void SayWhenSilent(bool opened);
 
     EditorPorts m_ports;
-    EditorMark m_mark;       // tells other editors that the open subtitle file is edited here
-    bool m_leaving = false;  // the last write before the file is closed is under way
+    SystemCompanionStore m_systemCompanions;
+    const CompanionStore* m_companions = &m_systemCompanions;
+    EditorMark m_mark;             // tells other editors that the open subtitle file is edited here
+    bool m_leaving = false;        // the last write before the file is closed is under way
     uint64_t m_wavFaultsSeen = 0;  // reads of the mapped WAV past an end it shrank to, when last told
 
     // The session.
@@ -424,6 +438,9 @@ private:
     bool m_closeRequested = false;  // the window closes once the set-up is over
     bool m_destroyed = false;
     std::atomic<bool> m_cancel = false;  // the preparation stops soon: the window is closing
+    // The auto-timing works aside, and is asked to stop.
+    bool m_autoTiming = false;
+    std::atomic<bool> m_autoTimeStop = false;
 };
 
 }  // namespace tle

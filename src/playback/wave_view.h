@@ -22,6 +22,9 @@ struct WaveView {
     int LastFocusSub = -1;
     std::string LabelBigTime = "0:00:00.0";
     PixelImage Picture;  // PaintWav, one column per point
+    // Subtitles whose place the auto-timing doubts, one flag per subtitle; drawn in their own colour
+    // while the document has as many subtitles as flags.
+    std::vector<uint8_t> Unsure;
 };
 
 // What the display tick asks of the timing engine.

@@ -80,6 +80,8 @@ public:
     bool ShiftLaterCentis(int64_t centis);                // the same by centiseconds
     bool ShiftEarlierCentis(int64_t centis);
     bool Scale(double factor);  // ButtonConvertClick
+    // The auto-timing's times (TIMED: the lines as it left them), written as the batch tools write.
+    bool ApplyAutoTiming(const std::vector<TSub>& timed);
     void ToleranceCreat();
     // The mechanical problems mended: points near a cut put on it, gaps widened, too-short lines
     // lengthened into free space, never below MinDuration and never against the conflict rule.
