@@ -167,7 +167,7 @@ void Editor::LeaveEditing() {
     m_view.PaintBoxTolerHint = false;
     m_view.ImageBackgroundHint = true;
     m_progressDrag = 0;
-    ShowHint({});
+    m_chart.HideHint();
 }
 
 // Leaving and closing write the whole document once more; edits that cannot be written there are

@@ -12,6 +12,7 @@
 #include "app/form_view.h"
 #include "app/layout.h"
 #include "app/tick_schedule.h"
+#include "app/tolerance_presenter.h"
 #include "app/tools_window_actions.h"
 #include "assist/tips.h"
 #include "audio/analysis.h"
@@ -67,15 +68,6 @@ struct LayoutMeasures {
     int LabelStrPrevHeight = 0;
     int LabelLoadAudioWidth = 0;
     int ToolbarMinWidth = 0;  // what the main toolbar needs to show every control
-};
-
-// Where the tolerance chart lies on the main toolbar, and the size of its hint LabelTolerSrt.
-struct ToleranceChartPlace {
-    int Left = 0;
-    int Width = 0;
-    int Height = 72;
-    int HintWidth = 200;
-    int HintHeight = 16;
 };
 
 // The running captions' fonts for the window's client height.
@@ -242,8 +234,8 @@ public:
     void PaintBoxTolerMouseLeave();
     void PaintBoxTolerMouseMove(int x, int y);
     void PaintBoxTolerClick();
-    const PixelImage& ToleranceChart() const { return m_chart; }
-    const ToleranceHintView& ToleranceHint() const { return m_hint; }
+    const PixelImage& ToleranceChart() const { return m_chart.Picture(); }
+    const ToleranceHintView& ToleranceHint() const { return m_chart.Hint(); }
 
     int AppState() const { return m_appState; }
     // A film is being prepared or set up: the window answers no request that would open, close or
@@ -336,6 +328,7 @@ private:
     void ShowEdits();
     void KeepPointerFacts();
     void PlaceTolerances();
+    double PlayedShare() const;  // of the progress bar's track
 
     // Display tick and tips.
     void ShowClock();
@@ -359,7 +352,6 @@ private:
     void ShowToolbarPictures(const ToolbarState& state);
     void ShowStatusLine(const PointerSample& at);
     ProgressBarSizes ProgressSizes() const;
-    void ShowHint(ToleranceHintView hint);
     void SayWhenSilent(bool opened);
 
     EditorPorts m_ports;
@@ -375,7 +367,8 @@ private:
     // writer with its autosave, the reload after joins and splits, and the timing engine itself.
     TimingSession m_session;
     WavePanelPlace m_panel;  // the window's geometry: the pointer, the wave panel and its view
-    Analysis m_analysis;     // the waveform summary; its magnets go to the session
+    TolerancePresenter m_chart{m_session.Doc, m_session.Timeline, m_session.Place, m_panel, m_ports.Ticks};
+    Analysis m_analysis;                          // the waveform summary; its magnets go to the session
     std::unique_ptr<TReadWaveFile> m_waveReader;  // the film's WAV, open while editing
     WaveView m_waveView;                          // the wave panel's picture and the tick's memory
     WaveDisplay m_waveDisplay;                    // the display tick and the wave panel's painting
@@ -386,11 +379,8 @@ private:
     Pointer m_pointer;         // what the pointer step remembers between ticks
     WindowPlace m_seekWindow;  // where the picture's tick last saw the window
     ProgressBarPlace m_progress;
-    int m_progressWidth = 0;  // PanelPlayPost, as wide as the client
-    int m_progressDrag = 0;   // 1 while a button is held on the progress bar
-    PixelImage m_chart;       // the tolerance chart
-    ToleranceChartPlace m_chartPlace;
-    ToleranceHintView m_hint;          // LabelTolerSrt; shown, the chart is lit
+    int m_progressWidth = 0;           // PanelPlayPost, as wide as the client
+    int m_progressDrag = 0;            // 1 while a button is held on the progress bar
     EditHistory m_history;             // undo and redo of the open file's edits
     ToolsWindowActions m_toolActions;  // the tool window's controls at work
     TipsBar m_tipsBar;                 // the tips bar and the rest reminder

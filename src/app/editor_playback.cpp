@@ -120,7 +120,7 @@ void Editor::ShowProgress() {
     m_shownProgress = m_progress;
     m_ports.Ticks.ShowProgress(m_progress);
     // The lit chart marks the play position under its axis.
-    if (moved && m_hint.Visible) PaintBoxTolerPaint();
+    if (moved && m_chart.Hint().Visible) PaintBoxTolerPaint();
 }
 
 void Editor::ImagePPLHMouseDown() {
