@@ -14,6 +14,7 @@
 #include "app/tick_schedule.h"
 #include "app/tolerance_presenter.h"
 #include "app/tools_window_actions.h"
+#include "app/wave_presenter.h"
 #include "assist/tips.h"
 #include "audio/analysis.h"
 #include "audio/wave_file.h"
@@ -255,7 +256,7 @@ public:
     const WavePanelPlace& Panel() const { return m_panel; }
     const Analysis& LoadedAnalysis() const { return m_analysis; }
     // The wave panel's picture, as the display tick and the timing edits paint it.
-    const PixelImage& WavePicture() const { return m_waveView.Picture; }
+    const PixelImage& WavePicture() const { return m_wave.View.Picture; }
     bool WaveReaderOpen() const { return m_waveReader != nullptr; }
 
     // Held mouse buttons that make leaving editing wait.
@@ -331,9 +332,6 @@ private:
     double PlayedShare() const;  // of the progress bar's track
 
     // Display tick and tips.
-    void ShowClock();
-    void ShowCaptions();
-    void ShowWaveChanges(int64_t lastBegin, int64_t lastCursor, bool fullRepaint);
     void ShowProgress();
     void ShowTips();
     void ShowWavNow();
@@ -370,8 +368,7 @@ private:
     TolerancePresenter m_chart{m_session.Doc, m_session.Timeline, m_session.Place, m_panel, m_ports.Ticks};
     Analysis m_analysis;                          // the waveform summary; its magnets go to the session
     std::unique_ptr<TReadWaveFile> m_waveReader;  // the film's WAV, open while editing
-    WaveView m_waveView;                          // the wave panel's picture and the tick's memory
-    WaveDisplay m_waveDisplay;                    // the display tick and the wave panel's painting
+    WavePresenter m_wave;  // the wave panel: the waveform, the clock and the running captions
     // Playback: the rate, the play modes and regions, what the sound and the picture are, and the
     // control that turns the rate into sound and lets the picture follow.
     Playback m_playback;
@@ -397,7 +394,6 @@ private:
     FormView m_shownView;
     TimerSet m_shownTimers;
     int m_shownState = -1;
-    CaptionLabels m_shownCaptions;
     ProgressBarPlace m_shownProgress;
     PointerLook m_shownLook;
     bool m_statusShown = false;  // the caption is the Scroll Lock status line
