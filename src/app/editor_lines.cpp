@@ -102,7 +102,7 @@ void Editor::LineListClick(int row) {
     if (m_appState < 5 || row < 0 || row >= static_cast<int>(Doc().Subs.size())) return;
     VideoGoto(int64_t{Doc().Subs[static_cast<size_t>(row)].TimeIn} * 10);
     Timer4ShowWavTimer();
-    m_waveView.LastShownPos = -100;
+    m_wave.View.LastShownPos = -100;
 }
 
 std::optional<std::string> Editor::LineListEditText(int row) {
