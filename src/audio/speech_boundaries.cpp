@@ -3,14 +3,14 @@
 // The magnets come from 10 ms levels under running means, so they lag the sound by a spread of
 // delays: an in-magnet's snapping point lies 4 to 24 points after the onset that made it (12 at
 // the middle), an out-magnet run begins up to 22 points after the end of the speech (8 at the
-// middle), now and then a little before it. Around each magnet the loudness is followed at 2.5 ms
-// steps: the speech is the stretch that stands clearly above the quiet next to it, short dips
-// bridged. A boundary heard outside the usual delay is mostly the music or the noise, not the
-// voice, and the magnet then moves by the usual delay, which over a loud bed is right more often
-// than any edge heard in it; only speech standing 40 dB out of silence is trusted that far (after
-// speech that stops dead in silence, an out-magnet begins up to 34 points late). These choices were
-// measured on spoken sentences with known boundaries over low noise, louder noise and music
-// (bench/bench_magnets.cpp).
+// middle), now and then a little before it. Around each magnet the loudness in the voice's band is
+// followed at 2.5 ms steps: the speech is the stretch that stands clearly above the quiet next to it
+// and within 35 dB of its loudest moment, short dips bridged. A boundary heard outside the usual delay is
+// mostly the music or the noise, not the voice, and the magnet then moves by the usual delay, which over a
+// loud bed is right more often than any edge heard in it; only speech standing 40 dB out of silence is
+// trusted that far (after speech that stops dead in silence, an out-magnet begins up to 34 points late).
+// These choices were measured on spoken sentences with known boundaries over low noise, louder noise and
+// music (bench/bench_magnets.cpp) and on recorded voices in a film's sound (bench/bench_snapping.cpp).
 #include "audio/speech_boundaries.h"
 
 #include <algorithm>
@@ -22,12 +22,14 @@ namespace tle {
 namespace {
 
 constexpr int kHops = LoudnessTrack::kHopsPerPoint;
-constexpr int64_t kChunkPoints = 200;       // points read at a time
+constexpr int64_t kChunkPoints = 50;        // points read and filtered at a time
+constexpr int64_t kLeadInPoints = 3;        // read before them, for the filter to settle
 constexpr int64_t kParallelPoints = 30000;  // five minutes of sound: worth a second thread
 constexpr int kGapHops = 32;                // a dip shorter than 80 ms (a stop consonant) does not end speech
 constexpr float kMinRise = 6.0f;            // dB above the quiet where speech is heard
 constexpr float kMinContrast = 9.0f;        // dB from the quiet to the peak for speech to count
 constexpr float kClearContrast = 40.0f;     // and for it to be trusted beyond the usual delay
+constexpr float kHeardBelowPeak = 35.0f;    // dB under the loudest moment where a voice still counts
 
 // The delays of the magnets behind the sound, in points: accepted, and the usual one.
 struct Delay {
@@ -92,23 +94,54 @@ void MixDown(const int16_t* frames, int64_t n, int channels, float* mono) {
     }
 }
 
-// The mean square of the channels' sum over each hop of points [FIRST, LAST) into ENERGY, read a
-// chunk of whole points at a time.
+// A second-order Butterworth high-pass: what lies below the voice (a bed's bass line, its drums)
+// stays out of the level, fricatives and the voice's harmonics stay in.
+struct HighPass {
+    float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    HighPass(double cutoff, double rate) {
+        const double w = 2 * M_PI * cutoff / rate, c = std::cos(w), alpha = std::sin(w) / std::sqrt(2.0);
+        const double a0 = 1 + alpha;
+        b0 = float((1 + c) / 2 / a0);
+        b1 = float(-(1 + c) / a0);
+        b2 = b0;
+        a1 = float(-2 * c / a0);
+        a2 = float((1 - alpha) / a0);
+    }
+    void Run(float* x, int64_t n) {
+        for (int64_t i = 0; i < n; ++i) {
+            const float y = b0 * x[i] + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = x[i];
+            y2 = y1;
+            y1 = y;
+            x[i] = y;
+        }
+    }
+};
+constexpr double kVoiceCutoff = 200;  // Hz
+
+// The mean square of the channels' sum, high-passed, over each hop of points [FIRST, LAST) into
+// ENERGY. The sound is read and filtered a block of kChunkPoints at a time, each block from the same
+// multiple of kChunkPoints and with the same lead-in before it, so that a hop's value never depends
+// on where a stretch asked for begins.
 void MeasureSpan(const FrameReader& read, int channels, int64_t spp, int64_t first, int64_t last,
                  std::vector<float>& energy) {
     std::vector<int16_t> frames;
     std::vector<float> mono;
-    for (int64_t p0 = first; p0 < last; p0 += kChunkPoints) {
+    for (int64_t p0 = first / kChunkPoints * kChunkPoints; p0 < last; p0 += kChunkPoints) {
+        const int64_t lead = std::min(p0, kLeadInPoints);
         const int64_t p1 = std::min(last, p0 + kChunkPoints);
-        const int64_t n = (p1 - p0) * spp;
+        const int64_t n = (p1 - p0 + lead) * spp;
         frames.resize(static_cast<size_t>(n * channels));
-        const int64_t got =
-            std::clamp<int64_t>(static_cast<int64_t>(read(p0 * spp, size_t(n), frames.data())), 0, n);
+        const int64_t got = std::clamp<int64_t>(
+            static_cast<int64_t>(read((p0 - lead) * spp, size_t(n), frames.data())), 0, n);
         std::fill(frames.begin() + got * channels, frames.end(), int16_t(0));
         mono.resize(static_cast<size_t>(n));
         MixDown(frames.data(), n, channels, mono.data());
-        for (int64_t h = p0 * kHops; h < p1 * kHops; ++h) {
-            const int64_t base = (h / kHops - p0) * spp;
+        HighPass(kVoiceCutoff, double(spp) * 100).Run(mono.data(), n);
+        for (int64_t h = std::max(first, p0) * kHops; h < p1 * kHops; ++h) {
+            const int64_t base = (h / kHops - p0 + lead) * spp;
             const int64_t from = base + (h % kHops) * spp / kHops;
             const int64_t to = base + (h % kHops + 1) * spp / kHops;
             energy[size_t(h)] = SumOfSquares(mono.data() + from, to - from) / float(to - from);
@@ -203,7 +236,7 @@ int64_t Loudest(const LoudnessTrack& t, int64_t from, int64_t to) {
 
 // The level speech must reach: clearly above the quiet, and a fifth of the way up to the peak.
 float ThresholdOf(float quiet, float peak) {
-    return quiet + std::max(kMinRise, 0.2f * (peak - quiet));
+    return std::max(quiet + std::max(kMinRise, 0.2f * (peak - quiet)), peak - kHeardBelowPeak);
 }
 
 // A boundary heard where it may be: within the usual delay, or anywhere the move may reach when

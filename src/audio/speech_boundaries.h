@@ -24,8 +24,9 @@ using FrameReader = std::function<size_t(int64_t first, size_t count, int16_t* d
 // Stretches of points [first, last) of the sound.
 using PointSpans = std::vector<std::pair<int64_t, int64_t>>;
 
-// The loudness of the sound every quarter of a point (2.5 ms), in dB, each taken over the 10 ms
-// around it; measured only over the stretches asked for, silence elsewhere.
+// The loudness of the sound in the voice's band (above 200 Hz, where a bed's bass and drums lie
+// below) every quarter of a point (2.5 ms), in dB, each taken over the 10 ms around it; measured
+// only over the stretches asked for, silence elsewhere.
 class LoudnessTrack {
 public:
     static constexpr int kHopsPerPoint = 4;

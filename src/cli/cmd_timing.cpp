@@ -121,6 +121,7 @@ int CmdAlign(const std::vector<std::string>& args) {
     auto in = InMagnets(run);
     if (!in) return kExitFailed;
     if (!Load(run)) return kExitFailed;
+    run.session.Magnets.Precise = run.precise;
     return run.session.Engine.AlignToMagnets(std::move(*in)) ? kExitOk : kExitFailed;
 }
 
@@ -167,7 +168,7 @@ int CmdTolerances(const std::vector<std::string>& args) {
     const auto wsBytes = std::filesystem::file_size(run.request.WsFileName, ec);
     const int mediaSeconds = ec ? 0 : static_cast<int>(wsBytes / 2 / 100);
     const auto tolerances =
-        ComputeTolerances(run.session.Doc.Subs, *in, mediaSeconds, static_cast<int>(*width));
+        ComputeTolerances(run.session.Doc.Subs, *in, mediaSeconds, static_cast<int>(*width), run.precise);
     std::printf("[");
     for (size_t i = 0; i < tolerances.size(); ++i) {
         const TTolerance& t = tolerances[i];

@@ -198,8 +198,9 @@ TEST(PreciseMagnets, EachRunsPeakStandsAloneOnTheBoundary) {
     // The rise before the peak stays with it, its repeats go; where runs meet the stronger value
     // stays.
     EXPECT_EQ(in, Points(400, {{98, {3, 5, 7, 4}}, {288, {4, 6, 5}}, {360, {5, 5}}}));
-    // Out-runs fall from their peak on the end.
-    EXPECT_EQ(out, Points(400, {{200, {7, 6, 5, 4, 3}}, {365, {4}}}));
+    // Out-runs fall from their peak on the end (a tone that stops dead rings a few ms in the voice's
+    // band: heard until the point after).
+    EXPECT_EQ(out, Points(400, {{201, {7, 6, 5, 4, 3}}, {365, {4}}}));
 }
 
 uint8_t Strongest(const std::vector<uint8_t>& v) {
