@@ -62,8 +62,8 @@ struct Film {
         request.CodePage = "UTF-8";
         session.Files.SetRequest(request);
         LoadSubtitles(request, session.Doc, session.Timeline, dialogs);
-        session.Place.MediaLength = kPoints;
-        session.Place.MediaSeconds = kPoints / 100;
+        session.Place.Media.MediaLength = kPoints;
+        session.Place.Media.MediaSeconds = kPoints / 100;
         std::mt19937 rng(9);
         session.Magnets.In.assign(kPoints + 500, 0);
         session.Magnets.Out.assign(kPoints + 500, 0);
@@ -88,7 +88,7 @@ struct Film {
     TimingSession session{dialogs, clock, views, magnetCount};
     Settings settings;
     Playback playback;
-    PlaybackMedia media;
+    MediaFacts& media = session.Place.Media;
     WaveView wave;
     WorkStats stats;
     PlaybackControl control{playback, session.Place, session.Doc,           session.Timeline,

@@ -60,7 +60,7 @@ struct WavePanel final : WaveFocus, TimingViews {
         }
         session.Timeline.WavSelect.resize(kPoints + 1000);
         FillWavSelect(session.Timeline.WavSelect, doc.Subs);
-        place.MediaLength = kPoints;
+        place.Media.MediaLength = kPoints;
         display.Resize(kWidth, kHeight);
         display.Reset();
     }

@@ -57,8 +57,8 @@ struct Film {
         request.MinDuration = settings.MinDuration();
         session.Files.SetRequest(request);
         LoadSubtitles(request, doc, timeline, dialogs);
-        place.MediaLength = kPoints;
-        place.MediaSeconds = kPoints / 100;
+        place.Media.MediaLength = kPoints;
+        place.Media.MediaSeconds = kPoints / 100;
         place.TolerChartWidth = 1200;
         std::mt19937 rng(9);
         magnets.In.assign(kPoints + 500, 0);

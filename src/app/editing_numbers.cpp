@@ -31,4 +31,18 @@ bool MediaTooShort(int mediaSeconds, int screenWidth) {
     return mediaSeconds <= screenWidth / 100;
 }
 
+Centis FirstPlayPoint(const std::vector<TSub>& subs, int subCurr, Centis mediaLength) {
+    if (subCurr < 0 || static_cast<size_t>(subCurr) >= subs.size()) return 0;
+    const auto limit = [mediaLength](Centis t) {
+        return std::clamp<Centis>(t, 0, std::max<Centis>(mediaLength, 0));
+    };
+    const Centis in = subs[static_cast<size_t>(subCurr)].TimeIn;
+    if (in < ParkingTime) return limit(in);
+    for (int i = subCurr - 1; i >= 0; --i) {
+        const TSub& s = subs[static_cast<size_t>(i)];
+        if (s.TimeIn < ParkingTime) return limit(s.TimeOut);
+    }
+    return 0;
+}
+
 }  // namespace tle

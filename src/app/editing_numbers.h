@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "document/document.h"
 
 namespace tle {
 
@@ -20,5 +23,10 @@ int MouseTimerInterval(int frameTimeMs);
 
 // A media must last longer, in seconds, than the screen is wide in hundreds of pixels.
 bool MediaTooShort(int mediaSeconds, int screenWidth);
+
+// Where the play cursor starts, in centiseconds: at the current subtitle's in-point within the
+// media; a subtitle still parked has no place of its own yet, so the work resumes at the out-point
+// of the last timed subtitle before it, or at the start.
+Centis FirstPlayPoint(const std::vector<TSub>& subs, int subCurr, Centis mediaLength);
 
 }  // namespace tle

@@ -36,8 +36,8 @@ Editor::Editor(EditorPorts ports)
       m_session(ports.Dialogs, ports.Time, *m_engineViews, m_stats.MagnetCount),
       m_waveDisplay(m_waveView, m_session.Place, m_session.Settings, m_analysis.WaveSummary,
                     m_session.Magnets, m_session.Doc, m_session.Timeline, *m_engineViews),
-      m_control(m_playback, m_session.Place, m_session.Doc, m_session.Timeline, m_playMedia, m_settings,
-                {ports.Sound, ports.Player, ports.Time}),
+      m_control(m_playback, m_session.Place, m_session.Doc, m_session.Timeline, m_session.Place.Media,
+                m_settings, {ports.Sound, ports.Player, ports.Time}),
       m_history(m_session.Doc, m_session.Timeline, m_session.Place, m_session.Engine, *m_engineViews,
                 m_session.Files),
       m_toolActions(ToolsContext{m_session.Doc, m_session.Timeline, m_session.Engine, *m_engineViews,
@@ -45,11 +45,12 @@ Editor::Editor(EditorPorts ports)
                                  ports.Runner}),
       m_tips(m_tipsBar, ports.Time, ports.Dialogs),
       m_input(InputTargets{m_session.Engine, m_session.Doc, m_session.Timeline, m_session.Place,
-                           m_session.Settings, m_settings, *m_engineViews, m_control, m_playback, m_playMedia,
-                           m_waveView, m_history, m_stats}) {
+                           m_session.Settings, m_settings, *m_engineViews, m_control, m_playback,
+                           m_session.Place.Media, m_waveView, m_history, m_stats}) {
     m_view.Caption = std::string(HomeCaption);
     // Every write of the subtitle file measures the timings against the magnets again.
     m_session.Writer.SetAfterSave([this] { m_session.Engine.ToleranceCreat(); });
+    m_session.Writer.SetLoadOtherVersion([this] { LoadOtherVersion(); });
 }
 
 Editor::~Editor() = default;
@@ -152,12 +153,36 @@ void Editor::LeaveEditing() {
     ShowHint({});
 }
 
-// Leaving and closing write the whole document once more.
+// Leaving and closing write the whole document once more; edits that cannot be written there are
+// offered a place elsewhere before they go. The mark for other editors goes with the file.
 void Editor::SaveAllAsChanged() {
+    const bool edited = Doc().SubsDirty;
     for (auto& sub : Doc().Subs)
         sub.Changed = true;
     Doc().SubsDirty = true;
-    m_session.Writer.SubtitleSave();
+    m_leaving = true;
+    const bool written = !Doc().ReadOnly && m_session.Writer.SubtitleSave();
+    // (A choice of another program's version has kept these edits beside the file already.)
+    if (!written && edited && Doc().SubsDirty) OfferSaveElsewhere();
+    m_leaving = false;
+    m_mark.Release();
+}
+
+// The user chose the version another program wrote (this program's is kept beside it): the file is
+// read again and everything shown follows it. Undo never reaches back into the version left.
+void Editor::LoadOtherVersion() {
+    if (m_appState < 5 || m_leaving) return;
+    m_session.Files.Load(m_session.Settings.EditLayer);
+    const LoadResult& load = m_session.Files.LastLoad();
+    ShowLoadedLayer(load);
+    if (!load.ok) m_files.FilesReady = false;
+    m_history.Reset();
+    m_session.Engine.ClampToMediaEnd();
+    m_engineViews->Redraw(true);
+    m_engineViews->RefreshEdge();
+    m_engineViews->RefreshSubSit();
+    ShowDictationFor(Doc().SubCurr);
+    Apply();
 }
 
 void Editor::ReleaseSound() {

@@ -15,6 +15,7 @@
 #include "assist/tips.h"
 #include "audio/analysis.h"
 #include "audio/wave_file.h"
+#include "files/editor_mark.h"
 #include "files/media_files.h"
 #include "files/settings.h"
 #include "files/settings_store.h"
@@ -53,17 +54,6 @@ struct EditorPorts {
     ProcessRunner& Runner;  // ffmpeg, for the sound of a new film
     MediaProbe& Probe;      // a film's length before its sound is extracted
     BackgroundWork& Work;   // the media preparation runs aside while the window keeps answering
-};
-
-// Values that entering editing measures.
-struct MediaInfo {
-    int64_t MediaLength = 0;  // centiseconds
-    int MediaSeconds = 0;
-    int VideoSourceWidth = 1;
-    int VideoSourceHeight = 1;
-    int FrameTime = 41;
-    int SamplesPer10ms = 0;
-    int Channels = 0;
 };
 
 // What the window measures of its own controls for the layout: the client, the border and the
@@ -168,7 +158,7 @@ public:
     void ButtonSaveAsTxtClick();
     void ButtonSave2LClick();
     void ButtonReLoadTxtClick(const std::string& txtPath);  // "" when the choice was cancelled
-    void ButtonSaveAsClick(int videoWidth, int videoHeight);
+    void ButtonSaveAsClick();
     void ButtonCutVideoClick();
     void EditSubTouched();
     void EditSubEnterKey(const std::string& text, const EnterBoxes& boxes);
@@ -178,8 +168,6 @@ public:
     // A double-click on a caption beside the waveform: the dictation tab on its subtitle.
     void CaptionDblClick(CaptionKind which);
     // Ctrl+Z; Ctrl+Y and Ctrl+Shift+Z: every edit of timings or texts since the file was opened.
-    void Undo();
-    void Redo();
     const EditHistory& History() const { return m_history; }
 
     // The tips bar.
@@ -211,7 +199,6 @@ public:
     void VideoGoto(int64_t point);
     PlaybackControl& Control() { return m_control; }
     Playback& PlaybackState() { return m_playback; }
-    const PlaybackMedia& PlayMedia() const { return m_playMedia; }
 
     // The buttons beside the wave panel (clicked, or just reached by the pointer) jump the play
     // cursor back or on by a few seconds.
@@ -256,7 +243,7 @@ public:
     bool Busy() const { return m_preparing || m_appState == 4; }
     const FormView& View() const { return m_view; }
     const TimerSet& Timers() const { return m_timers; }
-    const MediaInfo& Media() const { return m_media; }
+    const MediaFacts& Media() const { return m_session.Place.Media; }
     const OpenFiles& Files() const { return m_files; }
     bool FilesReady() const { return m_files.FilesReady; }
     const Settings& CurrentSettings() const { return m_settings; }
@@ -286,6 +273,10 @@ private:
     void ShowDictationFor(int sub);
     void StoreSubCurr();
     void SaveAllAsChanged();
+    // The subtitle file and other programs and editors (editor_files.cpp).
+    void ClaimSubtitleFile();
+    void LoadOtherVersion();
+    void OfferSaveElsewhere();
     void ReleaseSound();
     void RunKeyCommand(FormKeyCommand command);
     void EscapeAtHome();
@@ -315,7 +306,7 @@ private:
     void OpenSequence();
     void RejectDrop(const std::string& message);
     bool PreparatoryWork();
-    bool LoadDocument(const OpenFiles& files);
+    bool LoadDocument(const OpenFiles& files, std::optional<PictureSize> picture);
     LoadRequest LoadRequestFor(const OpenFiles& files) const;
     void ShowLoadedLayer(const LoadResult& result);
 
@@ -332,7 +323,7 @@ private:
     void FollowTool(const ToolsOutcome& out);
     void ToolJump(int64_t ms);
     void ToolLoop(const std::optional<PlayRegion>& region);
-    void AfterUndo(bool changed);
+    void AfterUndo();
 
     // Display tick and tips.
     void ShowClock();
@@ -360,6 +351,8 @@ private:
     void SayWhenSilent(bool opened);
 
     EditorPorts m_ports;
+    EditorMark m_mark;       // tells other editors that the open subtitle file is edited here
+    bool m_leaving = false;  // the last write before the file is closed is under way
 
     // The session.
     Settings m_settings;  // as the user set them: read at the start and when the settings window closes
@@ -373,11 +366,9 @@ private:
     std::unique_ptr<TReadWaveFile> m_waveReader;  // the film's WAV, open while editing
     WaveView m_waveView;                          // the wave panel's picture and the tick's memory
     WaveDisplay m_waveDisplay;                    // the display tick and the wave panel's painting
-    MediaInfo m_media;                            // what entering editing measured of the film
     // Playback: the rate, the play modes and regions, what the sound and the picture are, and the
     // control that turns the rate into sound and lets the picture follow.
     Playback m_playback;
-    PlaybackMedia m_playMedia;
     PlaybackControl m_control;
     Pointer m_pointer;         // what the pointer step remembers between ticks
     WindowPlace m_seekWindow;  // where the picture's tick last saw the window

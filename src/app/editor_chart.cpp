@@ -23,7 +23,7 @@ void Editor::ToleranceChartResized(const ToleranceChartPlace& place) {
         const std::vector<TSub>& subs = Doc().Subs;
         std::vector<TTolerance>& tolerances = Timeline().Tolerances;
         for (size_t i = 0; i < tolerances.size() && i < subs.size(); ++i) {
-            tolerances[i].Sit = TolerSit(subs[i].TimeIn, m_session.Place.MediaSeconds);
+            tolerances[i].Sit = TolerSit(subs[i].TimeIn, m_session.Place.Media.MediaSeconds);
             tolerances[i].SitPixel = TolerSitPixel(place.Width, tolerances[i].Sit);
         }
     }

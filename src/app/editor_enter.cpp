@@ -61,8 +61,8 @@ void Editor::ShowSettingUp() {
     m_view.LabelStrNextText.clear();
     m_view.AcceptDrops = false;
     m_view.ImageBackgroundHint = false;
-    m_media.MediaLength = 0;
-    m_media.MediaSeconds = 0;
+    m_session.Place.Media.MediaLength = 0;
+    m_session.Place.Media.MediaSeconds = 0;
     Apply();
 }
 
@@ -98,9 +98,10 @@ bool Editor::StartPlayer() {
     m_view.VideoWind = true;
     Apply();
     PollMediaLength();
-    if (!MediaTooShort(m_media.MediaSeconds, m_ports.Host.ScreenWidth())) return true;
-    if (m_media.MediaSeconds >= 3) {
-        ShowError("　　视频这么短（才" + std::to_string(m_media.MediaSeconds) + "秒）就不必了吧！");
+    if (!MediaTooShort(m_session.Place.Media.MediaSeconds, m_ports.Host.ScreenWidth())) return true;
+    if (m_session.Place.Media.MediaSeconds >= 3) {
+        ShowError("　　视频这么短（才" + std::to_string(m_session.Place.Media.MediaSeconds) +
+                  "秒）就不必了吧！");
     } else {
         ShowError("　　libmpv 无法识别 " + m_files.VideoFileName +
                   " 的格式，请安装完整的 FFmpeg 解码器（Debian 软件包 ffmpeg 与 libavcodec-extra）。");
@@ -115,11 +116,11 @@ void Editor::PollMediaLength() {
         m_ports.Host.ProcessMessages();
         m_ports.Host.WaitMs(kPollWaitMs);
         const double duration = m_ports.Player.DurationSeconds();
-        m_media.MediaLength = static_cast<int64_t>(duration * 100);
-        m_media.MediaSeconds = static_cast<int>(duration);
-        m_media.FrameTime = FrameTimeFor(m_ports.Player.FrameRate());
-        m_timers.Timer2GetMouseXY.IntervalMs = MouseTimerInterval(m_media.FrameTime);
-        if (m_media.MediaSeconds > 0) break;
+        m_session.Place.Media.MediaLength = static_cast<Centis>(duration * 100);
+        m_session.Place.Media.MediaSeconds = static_cast<int>(duration);
+        m_session.Place.Media.FrameTime = FrameTimeFor(m_ports.Player.FrameRate());
+        m_timers.Timer2GetMouseXY.IntervalMs = MouseTimerInterval(m_session.Place.Media.FrameTime);
+        if (m_session.Place.Media.MediaSeconds > 0) break;
     }
 }
 
@@ -134,9 +135,6 @@ void Editor::FailEntering() {
 
 // Subtitles past the media's end are parked there: the last one that starts inside ends with it.
 void Editor::FitSubtitlesToMedia() {
-    TimingPlace& place = m_session.Place;
-    place.MediaLength = static_cast<Centis>(m_media.MediaLength);
-    place.MediaSeconds = m_media.MediaSeconds;
     Timeline().SubsInMedia = 0;
     m_session.Engine.ClampToMediaEnd();
     // Undo starts with the file as editing found it.
@@ -148,8 +146,8 @@ void Editor::ShowWavePanel() {
     m_view.LabelLoadAudio = true;
     Apply();
     m_ports.Host.FormResize();
-    m_media.VideoSourceWidth = m_ports.Player.SourceWidth();
-    m_media.VideoSourceHeight = m_ports.Player.SourceHeight();
+    m_session.Place.Media.VideoSourceWidth = m_ports.Player.SourceWidth();
+    m_session.Place.Media.VideoSourceHeight = m_ports.Player.SourceHeight();
     m_ports.Host.ProcessMessages();
 }
 
@@ -157,18 +155,16 @@ void Editor::ShowWavePanel() {
 // it cannot be mapped. The player stays silent, the sound is heard from there.
 void Editor::StartSound() {
     const WaveFormat& format = m_waveReader->FFormat();
-    m_media.SamplesPer10ms = static_cast<int>(format.nSamplesPerSec / 100);
-    m_media.Channels = format.nChannels;
+    m_session.Place.Media.SamplesPer10ms = static_cast<int>(format.nSamplesPerSec / 100);
+    m_session.Place.Media.Channels = format.nChannels;
     PcmSound sound;
     if (format.wBitsPerSample == 16) {
         sound = MapWaveSamples(m_files.WavFileName, m_waveReader->DataOffset(), m_waveReader->FSize(),
                                format.nChannels, static_cast<int>(format.nSamplesPerSec));
         if (!sound.Mapped) sound = ReadWaveSamples(*m_waveReader);
     }
-    m_playMedia.FrameTime = m_media.FrameTime;
-    m_playMedia.SampleRate = sound.SampleRate;
-    m_playMedia.SoundLengthMs = SoundLengthMs(sound);
-    m_playMedia.VideoSourceWidth = m_media.VideoSourceWidth;
+    m_session.Place.Media.SampleRate = sound.SampleRate;
+    m_session.Place.Media.SoundLengthMs = SoundLengthMs(sound);
     const HeldKeys held = m_ports.Host.KeysHeld();
     const bool opened = m_ports.Sound.Open(std::move(sound));
     m_ports.Player.SetMuted(true);
@@ -185,15 +181,15 @@ void Editor::SayWhenSilent(bool opened) {
     Apply();
 }
 
-// The play cursor starts at the current subtitle, inside the play regions; the wave view is drawn
+// The play cursor starts at the current subtitle (or where the work stopped, before a parked one),
+// inside the play regions; the wave view is drawn
 // afresh and the pointer governs the speed from the first tick.
 void Editor::PlaceCursorAtSubCurr() {
     m_view.ImageWavL = m_view.ImageWavR = true;
     m_control.RefreshEdge();
     m_waveView.LastShownPos = -100;
-    const int subCurr = Doc().SubCurr;
-    const int64_t in = subCurr >= 0 ? Doc().Subs[static_cast<size_t>(subCurr)].TimeIn : 0;
-    m_control.PlaceCursor(10 * std::min(in, m_media.MediaLength));
+    m_control.PlaceCursor(
+        10 * int64_t{FirstPlayPoint(Doc().Subs, Doc().SubCurr, m_session.Place.Media.MediaLength)});
     m_control.CheckEdge(m_session.Place.PlayPos);
     m_session.Place.MouseOverWave = false;
     m_playback.HoldPlay = -1;

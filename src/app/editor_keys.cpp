@@ -25,6 +25,7 @@ bool Editor::ApplicationEvents1Message(const KeyEvent& key) {
     keys.Modes = m_playback.Modes;
     const KeyOutcome out = m_input.Keys().KeyMessage(key, keys, m_ports.Host.PlayerHasFocus());
     if (out.Toolbar) ClickToolbar(*out.Toolbar);
+    if (out.TookBack) AfterUndo();
     return out.Command != KeyCommand::None;
 }
 
@@ -33,12 +34,6 @@ void Editor::RunKeyCommand(FormKeyCommand command) {
     switch (command) {
         case FormKeyCommand::None:
         case FormKeyCommand::Swallow:
-            return;
-        case FormKeyCommand::Undo:
-            Undo();
-            return;
-        case FormKeyCommand::Redo:
-            Redo();
             return;
         case FormKeyCommand::ShowHelp:
             host.ShowHelp();
@@ -99,8 +94,8 @@ void Editor::BackToWindow() {
 // The window as wide as the picture's shape asks at the picture's present height, so that no bars
 // show beside it.
 void Editor::FitToPicture() {
-    if (m_media.VideoSourceHeight <= 0) return;
-    const double width = static_cast<double>(m_media.VideoSourceWidth) / m_media.VideoSourceHeight *
+    if (Media().VideoSourceHeight <= 0) return;
+    const double width = static_cast<double>(Media().VideoSourceWidth) / Media().VideoSourceHeight *
                          m_session.Place.VideoWindHeight;
     if (width >= 1) m_ports.Host.FitClientWidth(static_cast<int>(std::nearbyint(width)));
 }

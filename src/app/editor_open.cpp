@@ -1,5 +1,7 @@
 #include "app/editor.h"
 
+#include "audio/shot_file.h"
+
 namespace tle {
 
 void Editor::DropFiles(const std::vector<std::string>& paths) {
@@ -101,6 +103,7 @@ void Editor::CheckFileReady() {
     if (ready.FilesReady && m_playback.Modes.DialogOnly && !Doc().Subs.empty())
         m_session.Engine.InitializeSubCurr(0);
     m_view.Caption = ready.Caption;
+    if (ready.FilesReady && Doc().ReadOnly) m_view.Caption += "（只读）";
     m_view.ButtonSaveAsTxt = ready.SaveAsTxtEnabled;
     Apply();
     if (ready.FilesReady) PaintBoxTolerPaint();
@@ -131,6 +134,7 @@ void Editor::ImageHomeClick(bool lightPixel, bool shiftHeld) {
     // Still editing when a held mouse button refused the request: nothing may be deleted then.
     if (m_appState != 1 || !shiftHeld) return;
     DeleteCompanionFiles(m_files);
+    RemoveShotFile(m_files.ShotsFileName);
     m_files.VideoFileName.clear();
     if (!m_ports.Store.ForgetRecentFile(1)) ShowError(m_ports.Store.LastError());
     FileHistoryRefresh("");

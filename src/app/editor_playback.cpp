@@ -76,8 +76,8 @@ void Editor::ShowStatusLine(const PointerSample& at) {
     VideoStatus status;
     status.MouseX = place.MouseX;
     status.MouseY = place.MouseY;
-    status.MediaSeconds = place.MediaSeconds;
-    status.FrameTime = m_playMedia.FrameTime;
+    status.MediaSeconds = place.Media.MediaSeconds;
+    status.FrameTime = Media().FrameTime;
     status.PlayerMs = static_cast<int64_t>(m_ports.Player.PositionSeconds() * 1000);
     status.PlayPos = place.PlayPos;
     m_statusShown = true;
@@ -101,7 +101,7 @@ void Editor::WMPonClick(PointerButton button) {
 ProgressBarPlace Editor::PanelPlayPostResize(int width) {
     m_progressWidth = width;
     m_progress =
-        tle::PanelPlayPostResize(ProgressSizes(), m_session.Place.MediaLength, m_session.Place.PlayPos);
+        tle::PanelPlayPostResize(ProgressSizes(), m_session.Place.Media.MediaLength, m_session.Place.PlayPos);
     m_shownProgress = m_progress;
     return m_progress;
 }
@@ -126,20 +126,22 @@ void Editor::ImagePPLHMouseDown() {
 }
 
 void Editor::ImagePPRHMouseDown() {
-    VideoGoto(ProgressRightCapTarget(m_session.Place.MediaLength));
+    VideoGoto(ProgressRightCapTarget(m_session.Place.Media.MediaLength));
 }
 
 void Editor::ProgressMouseDown(int x) {
     if (m_appState < 5) return;
     m_progressDrag = 1;
-    const int64_t target = ProgressPressTarget(ProgressSizes(), m_session.Place.MediaLength, x, m_progress);
+    const int64_t target =
+        ProgressPressTarget(ProgressSizes(), m_session.Place.Media.MediaLength, x, m_progress);
     ShowProgress();
     VideoGoto(target);
 }
 
 void Editor::ProgressMouseMove(int x) {
     if (m_appState < 5 || m_progressDrag <= 0) return;
-    const int64_t target = ProgressDragTarget(ProgressSizes(), m_session.Place.MediaLength, x, m_progress);
+    const int64_t target =
+        ProgressDragTarget(ProgressSizes(), m_session.Place.Media.MediaLength, x, m_progress);
     if (target >= 0) VideoGoto(target);
     ShowProgress();
 }

@@ -3,6 +3,7 @@
 #include "app/editor.h"
 #include "audio/analysis_settings.h"
 #include "audio/preparatory_work.h"
+#include "document/subtitle_reader.h"
 #include "timing/document_files.h"
 
 namespace tle {
@@ -79,7 +80,10 @@ bool Editor::PreparatoryWork() {
     PreparationResult result;
     bool loaded = false;
     const auto subtitleLoad = [&] {
-        m_ports.Work.OnWindowThread([&] { loaded = LoadDocument(named); });
+        // A new ASS file plays at the film's own size, which the probe reads off the window's thread.
+        const std::optional<PictureSize> picture =
+            NeedsNewSubtitleFile(named.BaseName) ? m_ports.Probe.Picture(named.VideoFileName) : std::nullopt;
+        m_ports.Work.OnWindowThread([&] { loaded = LoadDocument(named, picture); });
         return loaded;
     };
     m_preparing = true;
@@ -91,13 +95,18 @@ bool Editor::PreparatoryWork() {
     return result.ok && loaded;
 }
 
-bool Editor::LoadDocument(const OpenFiles& files) {
+bool Editor::LoadDocument(const OpenFiles& files, std::optional<PictureSize> picture) {
     // The code page may have been written into the settings file since, as a failed load asks.
     m_ports.Store.ReloadHandEditedKeys(m_settings);
-    const LoadRequest request = LoadRequestFor(files);
+    LoadRequest request = LoadRequestFor(files);
+    if (picture) {
+        request.PlayResX = picture->Width;
+        request.PlayResY = picture->Height;
+    }
     m_session.Files.SetRequest(request);
     const LoadResult result = LoadSubtitles(request, Doc(), Timeline(), m_ports.Dialogs);
     ShowLoadedLayer(result);
+    if (result.ok) ClaimSubtitleFile();
     return result.ok;
 }
 
@@ -118,11 +127,6 @@ LoadRequest Editor::LoadRequestFor(const OpenFiles& files) const {
     request.MinDuration = m_session.Settings.MinDuration();
     request.SavedSubCurr = m_ports.Store.StoredSubCurr();
     request.CodePage = m_settings.CodePage;
-    // A new ASS file plays at the client's size less the bars, the wave panel and the caption.
-    if (m_clientWidth > 0) {
-        request.PlayResX = m_clientWidth;
-        request.PlayResY = std::max(m_clientHeight - 25 - 72 - 80 - 220 - 35, 100);
-    }
     return request;
 }
 

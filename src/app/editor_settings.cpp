@@ -10,7 +10,7 @@ void Editor::UseSettings(const Settings& settings) {
     m_settings = settings;
     TimingSettings& timing = m_session.Settings;
     timing.UseMagnet = settings.UseMagnet;
-    timing.KeyStepPosition = settings.KeyStep;
+    timing.KeyStepPosition = settings.KeyStepPosition;
     timing.MinTimePosition = settings.MinTime;
     timing.Law = settings.Law;
     timing.RhythmPosition = settings.Rhythm;
@@ -102,8 +102,8 @@ FormLayout Editor::FormLayoutFor(const LayoutMeasures& measures) {
     in.LabelStrHeight = measures.LabelStrHeight;
     in.LabelStrPrevHeight = measures.LabelStrPrevHeight;
     in.LabelLoadAudioWidth = measures.LabelLoadAudioWidth;
-    in.VideoSourceWidth = m_media.VideoSourceWidth;
-    in.VideoSourceHeight = m_media.VideoSourceHeight;
+    in.VideoSourceWidth = Media().VideoSourceWidth;
+    in.VideoSourceHeight = Media().VideoSourceHeight;
     in.FullScreenWavMargin = m_settings.FullScreenWavMargin;
     const FormLayout out = ComputeFormLayout(in);
     TimingPlace& place = m_session.Place;

@@ -15,7 +15,7 @@ void Editor::Timer4ShowWavTimer() {
     if (!m_waveDisplay.Tick(WaveDragging())) return;
     ShowClock();
     ShowWaveChanges(lastBegin, lastCursor, fullRepaint);
-    m_progress = tle::PanelPlayPostResize(ProgressSizes(), place.MediaLength, place.PlayPos);
+    m_progress = tle::PanelPlayPostResize(ProgressSizes(), place.Media.MediaLength, place.PlayPos);
     ShowProgress();
     m_control.ApplyDefaultRegions();
     ShowCaptions();

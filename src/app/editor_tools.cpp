@@ -15,7 +15,7 @@ ToolsMedia Editor::ToolsMediaNow() const {
     if (m_settings.PreciseMagnets) media.PreciseWav = m_files.WavFileName;
     media.FilesReady = m_files.FilesReady;
     media.AppState = m_appState;
-    media.MediaSeconds = m_media.MediaSeconds;
+    media.MediaSeconds = Media().MediaSeconds;
     return media;
 }
 
@@ -139,10 +139,14 @@ void Editor::ButtonReLoadTxtClick(const std::string& txtPath) {
     FollowTool(m_toolActions.ButtonReLoadTxtClick(txtPath));
 }
 
-void Editor::ButtonSaveAsClick(int videoWidth, int videoHeight) {
+// An ASS file made from SRT plays at the film's own size (the header as drawn before the player
+// knows a picture).
+void Editor::ButtonSaveAsClick() {
     m_view.ButtonSaveAs = false;
     Apply();
-    FollowTool(m_toolActions.ButtonSaveAsClick(ToolsMediaNow(), videoWidth, videoHeight));
+    const bool picture = Media().VideoSourceWidth > 1 && Media().VideoSourceHeight > 1;
+    FollowTool(m_toolActions.ButtonSaveAsClick(ToolsMediaNow(), picture ? Media().VideoSourceWidth : 0,
+                                               picture ? Media().VideoSourceHeight : 0));
 }
 
 void Editor::ButtonCutVideoClick() {
@@ -246,16 +250,8 @@ void Editor::ToolLoop(const std::optional<PlayRegion>& region) {
     if (region && !m_playback.Modes.LoopPlay) ClickToolbar(ToolbarImage::kFlat);
 }
 
-void Editor::Undo() {
-    AfterUndo(m_history.Undo());
-}
-
-void Editor::Redo() {
-    AfterUndo(m_history.Redo());
-}
-
-void Editor::AfterUndo(bool changed) {
-    if (!changed) return;
+// Ctrl+Z or Ctrl+Y changed the document back: the dictation tab and the views show it as it is now.
+void Editor::AfterUndo() {
     ShowDictationFor(Doc().SubCurr);
     Apply();
 }

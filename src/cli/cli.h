@@ -55,10 +55,13 @@ int CmdShift(const std::vector<std::string>& args);
 int CmdScale(const std::vector<std::string>& args);
 int CmdTolerances(const std::vector<std::string>& args);
 int CmdSnap(const std::vector<std::string>& args);
+int CmdShots(const std::vector<std::string>& args);
 int CmdExportTxt(const std::vector<std::string>& args);
 int CmdReloadTxt(const std::vector<std::string>& args);
 int CmdSplitBilingual(const std::vector<std::string>& args);
 int CmdConvert(const std::vector<std::string>& args);
 int CmdBalance(const std::vector<std::string>& args);
+int CmdCheck(const std::vector<std::string>& args);
+int CmdFix(const std::vector<std::string>& args);
 
 }  // namespace tle::cli

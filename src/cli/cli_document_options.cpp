@@ -4,6 +4,8 @@
 
 #include "files/ini_file.h"
 #include "files/settings_location.h"
+#include "media/ffprobe_media_probe.h"
+#include "media/posix_process_runner.h"
 
 namespace tle::cli {
 namespace {
@@ -38,6 +40,7 @@ std::optional<int> ApplyOptions(const ParsedArgs& parsed, DocumentOptions& out) 
         }
         req.PlayResX = static_cast<int>(*w);
         req.PlayResY = static_cast<int>(*h);
+        out.playResGiven = true;
     }
     if (parsed.Has("--code-page")) {
         req.CodePage = parsed.Value("--code-page");
@@ -80,7 +83,19 @@ std::optional<int> ReadDocumentOptions(const ParsedArgs& parsed, size_t position
     req.CodePage = out.settings.CodePage;
     if (auto status = ApplyOptions(parsed, out)) return status;
     req.MinDuration = MinDuration(out.minTime);
+    if (NeedsNewSubtitleFile(req.BaseName)) TakeFilmsPictureSize(out);
     return std::nullopt;
+}
+
+void TakeFilmsPictureSize(DocumentOptions& options) {
+    if (options.playResGiven) return;
+    PosixProcessRunner runner;
+    FfprobeMediaProbe probe(runner);
+    if (const auto picture = probe.Picture(options.files.VideoFileName)) {
+        options.request.PlayResX = picture->Width;
+        options.request.PlayResY = picture->Height;
+    }
+    options.playResGiven = true;  // asked once
 }
 
 }  // namespace tle::cli

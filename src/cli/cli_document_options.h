@@ -23,7 +23,12 @@ struct DocumentOptions {
     int minTime = 0;              // TrackBarMinTime position, after --min-time
     std::string layerText = "0";  // the layer field as given
     LoadRequest request;
+    bool playResGiven = false;  // --play-res names the size of a new ASS file
 };
+
+// The film's picture size as the play resolution of an ASS file the run makes, unless --play-res
+// gave one (a film without a picture leaves the header as drawn).
+void TakeFilmsPictureSize(DocumentOptions& options);
 
 // Reads MEDIA (the first of exactly POSITIONALS positional arguments), the settings file and the
 // shared options of PARSED into OUT. Returns the exit status of a usage error, or nothing.

@@ -95,10 +95,10 @@ int CmdSnap(const std::vector<std::string>& args) {
     Document doc;
     TimingSettings settings;
     settings.UseMagnet = s.UseMagnet;
-    settings.KeyStepPosition = s.KeyStep;
+    settings.KeyStepPosition = s.KeyStepPosition;
     int64_t magnetCount = 0;
     MagnetSearch search(magnets, timeline, doc, settings, magnetCount);
-    const int range = 5 * s.KeyStep + 5;
+    const int range = settings.KeyReach();
     std::vector<int64_t> in, out;
     for (int64_t p : *ins)
         in.push_back(search.AiSeachBeginAt(p, range));

@@ -8,6 +8,7 @@
 #include "audio/precise_magnets.h"
 #include "cli/cli.h"
 #include "cli/cli_document_options.h"
+#include "cli/cli_redo.h"
 #include "document/subtitle_reader.h"
 #include "document/subtitle_writer.h"
 #include "platform/steady_clock.h"
@@ -56,7 +57,7 @@ struct ToolRun {
 void ApplySettings(const DocumentOptions& options, TimingSettings& settings) {
     const Settings& s = options.settings;
     settings.UseMagnet = s.UseMagnet;
-    settings.KeyStepPosition = s.KeyStep;
+    settings.KeyStepPosition = s.KeyStepPosition;
     settings.Law = s.Law;
     settings.RhythmPosition = s.Rhythm;
     settings.ShowSub = s.ShowSub;
@@ -120,9 +121,11 @@ int CmdAlign(const std::vector<std::string>& args) {
     }
     auto in = InMagnets(run);
     if (!in) return kExitFailed;
-    if (!Load(run)) return kExitFailed;
-    run.session.Magnets.Precise = run.precise;
-    return run.session.Engine.AlignToMagnets(std::move(*in)) ? kExitOk : kExitFailed;
+    return RedoWhileChangedMeanwhile(run.session.Writer, run.session.Doc, [&] {
+        if (!Load(run)) return kExitFailed;
+        run.session.Magnets.Precise = run.precise;
+        return run.session.Engine.AlignToMagnets(*in) ? kExitOk : kExitFailed;
+    });
 }
 
 int CmdShift(const std::vector<std::string>& args) {
@@ -133,10 +136,12 @@ int CmdShift(const std::vector<std::string>& args) {
     const std::string digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? text.substr(1) : text;
     if (!IsDigits(digits) || digits.size() > 7) return UsageError("SECONDS takes a whole number of seconds");
     const long long seconds = std::stoll(digits);
-    if (!Load(run)) return kExitFailed;
-    const bool ok =
-        negative ? run.session.Engine.ShiftEarlier(seconds) : run.session.Engine.ShiftLater(seconds);
-    return ok ? kExitOk : kExitFailed;
+    return RedoWhileChangedMeanwhile(run.session.Writer, run.session.Doc, [&] {
+        if (!Load(run)) return kExitFailed;
+        const bool ok =
+            negative ? run.session.Engine.ShiftEarlier(seconds) : run.session.Engine.ShiftLater(seconds);
+        return ok ? kExitOk : kExitFailed;
+    });
 }
 
 int CmdScale(const std::vector<std::string>& args) {
@@ -151,8 +156,10 @@ int CmdScale(const std::vector<std::string>& args) {
                      JsonString(run.argument).c_str());
         return kExitFailed;
     }
-    if (!Load(run)) return kExitFailed;
-    return run.session.Engine.Scale(*factor) ? kExitOk : kExitFailed;
+    return RedoWhileChangedMeanwhile(run.session.Writer, run.session.Doc, [&] {
+        if (!Load(run)) return kExitFailed;
+        return run.session.Engine.Scale(*factor) ? kExitOk : kExitFailed;
+    });
 }
 
 int CmdTolerances(const std::vector<std::string>& args) {

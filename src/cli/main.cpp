@@ -25,6 +25,7 @@ void PrintUsage() {
         "  snap MEDIA [--in S[,S...]] [--out S[,S...]] [--literal]\n"
         "                              print where cuts at those times (seconds) snap, as JSON\n"
         "      --literal: the magnets as the analysis wrote them, not moved onto the speech\n"
+        "  shots MEDIA                 print the film's frame duration and shot changes (ms) as JSON\n"
         "  export-txt MEDIA            write the texts to MEDIA's .txt\n"
         "  reload-txt MEDIA TXT        put the texts of TXT over the subtitles [--rhythm P]\n"
         "  split-bilingual MEDIA       write the Chinese and English lines to .chs.txt and .eng.txt\n"
@@ -32,6 +33,13 @@ void PrintUsage() {
         "  balance MEDIA put|get CURSOR move one character between subtitle CURSOR (from 0) and the\n"
         "                              one before: put its first to the end of that one, get that\n"
         "                              one's last to its front\n"
+        "  check MEDIA                 print every line's problems as JSON: reading speed, too short,\n"
+        "                              too long, gap, shot change (index from 0)\n"
+        "      [--cps N] [--cps-cjk N] [--min-duration S] [--max-duration S] [--min-gap-frames N]\n"
+        "      [--fps F]  (the limits default to the settings file's: 17, 9, 0.83, 7, 2)\n"
+        "  fix MEDIA                   widen the gaps, lengthen too-short lines into free space, put\n"
+        "                              points near a cut on it; print what moved and what could not\n"
+        "                              be fixed as JSON (the same options as check)\n"
         "  (the text tools never write over an existing .txt, .chs.txt, .eng.txt or conversion)\n"
         "options of every command but analyse:\n"
         "  --layer N  --min-time P  --subcurr K  --settings FILE  --play-res W H  --code-page NAME\n"
@@ -57,11 +65,14 @@ int main(int argc, char** argv) {
         {"scale", CmdScale},
         {"tolerances", CmdTolerances},
         {"snap", CmdSnap},
+        {"shots", CmdShots},
         {"export-txt", CmdExportTxt},
         {"reload-txt", CmdReloadTxt},
         {"split-bilingual", CmdSplitBilingual},
         {"convert", CmdConvert},
         {"balance", CmdBalance},
+        {"check", CmdCheck},
+        {"fix", CmdFix},
     };
     if (command == "--version") {
         std::printf("tarvik-cli %s\n", TLE_VERSION);

@@ -17,10 +17,10 @@ struct LoadRequest {
     int Layer = 0;            // the number in the layer field LabeledEditLayer
     Centis MinDuration = 30;  // MinDuration(TrackBarMinTime position)
     int SavedSubCurr = 0;     // Setup/SubCurr from the settings file
-    // Play resolution of a new ASS file: the client width, and the client height less the bars, the
-    // wave panel and the caption (the defaults are a 1280 x 720 client: 720 - 25 - 72 - 80 - 220 - 35).
-    int PlayResX = 1280;
-    int PlayResY = 288;
+    // Play resolution of a new ASS file: the film's picture size (0 for a film without a picture:
+    // the header as drawn).
+    int PlayResX = 0;
+    int PlayResY = 0;
     std::string CodePage = kDefaultCodePage;  // Setup/CodePage
     // True when the caller reloads the file it has just written itself (join, split, TXT reload,
     // conversion): the copy of the file as the user opened it (.bak) is then kept, not renewed.
@@ -40,6 +40,9 @@ struct LoadResult {
 // DIALOGS; a failed load leaves DOC without a file (SubFileName empty, no lines), so nothing can
 // later be written over the file.
 LoadResult SubtitleLoad(const LoadRequest& request, Document& doc, UserDialogs& dialogs);
+
+// True when no subtitle file (ASS, SSA or SRT) lies beside the media, so that a load makes a new one.
+bool NeedsNewSubtitleFile(const std::string& baseName);
 
 // The dialogue text with every override block "{\...}" removed; an unclosed "{\" keeps its text.
 std::string RemoveOverrideBlocks(std::string_view text);

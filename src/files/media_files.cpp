@@ -54,6 +54,7 @@ OpenFiles DeriveCompanionNames(const std::string& videoFileName) {
     files.WavFileName = CompanionName(files.BaseName, "wav", mediaExt);
     files.WsFileName = CompanionName(files.BaseName, "ws", mediaExt);
     files.AiFileName = CompanionName(files.BaseName, "ai", mediaExt);
+    files.ShotsFileName = CompanionName(files.BaseName, "shots", mediaExt);
     return files;
 }
 

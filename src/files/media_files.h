@@ -35,6 +35,7 @@ struct OpenFiles {
     std::string WavFileName;
     std::string WsFileName;
     std::string AiFileName;
+    std::string ShotsFileName;  // the film's shot changes, made when it is first edited
     bool FilesReady = false;
 };
 

@@ -23,7 +23,7 @@ struct Settings {
     int ReadDelay = 3;
     int MinTime = 0;
     bool Sing = true;
-    int KeyStep = 3;
+    int KeyStepPosition = 3;  // TrackBarKeyStep; the step it gives, in points, is TimingSettings::KeyStep()
     int MouseStep = 4;
     bool GestureFlat = true;
     bool GestureOffset = false;
@@ -31,6 +31,13 @@ struct Settings {
     bool UseMagnet = true;
     bool PreciseMagnets = true;  // magnets moved onto the speech boundaries heard in the sound
     int SubCurr = 0;
+    // The quality check: reading speed in characters per second (Latin, CJK), the shortest and
+    // longest line in centiseconds, and the empty frames between neighbours.
+    int ReadingSpeed = 17;
+    int ReadingSpeedCjk = 9;
+    int CheckMinTime = 83;
+    int CheckMaxTime = 700;
+    int CheckGapFrames = 2;
     // Read only: the user edits them in the file.
     std::string SubFontName = "楷体";
     int SubFontSize = 24;
@@ -52,7 +59,7 @@ struct SetupKey {
 };
 
 // In the order SaveSettings writes them, then the keys that are only read.
-inline constexpr std::array<SetupKey, 20> kSetupKeys = {{
+inline constexpr std::array<SetupKey, 25> kSetupKeys = {{
     {"Rhythm", &Settings::Rhythm, nullptr, 2, 0, 4, true, true},
     {"Volume", &Settings::Volume, nullptr, 2, 0, 4, true, true},
     {"ShowSub", nullptr, &Settings::ShowSub, 1, 0, 1, false, true},
@@ -63,7 +70,7 @@ inline constexpr std::array<SetupKey, 20> kSetupKeys = {{
     {"ReadDelay", &Settings::ReadDelay, nullptr, 3, 0, 5, true, true},
     {"MinTime", &Settings::MinTime, nullptr, 0, 0, 5, true, true},
     {"Sing", nullptr, &Settings::Sing, 1, 0, 1, false, true},
-    {"KeyStep", &Settings::KeyStep, nullptr, 3, 0, 9, true, true},
+    {"KeyStep", &Settings::KeyStepPosition, nullptr, 3, 0, 9, true, true},
     {"MouseStep", &Settings::MouseStep, nullptr, 4, 0, 9, true, true},
     {"GestureFlat", nullptr, &Settings::GestureFlat, 1, 0, 1, false, true},
     {"GestureOffset", nullptr, &Settings::GestureOffset, 0, 0, 1, false, true},
@@ -71,6 +78,11 @@ inline constexpr std::array<SetupKey, 20> kSetupKeys = {{
     {"WCWP", nullptr, &Settings::WCWP, 0, 0, 1, false, true},
     {"PreciseMagnets", nullptr, &Settings::PreciseMagnets, 1, 0, 1, false, true},
     {"SubCurr", &Settings::SubCurr, nullptr, 0, 0, 0, false, true},
+    {"ReadingSpeed", &Settings::ReadingSpeed, nullptr, 17, 1, 99, true, true},
+    {"ReadingSpeedCjk", &Settings::ReadingSpeedCjk, nullptr, 9, 1, 99, true, true},
+    {"CheckMinTime", &Settings::CheckMinTime, nullptr, 83, 10, 1000, true, true},
+    {"CheckMaxTime", &Settings::CheckMaxTime, nullptr, 700, 100, 6000, true, true},
+    {"CheckGapFrames", &Settings::CheckGapFrames, nullptr, 2, 0, 12, true, true},
     {"SubFontSize", &Settings::SubFontSize, nullptr, 24, 0, 0, false, false},
     {"FullScreenWavMargin", &Settings::FullScreenWavMargin, nullptr, 12, 0, 0, false, false},
 }};

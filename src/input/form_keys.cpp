@@ -16,13 +16,6 @@ FormKeyCommand Escape(const FormKeyContext& c) {
     return c.BarsShown && !c.FullScreen ? FormKeyCommand::CloseFile : FormKeyCommand::BackToWindow;
 }
 
-// With Ctrl held, Z and Y take edits back and do them again, never their plain commands.
-FormKeyCommand UndoKey(const KeyEvent& key, const FormKeyContext& c) {
-    if (c.AppState < 5) return FormKeyCommand::None;
-    if (key.Key == 'Y' || key.Held.Shift) return FormKeyCommand::Redo;
-    return FormKeyCommand::Undo;
-}
-
 }  // namespace
 
 FormKeyCommand DecideFormKey(const KeyEvent& key, const FormKeyContext& c) {
@@ -30,7 +23,6 @@ FormKeyCommand DecideFormKey(const KeyEvent& key, const FormKeyContext& c) {
     // While a film is set up only help is let through, and it opens nothing: the set-up must not
     // be torn down or re-applied beneath itself.
     if (c.Busy) return key.Key == vk::F1 ? FormKeyCommand::None : FormKeyCommand::Swallow;
-    if (key.Held.Ctrl && !key.Held.Alt && (key.Key == 'Z' || key.Key == 'Y')) return UndoKey(key, c);
     switch (key.Key) {
         case vk::F1:
             return FormKeyCommand::ShowHelp;

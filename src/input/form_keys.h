@@ -5,7 +5,7 @@
 namespace tle {
 
 // What the keys that act in every state of the window ask for: help, the other windows, the window
-// modes and the bars. The editing keys come after them.
+// modes and the bars. The editing keys, undo among them, come after them.
 enum class FormKeyCommand {
     None,              // not one of these: the key goes on to the control that has the focus
     Swallow,           // one of these, with nothing to do now (a film is being set up)
@@ -21,8 +21,6 @@ enum class FormKeyCommand {
     CloseFile,         // Esc with the bars shown in a window with a border
     BackToWindow,      // Esc in full screen or with the bars hidden: border and bars back
     RestoreHome,       // Esc at home: border and bars back, no file to edit
-    Undo,              // Ctrl+Z while editing
-    Redo,              // Ctrl+Y or Ctrl+Shift+Z while editing
 };
 
 // The state a key meets.

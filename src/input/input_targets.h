@@ -27,8 +27,8 @@ struct InputTargets {
     TimingViews& Views;            // captions after a text changed
     PlaybackControl& Player;
     Playback& Play;
-    const PlaybackMedia& Media;  // FrameTime
-    WaveView& Wave;              // FullRepaint, LastShownPos
+    const MediaFacts& Media;  // FrameTime
+    WaveView& Wave;           // FullRepaint, LastShownPos
     EditHistory& History;
     WorkStats& Stats;
 };

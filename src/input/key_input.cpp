@@ -21,7 +21,8 @@ KeyOutcome KeyInput::KeyMessage(const KeyEvent& key, const KeyContext& context, 
 }
 
 KeyOutcome KeyInput::Run(const KeyDecision& decision, const KeyEvent& key) {
-    KeyOutcome out{decision.Command, std::nullopt};
+    KeyOutcome out;
+    out.Command = decision.Command;
     m_t.Place.ShiftHeld = key.Held.Shift;
     switch (decision.Command) {
         case KeyCommand::None:
@@ -41,10 +42,10 @@ KeyOutcome KeyInput::Run(const KeyDecision& decision, const KeyEvent& key) {
             PlayRegion();
             return out;
         case KeyCommand::Undo:
-            m_t.History.Undo();
+            out.TookBack = m_t.History.Undo();
             return out;
         case KeyCommand::Redo:
-            m_t.History.Redo();
+            out.TookBack = m_t.History.Redo();
             return out;
         default:
             Edit(decision.Command);
@@ -126,7 +127,7 @@ void KeyInput::Seek(int direction) {
     const int64_t step = int64_t{m_t.Timing.KeyStepPosition + 1} * 500 / Divisor();
     int64_t& pos = m_t.Place.PlayPos;
     pos = direction < 0 ? std::max<int64_t>(pos - step, 0)
-                        : std::min<int64_t>(pos + step, int64_t{m_t.Place.MediaSeconds} * 1000);
+                        : std::min<int64_t>(pos + step, int64_t{m_t.Place.Media.MediaSeconds} * 1000);
     m_t.Player.VideoGoto(pos);
     m_t.Engine.FindCursorSubInWav();
     m_t.Wave.FullRepaint = true;

@@ -13,6 +13,7 @@ namespace tle {
 struct KeyOutcome {
     KeyCommand Command = KeyCommand::None;
     std::optional<ToolbarImage> Toolbar;  // click this toolbar picture (the window's handler)
+    bool TookBack = false;                // undo or redo changed the document
 };
 
 // The wheel's context beyond the key context.

@@ -85,7 +85,7 @@ WindowMouseOutcome WindowMouse::FormMouseMove(const PointerEvent& e, int appStat
 // Dragging right moves the film back, ten milliseconds per pixel; nothing starts playing.
 void WindowMouse::Scrub(int x) {
     int64_t pos = m_t.Place.PlayPos - int64_t{x - BgGrabX} * 10;
-    pos = std::clamp<int64_t>(pos, 0, int64_t{m_t.Place.MediaLength} * 10);
+    pos = std::clamp<int64_t>(pos, 0, int64_t{m_t.Place.Media.MediaLength} * 10);
     m_t.Player.PlaceCursor(pos);
     m_t.Player.RefreshEdge();
     BgGrabX = x;

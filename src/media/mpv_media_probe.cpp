@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <clocale>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace tle {
 namespace {
@@ -48,9 +50,22 @@ double KnownDuration(mpv_handle* mpv) {
     return d;
 }
 
-}  // namespace
+int64_t IntProperty(mpv_handle* mpv, const char* name) {
+    int64_t v = 0;
+    if (mpv_get_property(mpv, name, MPV_FORMAT_INT64, &v) < 0) return 0;
+    return v;
+}
 
-std::optional<double> MpvMediaProbe::Duration(const std::string& path) {
+bool FlagProperty(mpv_handle* mpv, const char* name) {
+    int v = 0;
+    if (mpv_get_property(mpv, name, MPV_FORMAT_FLAG, &v) < 0) return false;
+    return v != 0;
+}
+
+// Opens PATH in a silent player and asks ANSWER, once the file is loaded, up to 101 times 100 ms
+// apart until it has one; nothing when the player cannot open the file or no answer comes.
+template <typename T, typename Answer>
+std::optional<T> AskOpened(const std::string& path, Answer answer) {
     MpvHandle mpv = CreateSilentPlayer();
     if (!mpv) return std::nullopt;
     // An absolute path keeps a name such as "http:x" or "-x" from reading as anything but a file.
@@ -59,7 +74,6 @@ std::optional<double> MpvMediaProbe::Duration(const std::string& path) {
     const char* command[] = {"loadfile", file.c_str(), nullptr};
     if (ec || mpv_command(mpv.get(), command) < 0) return std::nullopt;
 
-    // Up to 101 looks, 100 ms apart, as the player reports the length once the file is open.
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(10100);
     bool loaded = false;
@@ -71,11 +85,40 @@ std::optional<double> MpvMediaProbe::Duration(const std::string& path) {
         }
         if (event->event_id == MPV_EVENT_FILE_LOADED) loaded = true;
         if (loaded) {
-            const double d = KnownDuration(mpv.get());
-            if (d > 0) return d;
+            if (std::optional<T> a = answer(mpv.get())) return a;
         }
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<double> MpvMediaProbe::Duration(const std::string& path) {
+    return AskOpened<double>(path, [](mpv_handle* mpv) -> std::optional<double> {
+        const double d = KnownDuration(mpv);
+        if (d > 0) return d;
+        return std::nullopt;
+    });
+}
+
+std::optional<PictureSize> MpvMediaProbe::Picture(const std::string& path) {
+    bool none = false;
+    auto size = AskOpened<PictureSize>(path, [&none](mpv_handle* mpv) -> std::optional<PictureSize> {
+        // Once loaded the file's tracks are known: a sound file, or one whose only picture is its
+        // cover, has no film picture to give.
+        if (IntProperty(mpv, "current-tracks/video/id") <= 0 ||
+            FlagProperty(mpv, "current-tracks/video/albumart")) {
+            none = true;
+            return PictureSize{};
+        }
+        const PictureSize s{static_cast<int>(IntProperty(mpv, "current-tracks/video/demux-w")),
+                            static_cast<int>(IntProperty(mpv, "current-tracks/video/demux-h"))};
+        if (s.Width > 0 && s.Height > 0) return s;
+        none = true;  // a stream that gives no size
+        return PictureSize{};
+    });
+    if (none) return std::nullopt;
+    return size;
 }
 
 }  // namespace tle

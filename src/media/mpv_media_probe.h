@@ -8,6 +8,7 @@ namespace tle {
 class MpvMediaProbe final : public MediaProbe {
 public:
     std::optional<double> Duration(const std::string& path) override;
+    std::optional<PictureSize> Picture(const std::string& path) override;
 };
 
 }  // namespace tle

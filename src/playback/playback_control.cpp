@@ -20,7 +20,7 @@ int64_t SoundLengthMs(const PcmSound& sound) {
 }
 
 int64_t PlaybackControl::EndMs() const {
-    const int64_t media = int64_t{m_place.MediaLength} * 10;
+    const int64_t media = int64_t{m_place.Media.MediaLength} * 10;
     const int64_t sound = m_media.SoundLengthMs;
     if (media > 0 && sound > 0) return std::min(media, sound);
     return std::max<int64_t>(std::max(media, sound), 0);

@@ -26,7 +26,7 @@ struct PlaybackPorts {
 class PlaybackControl {
 public:
     PlaybackControl(Playback& playback, TimingPlace& place, const Document& doc, const Timeline& timeline,
-                    const PlaybackMedia& media, const Settings& settings, PlaybackPorts ports)
+                    const MediaFacts& media, const Settings& settings, PlaybackPorts ports)
         : m_play(playback),
           m_place(place),
           m_doc(doc),
@@ -73,7 +73,7 @@ private:
     TimingPlace& m_place;
     const Document& m_doc;
     const Timeline& m_timeline;
-    const PlaybackMedia& m_media;
+    const MediaFacts& m_media;
     const Settings& m_settings;
     PlaybackPorts m_ports;
 };

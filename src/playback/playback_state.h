@@ -46,12 +46,4 @@ struct Playback {
     PictureFollow Picture;
 };
 
-// What the playback step knows of the open media and its sound.
-struct PlaybackMedia {
-    int FrameTime = 41;         // ms, the tolerance unit of the picture's following
-    int SampleRate = 0;         // of the WAV in the sound buffer
-    int64_t SoundLengthMs = 0;  // how much sound the buffer holds
-    int VideoSourceWidth = 1;   // picture width in pixels, 0 without a picture
-};
-
 }  // namespace tle

@@ -35,7 +35,7 @@ void WaveDisplay::Reset() {
 // The cursor stays in the middle of the view, except near the media's start and end.
 int64_t WaveDisplay::ViewBeginFor(int64_t cursor) const {
     int64_t begin = std::max<int64_t>(cursor - Width(), 0);
-    begin = std::min<int64_t>(begin, (int64_t{m_place.MediaLength} - Width()) * 2);
+    begin = std::min<int64_t>(begin, (int64_t{m_place.Media.MediaLength} - Width()) * 2);
     return Even(std::max<int64_t>(begin, 0));
 }
 

@@ -133,15 +133,16 @@ std::vector<TTolerance> ComputeTolerances(const std::vector<TSub>& subs,
 }
 
 void TimingEngine::ToleranceCreat() {
-    m_timeline.Tolerances = ComputeTolerances(m_doc.Subs, m_magnets.In, m_place.MediaSeconds,
+    m_timeline.Tolerances = ComputeTolerances(m_doc.Subs, m_magnets.In, m_place.Media.MediaSeconds,
                                               m_place.TolerChartWidth, m_magnets.Precise);
     m_views.ToleranceChanged();
 }
 
 bool TimingEngine::SaveAfterBatch() {
     CreatSelAndInd();
+    const uint64_t loads = m_doc.LoadCount;
     const bool ok = m_files.Save();
-    if (!ok) m_doc.SubsDirty = true;
+    if (!ok && m_doc.LoadCount == loads) m_doc.SubsDirty = true;
     ToleranceCreat();
     return ok;
 }

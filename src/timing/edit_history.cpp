@@ -40,7 +40,7 @@ bool EditHistory::Redo() {
 
 void EditHistory::AfterRestore(const RestoredStep& step) {
     m_engine.CreatSelAndInd();
-    CountSubsInMedia(m_timeline, m_doc.Subs, m_place.MediaLength);
+    CountSubsInMedia(m_timeline, m_doc.Subs, m_place.Media.MediaLength);
     m_doc.SubCurr = Clamped(step.Place.SubCurr, m_doc.Subs.size());
     m_timeline.CursorSub = Clamped(step.Place.CursorSub, m_doc.Subs.size());
     m_doc.SubsDirty = true;

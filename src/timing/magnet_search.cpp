@@ -77,7 +77,7 @@ int MagnetSearch::AiSeachBegin(int64_t point, int step) {
                           point + 2 * static_cast<int64_t>(std::max(step, s)), true);
     }
     // The backward reach uses the undivided key step: fine steps still look as far back.
-    const int reach = std::min(step, -(5 * m_settings.KeyStepPosition + 5));
+    const int reach = std::min(step, -m_settings.KeyReach());
     return StepSearch(m_magnets.In, point, step, point + NearestDiv(3 * static_cast<int64_t>(step), 5),
                       point + NearestDiv(17 * static_cast<int64_t>(reach), 10), true);
 }

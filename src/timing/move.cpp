@@ -80,7 +80,7 @@ void TimingEngine::MoveOutLater(int c, int& step) {
     step = m_search.AiSeachEnd(cur.TimeOut, step);
     const Centis oldOut = cur.TimeOut;
     if (c == Count() - 1) {
-        step = static_cast<int>(std::min<int64_t>(step, int64_t{m_place.MediaLength} - cur.TimeOut));
+        step = static_cast<int>(std::min<int64_t>(step, int64_t{m_place.Media.MediaLength} - cur.TimeOut));
         cur.TimeOut = Clip(int64_t{cur.TimeOut} + step);
         FinishMove(c, before, step != 0, oldOut, cur.TimeOut);
         return;
@@ -113,11 +113,11 @@ void TimingEngine::MoveLater(int c, int& step) {
     const Centis m = MinDuration();
     cur.Changed = true;
     step = m_search.AiSeachBegin(cur.TimeIn, step);
-    step = static_cast<int>(std::min<int64_t>(step, int64_t{m_place.MediaLength} - cur.TimeOut));
+    step = static_cast<int>(std::min<int64_t>(step, int64_t{m_place.Media.MediaLength} - cur.TimeOut));
     const int64_t r1 = c == 0 ? cur.TimeIn : m_doc.Subs[static_cast<size_t>(c) - 1].TimeOut;
     if (c == Count() - 1) {
         cur.TimeIn = Clip(int64_t{cur.TimeIn} + step);
-        cur.TimeOut = Clip(std::min<int64_t>(int64_t{cur.TimeOut} + step, m_place.MediaLength));
+        cur.TimeOut = Clip(std::min<int64_t>(int64_t{cur.TimeOut} + step, m_place.Media.MediaLength));
         FinishMove(c, before, step != 0, r1, cur.TimeOut);
         return;
     }

@@ -40,6 +40,29 @@ int MarkPosition(const std::u16string& d) {
     return o;
 }
 
+bool IsCutSpace(char16_t c) {
+    return c == u' ' || c == u'\u3000';
+}
+
+// A space at the cut belongs to neither part's text (the time is still divided as cut); a part made
+// only of spaces keeps them.
+SplitParts TrimAtCut(SplitParts parts, bool keepBreak) {
+    parts.firstUnits = parts.first.size();
+    parts.secondUnits = parts.second.size();
+    const bool endsInBreak =
+        keepBreak && parts.first.size() >= 2 && parts.first.compare(parts.first.size() - 2, 2, u"\\N") == 0;
+    std::u16string head = endsInBreak ? parts.first.substr(0, parts.first.size() - 2) : parts.first;
+    size_t end = head.size();
+    while (end > 0 && IsCutSpace(head[end - 1]))
+        --end;
+    if (end > 0) parts.first = head.substr(0, end) + (endsInBreak ? u"\\N" : u"");
+    size_t begin = 0;
+    while (begin < parts.second.size() && IsCutSpace(parts.second[begin]))
+        ++begin;
+    if (begin < parts.second.size()) parts.second.erase(0, begin);
+    return parts;
+}
+
 }  // namespace
 
 int GetTheCentre(int a, int b, int len) {
@@ -59,7 +82,9 @@ std::u16string CleanSplitText(std::u16string text) {
 
 SplitParts ChooseSplit(const std::u16string& d, bool keepBreak) {
     const size_t g = d.find(u"\\N");
-    if (g != std::u16string::npos) return {d.substr(0, keepBreak ? g + 2 : g), d.substr(g + 2)};
+    if (g != std::u16string::npos) {
+        return TrimAtCut({d.substr(0, keepBreak ? g + 2 : g), d.substr(g + 2), 0, 0}, keepBreak);
+    }
     const int n = static_cast<int>(d.size());
     int o = MarkPosition(d);
     if (o < 2 || std::abs(o - n) < 2) o = n / 2;
@@ -68,7 +93,7 @@ SplitParts ChooseSplit(const std::u16string& d, bool keepBreak) {
         IsLowSurrogate(d[static_cast<size_t>(o)])) {
         ++o;
     }
-    return {d.substr(0, static_cast<size_t>(o)), d.substr(static_cast<size_t>(o))};
+    return TrimAtCut({d.substr(0, static_cast<size_t>(o)), d.substr(static_cast<size_t>(o)), 0, 0}, false);
 }
 
 }  // namespace tle

@@ -50,7 +50,7 @@ void TimingEngine::FindCursorSubInWav() {
         p = m_place.LastBeginPoint / 2 + m_place.MouseX - m_place.PanelWavLeft;
         cursor = -1;
     } else {
-        p = std::min<int64_t>(m_place.PlayPos / 10, m_place.MediaLength);
+        p = std::min<int64_t>(m_place.PlayPos / 10, m_place.Media.MediaLength);
     }
     p = std::max<int64_t>(p, m_place.LastBeginPoint / 2);
     p = std::min<int64_t>(p, m_place.LastEndPoint / 2);
@@ -95,17 +95,17 @@ void TimingEngine::RefSubAround(int curSub) {
     if (!Valid(curSub)) return;
     const auto c = static_cast<size_t>(curSub);
     const int64_t begin = curSub == 0 ? 0 : 2 * int64_t{m_doc.Subs[c - 1].TimeOut};
-    const int64_t end =
-        curSub == Count() - 1 ? 2 * int64_t{m_place.MediaLength} : 2 * int64_t{m_doc.Subs[c + 1].TimeIn};
+    const int64_t end = curSub == Count() - 1 ? 2 * int64_t{m_place.Media.MediaLength}
+                                              : 2 * int64_t{m_doc.Subs[c + 1].TimeIn};
     m_views.RefreshWav(begin, end, m_place.LastCursorPoint, true);
 }
 
 void TimingEngine::ClampToMediaEnd() {
-    tle::ClampToMediaEnd(m_timeline, m_doc.Subs, m_place.MediaLength);
+    tle::ClampToMediaEnd(m_timeline, m_doc.Subs, m_place.Media.MediaLength);
 }
 
 int TimingEngine::SnapRange() const {
-    const int r = 5 * m_settings.KeyStepPosition + 5;
+    const int r = m_settings.KeyReach();
     return m_place.MouseY > m_place.VideoWindHeight ? r / 2 : r;
 }
 

@@ -21,8 +21,10 @@ struct TimingSettings {
     int EditLayer = 0;        // LabeledEditLayer: the layer asked for when the file is read again
 
     Centis MinDuration() const { return tle::MinDuration(MinTimePosition); }
+    // The undivided key step, 5K + 5 points: the reach of the magnet searches at the play cursor.
+    int KeyReach() const { return 5 * KeyStepPosition + 5; }
     // Points per key step: (5K + 5) div StepDivisor.
-    int KeyStep() const { return (5 * KeyStepPosition + 5) / (StepDivisor > 0 ? StepDivisor : 1); }
+    int KeyStep() const { return KeyReach() / (StepDivisor > 0 ? StepDivisor : 1); }
 };
 
 // The in- and out-point magnets, one strength per point (0: none). PRECISE when they were moved
@@ -34,12 +36,25 @@ struct Magnets {
     bool Precise = false;
 };
 
+// What entering editing learns of the open film and its sound, kept here once for every part that
+// reads it.
+struct MediaFacts {
+    Centis MediaLength = 0;    // points
+    int MediaSeconds = 0;      // whole seconds
+    int FrameTime = 41;        // ms, the tolerance unit of the picture's following
+    int VideoSourceWidth = 1;  // picture size in pixels, 0 without a picture
+    int VideoSourceHeight = 1;
+    int SamplesPer10ms = 0;  // of the WAV
+    int Channels = 0;
+    int SampleRate = 0;         // of the WAV in the sound buffer
+    int64_t SoundLengthMs = 0;  // how much sound the buffer holds
+};
+
 // Where the play cursor, the pointer and the wave view are when an operation runs. The input and
 // view code keep it current; the operations read it and never ask the platform.
 struct TimingPlace {
-    int64_t PlayPos = 0;     // ms
-    Centis MediaLength = 0;  // points
-    int MediaSeconds = 0;    // whole seconds
+    int64_t PlayPos = 0;  // ms
+    MediaFacts Media;
     bool MouseOverWave = false;
     int MouseX = 0;  // pointer in the window's client area
     int MouseY = 0;
@@ -77,6 +92,9 @@ public:
     virtual ~SubtitleFiles() = default;
     // Writes the document to its file (SubtitleSave). False when the write failed; the user was told.
     virtual bool Save() = 0;
+    // Writes the document's lines as they stand, without carrying the timings back, as UTF-8 with the
+    // byte-order mark (the rewrite of a layer after a join or split). False when it was not written.
+    virtual bool Rewrite() = 0;
     // Reads the file just written again into the document and the map (SubtitleLoad with LAYER).
     virtual bool Load(int layer) = 0;
 };

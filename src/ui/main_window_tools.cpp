@@ -43,8 +43,7 @@ void TForm1::ConnectTools() {
                                                           QStringLiteral("文本文件 (*.txt)"));
         e.ButtonReLoadTxtClick(path.toStdString());
     });
-    connect(t.ButtonSaveAs, &QPushButton::clicked, this,
-            [this, &e] { e.ButtonSaveAsClick(VideoWind->width(), VideoWind->height()); });
+    connect(t.ButtonSaveAs, &QPushButton::clicked, this, [&e] { e.ButtonSaveAsClick(); });
     connect(t.ButtonCutVideo, &QPushButton::clicked, this, [&e] { e.ButtonCutVideoClick(); });
     // 听写
     connect(t.EditSub, &QLineEdit::textEdited, this, [&e] { e.EditSubTouched(); });

@@ -176,7 +176,7 @@ void SetupWindow::ShowSettings(const Settings& s) {
     CheckBoxPreciseMagnets->setChecked(s.PreciseMagnets);
     TrackBarMinTime->setValue(s.MinTime);
     CheckBoxSing->setChecked(s.Sing);
-    TrackBarKeyStep->setValue(s.KeyStep);
+    TrackBarKeyStep->setValue(s.KeyStepPosition);
     TrackBarMouseStep->setValue(s.MouseStep);
     CheckBoxGestureFlat->setChecked(s.GestureFlat);
     CheckBoxGestureOffset->setChecked(s.GestureOffset);
@@ -198,7 +198,7 @@ Settings SetupWindow::CurrentSettings() const {
     s.PreciseMagnets = CheckBoxPreciseMagnets->isChecked();
     s.MinTime = TrackBarMinTime->value();
     s.Sing = CheckBoxSing->isChecked();
-    s.KeyStep = TrackBarKeyStep->value();
+    s.KeyStepPosition = TrackBarKeyStep->value();
     s.MouseStep = TrackBarMouseStep->value();
     s.GestureFlat = CheckBoxGestureFlat->isChecked();
     s.GestureOffset = CheckBoxGestureOffset->isChecked();

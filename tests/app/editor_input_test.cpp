@@ -184,7 +184,7 @@ TEST(EditorInput, AWheelNotchStepsThePlayCursorOrTheSubtitle) {
     InputFixture f;
     f.TickAt(6000);
     const int64_t wheels = f.editor->Stats().WheelCount;
-    const int frame = f.editor->PlayMedia().FrameTime;
+    const int frame = f.editor->Media().FrameTime;
 
     // Paused, over the picture: a notch towards the user is one frame on.
     f.editor->FormMouseWheel({-120, {}, false}, 640, 100);

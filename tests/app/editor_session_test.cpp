@@ -223,7 +223,7 @@ TEST(FormKeys, TheEditorCarriesOutWhatTheKeysAskFor) {
     // With a file open the grave key fits the window's width to the picture's shape.
     EXPECT_TRUE(f.editor->ApplicationEvents1Message({vk::Grave, {}}));
     EXPECT_EQ(f.host.fitted, 0);
-    const MediaInfo& media = f.editor->Media();
+    const MediaFacts& media = f.editor->Media();
     const double width = static_cast<double>(media.VideoSourceWidth) / media.VideoSourceHeight *
                          f.editor->Session().Place.VideoWindHeight;
     EXPECT_EQ(f.host.clientWidth, static_cast<int>(std::nearbyint(width)));

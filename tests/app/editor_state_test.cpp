@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/caption_fonts.h"
+#include "audio/shot_file.h"
 #include "app/editing_numbers.h"
 #include "editor_fakes.h"
 #include "files/settings.h"
@@ -51,6 +52,36 @@ TEST(EditingNumbers, CaptionFontSizes) {
     EXPECT_TRUE(full.UseSubFont);
     EXPECT_EQ(CaptionFontsFor(200, 1080).Current, 48);
     EXPECT_EQ(CaptionFontsFor(-24, 1080).Current, 10);
+}
+
+TEST(EditingNumbers, FirstPlayPointIsWhereTheWorkIs) {
+    auto sub = [](Centis in, Centis out) {
+        TSub s;
+        s.TimeIn = in;
+        s.TimeOut = out;
+        return s;
+    };
+    const Centis p = ParkingTime;
+    const std::vector<TSub> timed = {sub(200, 500), sub(900, 1300), sub(p, p + 250), sub(p + 300, p + 550)};
+    const std::vector<TSub> fresh = {sub(p + 500, p + 800), sub(p + 1000, p + 1300)};
+    const struct {
+        const std::vector<TSub>* subs;
+        int subCurr;
+        Centis media;
+        Centis first;
+    } cases[] = {
+        {&timed, 1, 15500, 900},   // a timed subtitle: its own in-point
+        {&timed, 2, 15500, 1300},  // parked: the out-point of the last timed one before it
+        {&timed, 3, 15500, 1300},  // parked after another parked one: still that out-point
+        {&timed, 3, 1000, 1000},   // ... within the media
+        {&fresh, 0, 15500, 0},     // a new script: the start
+        {&fresh, 1, 15500, 0},    {&timed, 1, 800, 800},  // a subtitle after the media's end: the end
+        {&timed, -1, 15500, 0},                           // no subtitle at all
+        {&timed, 9, 15500, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FirstPlayPoint(*c.subs, c.subCurr, c.media), c.first) << c.subCurr << " " << c.media;
+    }
 }
 
 TEST(EditorStates, StartsAtHomeAndIgnoresRequestsItDoesNotKnow) {
@@ -111,6 +142,42 @@ TEST(EditorStates, CurrentSubtitleAndPlayPositionAreClampedToTheDocumentAndTheMe
     EXPECT_DOUBLE_EQ(f.player.position, 20.5);
     EXPECT_EQ(f.editor->View().LabelSubCurr, "第3条");
     EXPECT_EQ(f.editor->View().EditSubText, "三");
+}
+
+TEST(EditorStates, AParkedCurrentSubtitleStartsWhereTheTimingStopped) {
+    EditorFixture f;
+    f.ini.WriteInteger("Setup", "SubCurr", 1);
+    FilmFiles film;
+    film.subs[1].TimeIn = ParkingTime;  // not timed yet, like the lines of a new script
+    film.subs[1].TimeOut = ParkingTime + 250;
+    film.subs[2].TimeIn = ParkingTime + 300;
+    film.subs[2].TimeOut = ParkingTime + 550;
+    f.WriteSubtitles(film.subs);
+    f.player.duration = 155;
+    f.Open();
+    ASSERT_EQ(f.editor->AppState(), 5);
+    EXPECT_EQ(f.Doc().SubCurr, 1);
+    EXPECT_EQ(f.editor->PlayPos(), 8000);  // the first line's out-point, not the film's end
+    EXPECT_EQ(f.sound.position, 8000);
+}
+
+// A new ASS file plays at the film's own size, asked of the probe only when a file is made.
+TEST(EditorStates, ANewAssFileTakesTheFilmsPictureSize) {
+    EditorFixture f;
+    std::filesystem::remove(f.dir.File("film.ass"));
+    f.programs.picture = PictureSize{640, 360};
+    f.Open();
+    ASSERT_EQ(f.editor->AppState(), 5);
+    const std::string ass = ReadBytes(f.dir.File("film.ass"));
+    EXPECT_NE(ass.find("PlayResX:640\r\nPlayResY:360\r\n"), std::string::npos);
+    EXPECT_NE(ass.find(",36,&H00F0F0F0,"), std::string::npos);  // the Default style's font, scaled
+    EXPECT_NE(ass.find(",1,4,0,2,0,0,75,134\r\n"), std::string::npos);
+    EXPECT_EQ(f.programs.pictureAsks, 1);
+    f.editor->TransForm1State(1);
+    f.Open();  // the file exists now: it stays as it is
+    EXPECT_EQ(f.programs.pictureAsks, 1);
+    EXPECT_EQ(ReadBytes(f.dir.File("film.ass")).substr(0, ass.find("[Events]")),
+              ass.substr(0, ass.find("[Events]")));
 }
 
 TEST(EditorStates, EmptyDocumentEditsWithDictationOff) {
@@ -376,6 +443,7 @@ TEST(EditorOpening, HomeButtonWithShiftDeletesOnlyTheCompanions) {
     EditorFixture f;
     f.Open();
     ASSERT_EQ(f.editor->AppState(), 5);
+    ASSERT_EQ(WriteShotFile(f.dir.File("film.shots"), {40.0, {1000}}, 1), std::nullopt);
     f.editor->ImageHomeClick(/*lightPixel=*/false, /*shiftHeld=*/true);
     EXPECT_EQ(f.editor->AppState(), 5) << "a click on a dark pixel does nothing";
     f.editor->FormLayoutFor(Client(1280, 800));
@@ -387,7 +455,7 @@ TEST(EditorOpening, HomeButtonWithShiftDeletesOnlyTheCompanions) {
     f.editor->PaintWavMouseUp({100, 10, PointerButton::Left, {}});
     f.editor->ImageHomeClick(true, true);
     EXPECT_EQ(f.editor->AppState(), 1);
-    for (const char* gone : {"film.wav", "film.ws", "film.ai"})
+    for (const char* gone : {"film.wav", "film.ws", "film.ai", "film.shots"})
         EXPECT_FALSE(std::filesystem::exists(f.dir.File(gone)));
     for (const char* kept : {"film.mkv", "film.ass"})
         EXPECT_TRUE(std::filesystem::exists(f.dir.File(kept)));

@@ -14,7 +14,7 @@
 namespace tle::test {
 
 // Finds no program and starts none.
-struct NoPrograms final : ProcessRunner {
+struct NoFfmpeg final : ProcessRunner {
     std::string FindProgram(const std::string&) const override { return ""; }
     std::unique_ptr<RunningProcess> Start(const std::string&, const std::vector<std::string>&) override {
         return nullptr;
@@ -25,8 +25,8 @@ struct NoPrograms final : ProcessRunner {
 // the timing engine, the views and the text tools the tool window acts through.
 struct ToolsRig : DocumentFixture {
     explicit ToolsRig(int mediaPoints = 60000) {
-        place.MediaLength = mediaPoints;
-        place.MediaSeconds = mediaPoints / 100;
+        place.Media.MediaLength = mediaPoints;
+        place.Media.MediaSeconds = mediaPoints / 100;
         settings.UseMagnet = false;
         magnets.In.assign(static_cast<size_t>(mediaPoints) + 500, 0);
         magnets.Out.assign(static_cast<size_t>(mediaPoints) + 500, 0);
@@ -57,7 +57,7 @@ struct ToolsRig : DocumentFixture {
     TimingEngine engine{doc, timeline, magnets, settings, place, views, files, dialogs, magnetCount};
     TextTools tools{doc, files, dialogs};
     EditHistory history{doc, timeline, place, engine, views, files};
-    NoPrograms runner;
+    NoFfmpeg runner;
     ToolsWindowActions actions{{doc, timeline, engine, views, files, dialogs, history, settings, runner}};
 
     // The media as the tool window sees it while editing.
@@ -69,7 +69,7 @@ struct ToolsRig : DocumentFixture {
         m.AiFileName = base + ".ai";
         m.FilesReady = true;
         m.AppState = 5;
-        m.MediaSeconds = place.MediaSeconds;
+        m.MediaSeconds = place.Media.MediaSeconds;
         return m;
     }
 };

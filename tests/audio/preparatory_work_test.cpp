@@ -75,6 +75,7 @@ public:
         ++calls;
         return duration;
     }
+    std::optional<PictureSize> Picture(const std::string&) override { return std::nullopt; }
     std::optional<double> duration = 12.5;
     int calls = 0;
 };

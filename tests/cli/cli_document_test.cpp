@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -97,6 +98,17 @@ TEST(CliDocument, NewFileUsesThePlayResolution) {
     const std::string ass = test::ReadBytes(dir.File("film.ass"));
     EXPECT_NE(ass.find("PlayResX:1920\r\nPlayResY:800\r\n"), std::string::npos);
     EXPECT_NE(r.out.find("\"timeIn\":300,\"timeOut\":500"), std::string::npos);
+
+    // Without the option: the film's own picture size, or the header as drawn for what has none.
+    const std::string make = "ffmpeg -nostdin -v error -f lavfi -i testsrc=size=64x48:rate=10:duration=1 '" +
+                             dir.File("real.mkv") + "'";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    ASSERT_EQ(RunCli({"load", dir.File("real.mkv")}).status, 0);
+    EXPECT_NE(test::ReadBytes(dir.File("real.ass")).find("PlayResX:64\r\nPlayResY:48\r\n"),
+              std::string::npos);
+    ASSERT_EQ(RunCli({"load", dir.File("other.mkv")}).status, 0);
+    EXPECT_NE(test::ReadBytes(dir.File("other.ass")).find("PlayResX:982\r\nPlayResY:241\r\n"),
+              std::string::npos);
 }
 
 TEST(CliDocument, UsageErrorsExitWithTwoAndTouchNothing) {

@@ -34,6 +34,61 @@ protected:
     }
 };
 
+TEST(AssHeader, TakesTheFilmsSizeAndScalesTheStyles) {
+    const struct {
+        int width, height;
+        const char* playRes;
+        const char* logo;
+        const char* dflt;
+    } cases[] = {
+        // The size the styles were drawn for: the header as drawn.
+        {982, 241, "PlayResX:982|PlayResY:241",
+         "Style: "
+         "Logo,楷体,32,&H00000060,&HF0000000,&H00FFFFFF,&H002F2F2F,-1,0,0,0,100,100,0,0.00,1,4,0,1,440,40,80,"
+         "1",
+         "Style: "
+         "Default,黑体,24,&H00F0F0F0,&HF0000000,&H00101010,&HF0000000,-1,0,0,0,100,100,0,0.00,1,3,0,2,0,0,50,"
+         "134"},
+        // Sizes, outlines and the vertical margin with the height, the side margins with the width.
+        {640, 360, "PlayResX:640|PlayResY:360",
+         "Style: "
+         "Logo,楷体,48,&H00000060,&HF0000000,&H00FFFFFF,&H002F2F2F,-1,0,0,0,100,100,0,0.00,1,6,0,1,287,26,"
+         "120,1",
+         "Style: "
+         "Default,黑体,36,&H00F0F0F0,&HF0000000,&H00101010,&HF0000000,-1,0,0,0,100,100,0,0.00,1,4,0,2,0,0,75,"
+         "134"},
+        {1920, 1080, "PlayResX:1920|PlayResY:1080",
+         "Style: "
+         "Logo,楷体,143,&H00000060,&HF0000000,&H00FFFFFF,&H002F2F2F,-1,0,0,0,100,100,0,0.00,1,18,0,1,860,78,"
+         "359,1",
+         "Style: "
+         "Default,黑体,108,&H00F0F0F0,&HF0000000,&H00101010,&HF0000000,-1,0,0,0,100,100,0,0.00,1,13,0,2,0,0,"
+         "224,134"},
+        // A tiny picture keeps a font of at least 1.
+        {10, 10, "PlayResX:10|PlayResY:10",
+         "Style: "
+         "Logo,楷体,1,&H00000060,&HF0000000,&H00FFFFFF,&H002F2F2F,-1,0,0,0,100,100,0,0.00,1,0,0,1,4,0,3,1",
+         "Style: "
+         "Default,黑体,1,&H00F0F0F0,&HF0000000,&H00101010,&HF0000000,-1,0,0,0,100,100,0,0.00,1,0,0,2,0,0,2,"
+         "134"},
+        // No picture (a sound file): the header as drawn.
+        {0, 0, "PlayResX:982|PlayResY:241",
+         "Style: "
+         "Logo,楷体,32,&H00000060,&HF0000000,&H00FFFFFF,&H002F2F2F,-1,0,0,0,100,100,0,0.00,1,4,0,1,440,40,80,"
+         "1",
+         "Style: "
+         "Default,黑体,24,&H00F0F0F0,&HF0000000,&H00101010,&HF0000000,-1,0,0,0,100,100,0,0.00,1,3,0,2,0,0,50,"
+         "134"},
+    };
+    for (const auto& c : cases) {
+        const Lines h = AssHeader(c.width, c.height);
+        ASSERT_EQ(h.size(), 20u);
+        EXPECT_EQ(h[9] + "|" + h[10], c.playRes) << c.width;
+        EXPECT_EQ(h[15], c.logo) << c.width;
+        EXPECT_EQ(h[16], c.dflt) << c.width;
+    }
+}
+
 TEST_F(Writer, SrtIsWrittenWholeWithNumbersTimesAndSplitLines) {
     WriteLines(".srt", {"7", "00:00:01,000 --> 00:00:02,500", "a", "b", "", "8",
                         "00:00:03,000 --> 00:00:04,000", ""});

@@ -27,7 +27,7 @@ TEST(Settings, MissingFileGivesTheDefaults) {
     EXPECT_TRUE(s.WavSmooth);
     EXPECT_TRUE(s.MagnetReduce);
     EXPECT_TRUE(s.PreciseMagnets);
-    EXPECT_EQ(s.KeyStep, 3);
+    EXPECT_EQ(s.KeyStepPosition, 3);
     EXPECT_EQ(s.SubFontName, "楷体");
     EXPECT_EQ(s.SubFontSize, 24);
     EXPECT_EQ(s.FullScreenWavMargin, 12);
@@ -39,10 +39,10 @@ TEST(Settings, StoredValuesAreClampedToTheirRange) {
     WriteBytes(dir.File("s.ini"),
                "[SETUP]\nkeystep=15\nLaw=-3\nRhythm=5\nVolume=x\nTimeEdge=6\nReadDelay=-1\nMinTime=2\n"
                "MouseStep=10\nSubCurr=100000\nSubFontSize=200\nFullScreenWavMargin=150\nShowSub=0\n"
-               "GestureOffset=7\nSubFontName=  Noto Serif CJK SC \n");
+               "GestureOffset=7\nSubFontName=  Noto Serif CJK SC \nReadingSpeed=0\nCheckMaxTime=99999\n");
     const Settings s = LoadSettings(IniFile(dir.File("s.ini")));
-    EXPECT_EQ(s.KeyStep, 9);
-    EXPECT_EQ(KeyStepCaption(s.KeyStep), "键盘粒度：0.50 秒");
+    EXPECT_EQ(s.KeyStepPosition, 9);
+    EXPECT_EQ(KeyStepCaption(s.KeyStepPosition), "键盘粒度：0.50 秒");
     EXPECT_EQ(s.Law, 0);
     EXPECT_EQ(s.Rhythm, 4);
     EXPECT_EQ(s.Volume, 2);
@@ -50,6 +50,8 @@ TEST(Settings, StoredValuesAreClampedToTheirRange) {
     EXPECT_EQ(s.ReadDelay, 0);
     EXPECT_EQ(s.MinTime, 2);
     EXPECT_EQ(s.MouseStep, 9);
+    EXPECT_EQ(s.ReadingSpeed, 1) << "a limit of no characters a second would flag every line";
+    EXPECT_EQ(s.CheckMaxTime, 6000);
     // These are limited where they are used, not here.
     EXPECT_EQ(s.SubCurr, 100000);
     EXPECT_EQ(s.SubFontSize, 200);
@@ -86,14 +88,17 @@ TEST(Settings, SaveWritesEverySettingAndReadsBack) {
     changed.Rhythm = 0, changed.Volume = 4, changed.ShowSub = false, changed.WavSmooth = false;
     changed.MagnetReduce = false, changed.Law = 1, changed.TimeEdge = 5, changed.ReadDelay = 0,
     changed.MinTime = 5;
-    changed.Sing = false, changed.KeyStep = 9, changed.MouseStep = 0, changed.GestureFlat = false;
+    changed.Sing = false, changed.KeyStepPosition = 9, changed.MouseStep = 0, changed.GestureFlat = false;
     changed.GestureOffset = true, changed.UseMagnet = false, changed.WCWP = true, changed.SubCurr = 42;
     changed.PreciseMagnets = false;
+    changed.ReadingSpeed = 20, changed.ReadingSpeedCjk = 7, changed.CheckMinTime = 100;
+    changed.CheckMaxTime = 600, changed.CheckGapFrames = 3;
     ASSERT_TRUE(SaveSettings(ini, changed));
     EXPECT_EQ(ReadBytes(dir.File("TarvikTLE.ini")),
               "[Setup]\nRhythm=0\nVolume=4\nShowSub=0\nWavSmooth=0\nMagnetReduce=0\nLaw=1\nTimeEdge=5\n"
               "ReadDelay=0\nMinTime=5\nSing=0\nKeyStep=9\nMouseStep=0\nGestureFlat=0\nGestureOffset=1\n"
-              "UseMagnet=0\nWCWP=1\nPreciseMagnets=0\nSubCurr=42\n");
+              "UseMagnet=0\nWCWP=1\nPreciseMagnets=0\nSubCurr=42\nReadingSpeed=20\nReadingSpeedCjk=7\n"
+              "CheckMinTime=100\nCheckMaxTime=600\nCheckGapFrames=3\n");
     const Settings back = LoadSettings(ini);
     for (const SetupKey& key : kSetupKeys) {
         if (key.Boolean) {
@@ -130,7 +135,7 @@ TEST(Settings, ChangedOptionsDecideWhatIsRebuilt) {
         return ChangedOptionsCode(base, s);
     };
     EXPECT_EQ(with([](Settings&) {}), 0);
-    EXPECT_EQ(with([](Settings& s) { s.KeyStep = 0; }), 0);
+    EXPECT_EQ(with([](Settings& s) { s.KeyStepPosition = 0; }), 0);
     EXPECT_EQ(with([](Settings& s) { s.ReadDelay = 1; }), 1);
     // The magnets are read again, nothing is rebuilt.
     EXPECT_EQ(with([](Settings& s) { s.PreciseMagnets = false; }), 1);

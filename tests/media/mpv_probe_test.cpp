@@ -37,6 +37,48 @@ TEST(FfprobeMediaProbe, AgreesWithThePlayer) {
     EXPECT_EQ(probe.Duration(dir.File("missing.mkv")), std::nullopt);
 }
 
+// A new ASS file plays at the film's own size; a sound, with or without its cover, has no picture.
+TEST(MediaProbes, ReadThePictureSizeOfFilmsOnly) {
+    test::TempDir dir;
+    const std::string film = dir.File("-a film: $x.mkv");
+    ASSERT_TRUE(test::MakeFilm(film, 2));
+    ASSERT_TRUE(test::Ffmpeg({"-f", "lavfi", "-i", "sine=duration=2", "file:" + dir.File("tone.wav")}));
+    ASSERT_TRUE(test::Ffmpeg({"-f",
+                              "lavfi",
+                              "-i",
+                              "sine=duration=2",
+                              "-f",
+                              "lavfi",
+                              "-i",
+                              "color=c=red:s=32x32:d=1",
+                              "-map",
+                              "0:a",
+                              "-map",
+                              "1:v",
+                              "-frames:v",
+                              "1",
+                              "-c:v",
+                              "mjpeg",
+                              "-c:a",
+                              "libmp3lame",
+                              "-disposition:v:0",
+                              "attached_pic",
+                              "file:" + dir.File("song.mp3")}));
+    test::WriteBytes(dir.File("notes.mkv"), std::string(100000, 'x'));
+    PosixProcessRunner runner;
+    FfprobeMediaProbe ffprobe(runner);
+    MpvMediaProbe mpv;
+    for (MediaProbe* probe : std::initializer_list<MediaProbe*>{&ffprobe, &mpv}) {
+        const auto picture = probe->Picture(film);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->Width, 64);
+        EXPECT_EQ(picture->Height, 48);
+        for (const char* name : {"tone.wav", "song.mp3", "notes.mkv", "missing.mkv"}) {
+            EXPECT_FALSE(probe->Picture(dir.File(name))) << name;
+        }
+    }
+}
+
 TEST(MpvMediaProbe, FailsOnWhatIsNoMedia) {
     test::TempDir dir;
     test::WriteBytes(dir.File("notes.mkv"), std::string(100000, 'x'));

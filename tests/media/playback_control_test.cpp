@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 struct RealPlayback {
     RealPlayback(SoundOutput& sound, VideoPlayer& player, Centis mediaLength)
         : control(playback, place, doc, timeline, media, settings, {sound, player, clock}) {
-        place.MediaLength = mediaLength;
+        place.Media.MediaLength = mediaLength;
         timeline.WavSelect.resize(static_cast<size_t>(mediaLength) + 1000);
         media.FrameTime = 41;
         media.SampleRate = 48000;
@@ -58,7 +58,7 @@ struct RealPlayback {
     Timeline timeline;
     TimingPlace place;
     Playback playback;
-    PlaybackMedia media;
+    MediaFacts& media = place.Media;
     Settings settings;
     PlaybackControl control;
 };

@@ -173,7 +173,7 @@ struct PlaybackRig {
     FakeClock clock;
     TimingRig timing;
     Playback playback;
-    PlaybackMedia media;
+    MediaFacts& media = timing.place.Media;
     Settings settings;
     ClockedSound sound;
     RecordingPlayer player;

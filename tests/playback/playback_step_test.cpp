@@ -159,7 +159,7 @@ TEST(PlaybackStep, JumpsLandInsideTheMediaAndPlay) {
     rig.control.VideoGoto(6000);
     EXPECT_EQ(rig.playback.Regions.CurStart, 5000);
     // A media whose length is not known yet: the sound's length bounds the cursor.
-    rig.timing.place.MediaLength = 0;
+    rig.timing.place.Media.MediaLength = 0;
     rig.control.VideoGoto(70000);
     EXPECT_EQ(rig.PlayPos(), 50000);
 }

@@ -27,6 +27,12 @@ public:
         return nullptr;
     }
     std::optional<double> Duration(const std::string&) override { return std::nullopt; }
+    std::optional<PictureSize> Picture(const std::string&) override {
+        ++pictureAsks;
+        return picture;
+    }
+    std::optional<PictureSize> picture;  // what the film's picture measures, when asked
+    int pictureAsks = 0;
 };
 
 // Long work run where it is asked for, and counted.

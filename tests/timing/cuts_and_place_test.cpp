@@ -190,7 +190,7 @@ TEST(MoveToHere, PlayCursorDecidesWhenThePointerIsNotOnTheWave) {
 
 TEST(MoveToHere, ClampsAtTheMediaEnd) {
     PlaceRig rig;
-    rig.place.MediaLength = 2000;
+    rig.place.Media.MediaLength = 2000;
     rig.SetSubs({{100, 200}, {1990, 2100}});
     rig.engine.MoveToHere(1800);
     EXPECT_EQ(rig.Spans(), (SpanList{{100, 200}, {1800, 1850}}));

@@ -72,13 +72,13 @@ TEST(JoinSplitFiles, AssJoinKeepsOverridesAndOtherLinesThenSplitDividesTheText) 
 
     rig.FocusOn(1);
     rig.engine.Shear(1);
-    EXPECT_EQ(rig.Texts(), (std::vector<std::string>{"first\\Nsecond", "Hello,", " world"}));
+    EXPECT_EQ(rig.Texts(), (std::vector<std::string>{"first\\Nsecond", "Hello,", "world"}));
     ASSERT_EQ(rig.doc.Subs.size(), 3u);
     EXPECT_EQ(rig.doc.Subs[1].TimeOut, 1110);  // 6 of 12 units of 220 points
     EXPECT_EQ(rig.doc.Subs[2].TimeIn, 1114);
     const auto lines = rig.FileText(".ass");
     EXPECT_EQ(lines[lines.size() - 2], "Dialogue: 0,0:00:10.00,0:00:11.10,Default,,0,0,0,,Hello,");
-    EXPECT_EQ(lines.back(), "Dialogue: 0,0:00:11.14,0:00:12.20,Default,,0,0,0,, world");
+    EXPECT_EQ(lines.back(), "Dialogue: 0,0:00:11.14,0:00:12.20,Default,,0,0,0,,world");
     EXPECT_TRUE(rig.dialogs.errors.empty());
 }
 

@@ -67,11 +67,12 @@ TEST(Shear, DividesTheTimeInProportion) {
         Span span;
         std::string text;
         Span first, second;
+        std::string parts;  // the two texts, joined: the space at the cut belongs to neither
     } cases[] = {
-        {{1000, 1240}, "Hello, world", {1000, 1120}, {1124, 1240}},
-        {{0, 300}, "你好。今天天气很好", {0, 100}, {104, 300}},
-        {{0, 1000}, "a, " + std::string(198, 'b'), {0, 50}, {54, 1000}},    // 2 of 200 units: M
-        {{0, 1000}, std::string(197, 'b') + ". a", {0, 946}, {950, 1000}},  // the second keeps M
+        {{1000, 1240}, "Hello, world", {1000, 1120}, {1124, 1240}, "Hello,world"},
+        {{0, 300}, "你好。今天天气很好", {0, 100}, {104, 300}, "你好。今天天气很好"},
+        {{0, 1000}, "a, " + std::string(198, 'b'), {0, 50}, {54, 1000}, "a," + std::string(198, 'b')},  // M
+        {{0, 1000}, std::string(197, 'b') + ". a", {0, 946}, {950, 1000}, std::string(197, 'b') + ".a"},
     };
     for (const auto& c : cases) {
         JoinRig rig;
@@ -82,7 +83,7 @@ TEST(Shear, DividesTheTimeInProportion) {
         ASSERT_EQ(rig.doc.Subs.size(), 3u) << c.text;
         EXPECT_EQ(rig.Spans()[0], c.first) << c.text;
         EXPECT_EQ(rig.Spans()[1], c.second) << c.text;
-        EXPECT_EQ(rig.doc.Subs[0].Dialogue + rig.doc.Subs[1].Dialogue, c.text);
+        EXPECT_EQ(rig.doc.Subs[0].Dialogue + rig.doc.Subs[1].Dialogue, c.parts);
         EXPECT_EQ(rig.Spans()[2], (Span{5000, 5100}));
         EXPECT_EQ(rig.files.saves, 1);
     }

@@ -20,17 +20,21 @@ TEST(ShearText, ChoosesTheSplit) {
         const char* first;
         const char* second;
     } cases[] = {
-        {"Hello, world", false, "Hello,", " world"},
+        {"Hello, world", false, "Hello,", "world"},  // a space at the cut belongs to neither part
         {"你好。今天天气很好", false, "你好。", "今天天气很好"},
-        {"abc def ghij", false, "abc def ", "ghij"},
-        {"ab cdefgh", false, "ab ", "cdefgh"},
+        {"abc def ghij", false, "abc def", "ghij"},
+        {"ab cdefgh", false, "ab", "cdefgh"},
+        {"你好，\u3000世界很大", false, "你好，", "世界很大"},
+        {"abc \\N def", false, "abc", "def"},
+        {"abc \\N def", true, "abc\\N", "def"},
+        {"abcd   ", false, "abcd", "  "},  // a part of nothing but spaces keeps them
         {"abcdefghij", false, "abcde", "fghij"},
         {"abc\\Ndef", false, "abc", "def"},
         {"abc\\Ndef", true, "abc\\N", "def"},
-        {"one (two) three", false, "one ", "(two) three"},
+        {"one (two) three", false, "one", "(two) three"},
         {"他说（很好）是的", false, "他说", "（很好）是的"},
-        {"a, bc? defghijk", false, "a, bc?", " defghijk"},  // the mark nearest the middle
-        {"Hello.", false, "Hel", "lo."},                    // a mark within 1 of the end: the middle
+        {"a, bc? defghijk", false, "a, bc?", "defghijk"},  // the mark nearest the middle
+        {"Hello.", false, "Hel", "lo."},                   // a mark within 1 of the end: the middle
         // The middle falls inside a character of two code units: it goes whole to the first part.
         {"\U0001F600\U0001F601\U0001F602", false, "\U0001F600\U0001F601", "\U0001F602"},
         {"ab\U0001F600cd", false, "ab\U0001F600", "cd"},

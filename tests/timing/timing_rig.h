@@ -37,11 +37,16 @@ struct FakeFiles final : SubtitleFiles {
         ++saves;
         return saveOk;
     }
+    bool Rewrite() override {
+        ++rewrites;
+        return saveOk;
+    }
     bool Load(int layer) override {
         loads.push_back(layer);
         return true;
     }
     int saves = 0;
+    int rewrites = 0;
     bool saveOk = true;
     std::vector<int> loads;
 };
@@ -78,8 +83,8 @@ struct TimingRig : SessionRig {
         timeline.WavSelect.resize(static_cast<size_t>(mediaPoints) + 1000);
         magnets.In.assign(static_cast<size_t>(mediaPoints) + 500, 0);
         magnets.Out.assign(static_cast<size_t>(mediaPoints) + 500, 0);
-        place.MediaLength = mediaPoints;
-        place.MediaSeconds = mediaPoints / 100;
+        place.Media.MediaLength = mediaPoints;
+        place.Media.MediaSeconds = mediaPoints / 100;
         settings.UseMagnet = false;
         doc.SubFormat = kSrt;
     }
@@ -128,8 +133,8 @@ struct FileTimingRig : SessionRig {
         request.MinDuration = settings.MinDuration();
         request.CodePage = codePage;
         request.Layer = layer;
-        place.MediaLength = mediaPoints;
-        place.MediaSeconds = mediaPoints / 100;
+        place.Media.MediaLength = mediaPoints;
+        place.Media.MediaSeconds = mediaPoints / 100;
         session.Files.SetRequest(request);
         loaded = LoadSubtitles(request, doc, timeline, dialogs).ok;
     }

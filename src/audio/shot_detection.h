@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/picture_frames.h"
+#include "document/shot_list.h"
+
+namespace tle {
+
+// The small picture the detector looks at: every frame of the film scaled down to this size, RGB
+// with three bytes a pixel. Small enough to decode a feature film in minutes, large enough to tell
+// two similar shots apart.
+inline constexpr int kShotPictureWidth = 64;
+inline constexpr int kShotPictureHeight = 36;
+inline constexpr int kShotPictureBytes = kShotPictureWidth * kShotPictureHeight * 3;
+
+// How far the detector looks on either side of a frame before it calls it a cut.
+struct ShotDetectionTuning {
+    double MinPixelChange = 0.035;  // mean brightness change of the whole picture, 0..1
+    double MinColourChange = 0.30;  // colour histogram change, 0..1
+    double LocalPeakRatio = 2.2;    // a cut stands this far above the changes around it
+    int Neighbourhood = 6;          // frames each side that a cut must stand above
+    int IgnoredLargest = 2;         // of the changes around, so many of the largest do not count
+    int FlashFrames = 4;            // a picture that returns within this many frames was a flash
+    double FlashReturn = 0.45;      // "returns": the change to it is below this share of the cut's
+};
+
+// Finds the hard cuts in a stream of small frames, one frame at a time: memory stays the same
+// however long the film. A cut is a frame that differs from the one before it far more than the
+// frames around it differ from theirs (in brightness or in colour) and whose picture does not
+// come back a few frames later (a flash). Dissolves and fast motion change every frame a little
+// and make no cut.
+class ShotDetector {
+public:
+    explicit ShotDetector(ShotDetectionTuning tuning = {});
+
+    // The next frame (kShotPictureBytes of RGB).
+    void AddFrame(const uint8_t* rgb);
+    // No more frames: the last frames are judged too.
+    void Finish();
+    // Frame numbers (0 = the film's first frame) where a new shot begins, ascending.
+    const std::vector<int64_t>& Cuts() const { return m_cuts; }
+    int64_t FramesSeen() const { return m_frames; }
+
+private:
+    struct Frame {
+        std::vector<uint8_t> luma;
+        std::vector<uint16_t> histogram;  // 16 bins for each of R, G, B
+    };
+    struct Change {
+        double pixels = 0;  // mean absolute brightness difference, 0..1
+        double colour = 0;  // half the histograms' L1 distance, 0..1
+    };
+    static Frame Describe(const uint8_t* rgb);
+    static Change Between(const Frame& a, const Frame& b);
+    // Judges frame m_judged when enough frames after it are known (or the film has ended).
+    void JudgeReady(bool ended);
+    bool IsCut(int64_t frame) const;
+    const Frame& FrameAt(int64_t frame) const;
+    const Change& ChangeAt(int64_t frame) const;  // from FRAME - 1 to FRAME
+
+    ShotDetectionTuning m_tuning;
+    std::deque<Frame> m_window;    // the latest frames
+    std::deque<Change> m_changes;  // their changes from the frame before each
+    int64_t m_windowStart = 0;     // frame number of m_window.front()
+    int64_t m_frames = 0;
+    int64_t m_judged = 1;  // the next frame to judge (frame 0 begins the first shot)
+    std::vector<int64_t> m_cuts;
+};
+
+struct ShotDetectionResult {
+    PictureOutcome Outcome = PictureOutcome::Failed;
+    ShotChanges Shots;  // the film's frame duration and its cuts (empty for a film without picture)
+    std::string Error;
+};
+
+// Decodes the film at PATH and finds its cuts. PROGRESS gets the share done (0..1) now and then
+// and returns false to stop the work (the outcome is then Stopped).
+ShotDetectionResult DetectShotChanges(PictureFrames& frames, const std::string& path,
+                                      const std::function<bool(double done)>& progress);
+
+}  // namespace tle

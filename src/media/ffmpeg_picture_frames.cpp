@@ -1,0 +1,201 @@
+#include "media/ffmpeg_picture_frames.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <vector>
+
+namespace tle {
+namespace {
+
+// A private folder for ffprobe's answer and the frame pipe, removed with everything in it.
+class WorkFolder {
+public:
+    WorkFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tle-shots-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) m_path = pattern;
+    }
+    ~WorkFolder() {
+        std::error_code e;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, e);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    bool Ok() const { return !m_path.empty(); }
+    std::string File(const char* name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The first video stream's entries as ffprobe printed them (key=value lines).
+std::map<std::string, std::string> ReadAnswer(const std::string& path) {
+    std::map<std::string, std::string> entries;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos && !entries.count(line.substr(0, eq)))
+            entries[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return entries;
+}
+
+std::optional<int> Finish(RunningProcess& process) {
+    std::optional<int> status = process.WaitFor(10000);
+    if (!status) {
+        process.Kill();
+        status = process.WaitFor(1000);
+    }
+    return status;
+}
+
+}  // namespace
+
+double FrameMsOfRate(const std::string& rate) {
+    double num = 0, den = 1;
+    const size_t slash = rate.find('/');
+    try {
+        num = std::stod(rate.substr(0, slash));
+        if (slash != std::string::npos) den = std::stod(rate.substr(slash + 1));
+    } catch (...) {
+        return 0;
+    }
+    if (!(num > 0) || !(den > 0)) return 0;
+    const double fps = num / den;
+    // Rates beyond these are time bases, not frame rates.
+    return fps >= 1 && fps <= 300 ? 1000.0 / fps : 0;
+}
+
+PictureOutcome FfmpegPictureFrames::Decode(const std::string& path, int width, int height,
+                                           const std::function<void(const FilmPicture&)>& onStart,
+                                           const std::function<bool(const uint8_t* rgb)>& onFrame,
+                                           std::string& error) {
+    const std::string ffprobe = m_runner.FindProgram("ffprobe");
+    const std::string ffmpeg = m_runner.FindProgram("ffmpeg");
+    if (ffprobe.empty() || ffmpeg.empty()) {
+        error = "找不到 ffmpeg 或 ffprobe。";
+        return PictureOutcome::Failed;
+    }
+    WorkFolder work;
+    if (!work.Ok()) {
+        error = "无法创建临时文件夹。";
+        return PictureOutcome::Failed;
+    }
+    const std::string answer = work.File("probe.txt");
+    auto probe =
+        m_runner.Start(ffprobe, {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                 "stream=r_frame_rate,avg_frame_rate:stream_disposition=attached_pic:"
+                                 "format=duration",
+                                 "-of", "default=noprint_wrappers=1", "-o", answer, "file:" + path});
+    if (!probe || Finish(*probe) != 0) {
+        error = "ffprobe 无法读取此文件。";
+        return PictureOutcome::Failed;
+    }
+    auto entries = ReadAnswer(answer);
+    if (!entries.count("r_frame_rate") || entries["DISPOSITION:attached_pic"] == "1")
+        return PictureOutcome::NoPicture;
+    FilmPicture picture;
+    picture.FrameMs = FrameMsOfRate(entries["avg_frame_rate"]);
+    std::string rate = entries["avg_frame_rate"];
+    if (picture.FrameMs == 0) {
+        picture.FrameMs = FrameMsOfRate(entries["r_frame_rate"]);
+        rate = entries["r_frame_rate"];
+    }
+    if (picture.FrameMs == 0) return PictureOutcome::NoPicture;
+    try {
+        picture.Seconds = std::max(0.0, std::stod(entries["duration"]));
+    } catch (...) {
+        picture.Seconds = 0;
+    }
+
+    const std::string pipe = work.File("frames");
+    if (::mkfifo(pipe.c_str(), 0600) != 0) {
+        error = "无法创建管道。";
+        return PictureOutcome::Failed;
+    }
+    // Opened before ffmpeg starts, without waiting for a writer; reads then wait for data by poll.
+    Descriptor in(::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (in.Get() < 0) {
+        error = "无法打开管道。";
+        return PictureOutcome::Failed;
+    }
+    const std::string size = std::to_string(width) + ":" + std::to_string(height);
+    // The loop filter only polishes the picture; a small grey-scale copy does not need it.
+    auto decoder = m_runner.Start(ffmpeg, {"-nostdin",     "-v",
+                                           "error",        "-skip_loop_filter",
+                                           "all",          "-i",
+                                           "file:" + path, "-map",
+                                           "0:v:0",        "-an",
+                                           "-sn",          "-dn",
+                                           "-vf",          "scale=" + size + ":flags=area",
+                                           "-pix_fmt",     "rgb24",
+                                           "-fps_mode",    "cfr",
+                                           "-r",           rate,
+                                           "-f",           "rawvideo",
+                                           "-y",           "file:" + pipe});
+    if (!decoder) {
+        error = "无法启动 ffmpeg。";
+        return PictureOutcome::Failed;
+    }
+    onStart(picture);
+    const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+    std::vector<uint8_t> frame(frameBytes);
+    size_t filled = 0;
+    bool connected = false;
+    for (;;) {
+        const ssize_t got = ::read(in.Get(), frame.data() + filled, frameBytes - filled);
+        if (got > 0) {
+            connected = true;
+            filled += static_cast<size_t>(got);
+            if (filled == frameBytes) {
+                filled = 0;
+                if (!onFrame(frame.data())) {
+                    decoder->Kill();
+                    return PictureOutcome::Stopped;
+                }
+            }
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EAGAIN) {
+            connected = true;
+            pollfd p{in.Get(), POLLIN, 0};
+            ::poll(&p, 1, 200);
+            continue;
+        }
+        if (got < 0) break;
+        // No writer: not there yet, or gone.
+        if (connected || decoder->WaitFor(5)) break;
+    }
+    const std::optional<int> status = Finish(*decoder);
+    if (status != 0) {
+        error = "ffmpeg 解码画面失败。";
+        return PictureOutcome::Failed;
+    }
+    return PictureOutcome::Done;
+}
+
+}  // namespace tle

@@ -1,0 +1,83 @@
+#include "media/ffmpeg_picture_frames.h"
+
+#include <gtest/gtest.h>
+
+#include "audio/shot_detection.h"
+#include "media/posix_process_runner.h"
+#include "media_fixtures.h"
+#include "support/shot_films.h"
+#include "support/test_paths.h"
+
+namespace tle::test {
+namespace {
+
+ShotDetectionResult DetectIn(const std::string& path) {
+    PosixProcessRunner runner;
+    FfmpegPictureFrames frames(runner);
+    return DetectShotChanges(frames, path, [](double) { return true; });
+}
+
+TEST(FfmpegShotChanges, FindTheCutsOfARealFilmFrameExact) {
+    TempDir dir;
+    // A cut, a flash, a dissolve and a cut to the same picture at another moment, at 25 frames a second.
+    ShotFilm film{160,
+                  90,
+                  25,
+                  {{"testsrc2", 30},
+                   {"smptebars", 30, "", 0, 0, {12}},
+                   {"mandelbrot", 40, "", 0, 10},
+                   {"testsrc2", 25, "", 300}}};
+    const std::string path = dir.File("film.mkv");
+    ASSERT_TRUE(MakeShotFilm(film, path));
+    const ShotDetectionResult r = DetectIn(path);
+    ASSERT_EQ(r.Outcome, PictureOutcome::Done) << r.Error;
+    EXPECT_DOUBLE_EQ(r.Shots.FrameMs, 40.0);
+    EXPECT_EQ(r.Shots.Shots, (std::vector<int64_t>{1200, 3600}));  // frames 30 and 90
+
+    // 23.976 frames a second, in MP4: the times follow the frames' own rate.
+    ShotFilm ntsc{160, 90, 24, {{"testsrc2", 24}, {"rgbtestsrc", 24}}};
+    const std::string mp4 = dir.File("ntsc.mp4");
+    ASSERT_TRUE(MakeShotFilm(ntsc, mp4, {"-c:v", "libx264", "-r", "24000/1001"}));
+    const ShotDetectionResult n = DetectIn(mp4);
+    ASSERT_EQ(n.Outcome, PictureOutcome::Done) << n.Error;
+    EXPECT_NEAR(n.Shots.FrameMs, 1001.0 / 24, 1e-9);
+    EXPECT_EQ(n.Shots.Shots, (std::vector<int64_t>{1001}));
+}
+
+TEST(FfmpegShotChanges, StillsSoundsAndBrokenFiles) {
+    TempDir dir;
+    const std::string still = dir.File("still.mp4");
+    ASSERT_TRUE(
+        Ffmpeg({"-f", "lavfi", "-i", "smptebars=s=160x90:r=25:d=3", "-c:v", "libx264", "file:" + still}));
+    const ShotDetectionResult s = DetectIn(still);
+    EXPECT_EQ(s.Outcome, PictureOutcome::Done);
+    EXPECT_TRUE(s.Shots.Shots.empty());
+    EXPECT_DOUBLE_EQ(s.Shots.FrameMs, 40.0);
+
+    const std::string tone = dir.File("tone.mka");
+    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "sine=duration=1", "file:" + tone}));
+    EXPECT_EQ(DetectIn(tone).Outcome, PictureOutcome::NoPicture);
+
+    const std::string broken = dir.File("broken.mkv");
+    WriteBytes(broken, "not a film at all");
+    const ShotDetectionResult b = DetectIn(broken);
+    EXPECT_EQ(b.Outcome, PictureOutcome::Failed);
+    EXPECT_FALSE(b.Error.empty());
+    EXPECT_EQ(DetectIn(dir.File("missing.mkv")).Outcome, PictureOutcome::Failed);
+}
+
+TEST(FfmpegShotChanges, StopsWhenAsked) {
+    TempDir dir;
+    const std::string path = dir.File("long.mkv");
+    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=160x90:r=25:d=60", "-c:v", "libx264", "-preset",
+                        "ultrafast", "file:" + path}));
+    PosixProcessRunner runner;
+    FfmpegPictureFrames frames(runner);
+    int calls = 0;
+    const ShotDetectionResult r = DetectShotChanges(frames, path, [&](double) { return ++calls < 3; });
+    EXPECT_EQ(r.Outcome, PictureOutcome::Stopped);
+    EXPECT_EQ(calls, 3);
+}
+
+}  // namespace
+}  // namespace tle::test
