@@ -70,6 +70,7 @@ void Editor::FormCreate() {
 void Editor::Apply() {
     if (m_view != m_shownView || m_timers != m_shownTimers || m_appState != m_shownState) {
         m_shownView = m_view;
+        if (m_timers != m_shownTimers) m_schedule.Apply(m_timers, m_ports.Time.NowMs());
         m_shownTimers = m_timers;
         m_shownState = m_appState;
         m_ports.Host.ApplyState(m_view, m_timers);

@@ -11,6 +11,7 @@
 #include "app/editor_views.h"
 #include "app/form_view.h"
 #include "app/layout.h"
+#include "app/tick_schedule.h"
 #include "app/tools_window_actions.h"
 #include "assist/tips.h"
 #include "audio/analysis.h"
@@ -65,6 +66,7 @@ struct LayoutMeasures {
     int LabelStrHeight = 0;
     int LabelStrPrevHeight = 0;
     int LabelLoadAudioWidth = 0;
+    int ToolbarMinWidth = 0;  // what the main toolbar needs to show every control
 };
 
 // Where the tolerance chart lies on the main toolbar, and the size of its hint LabelTolerSrt.
@@ -159,6 +161,7 @@ public:
     void ButtonSave2LClick();
     void ButtonReLoadTxtClick(const std::string& txtPath);  // "" when the choice was cancelled
     void ButtonSaveAsClick();
+    void ShowToolReport(const std::string& report);
     void ButtonCutVideoClick();
     void EditSubTouched();
     void EditSubEnterKey(const std::string& text, const EnterBoxes& boxes);
@@ -184,8 +187,13 @@ public:
     // The progress bar for a play-position bar WIDTH wide (it spans the client).
     ProgressBarPlace PanelPlayPostResize(int width);
 
-    // Timer handlers; the window's timers only call them. The pointer and the picture's ticks get
-    // where the pointer and the window are.
+    // The one tick of the session: the window calls it when NextTickInMs() has passed, with where
+    // the pointer and the window are. It runs the timer handlers below that are due, in the order
+    // of kTickOrder, each at its own interval.
+    void Tick(const PointerSample& at);
+    std::optional<int64_t> NextTickInMs() const;
+    // Timer handlers, the steps of the tick. The pointer and the picture's steps get where the
+    // pointer and the window are.
     void Timer4SaveFileTimer();
     void Timer4ShowWavTimer();
     void Timer4RemindTimer();
@@ -390,6 +398,7 @@ private:
     // The window: what it shows and what it was last told, the display tick's memory, its client.
     FormView m_view;
     TimerSet m_timers;
+    TickSchedule m_schedule;  // when each step of the tick is due
     FormView m_shownView;
     TimerSet m_shownTimers;
     int m_shownState = -1;

@@ -69,7 +69,7 @@ int CmdShots(const std::vector<std::string>& args) {
     FfmpegPictureFrames frames(runner);
     FilmShotChanges film;
     {
-        ProgressBar bar(::isatty(STDERR_FILENO) == 1);
+        ProgressBar bar(::isatty(STDERR_FILENO) == 1 && !parsed->quiet);
         film = ShotChangesOfFilm(frames, files.VideoFileName, files.ShotsFileName, [&](double done) {
             bar.Show(done);
             return true;

@@ -71,7 +71,9 @@ public:
     bool AlignToMagnets(std::vector<uint8_t> magnetsIn);  // ButtonAutoAdjBeginClick on fresh in-magnets
     bool ShiftLater(int64_t seconds);                     // ButtonSkipBClick
     bool ShiftEarlier(int64_t seconds);                   // ButtonSkipRClick
-    bool Scale(double factor);                            // ButtonConvertClick
+    bool ShiftLaterCentis(int64_t centis);                // the same by centiseconds
+    bool ShiftEarlierCentis(int64_t centis);
+    bool Scale(double factor);  // ButtonConvertClick
     void ToleranceCreat();
     // The mechanical problems mended: points near a cut put on it, gaps widened, too-short lines
     // lengthened into free space, never below MinDuration and never against the conflict rule.

@@ -17,6 +17,7 @@ class QSpinBox;
 
 namespace tle {
 
+class HelpWindow;
 class Picture;
 class SetupWindow;
 class ToolsWindow;
@@ -178,6 +179,7 @@ private:
     bool WaveButtonEvent(QObject* watched, const QEvent& event);
     void ApplyToggles(const FormView& v);
     void ApplyControls(const FormView& v);
+    void FitShownCaptions();
     void ApplyTools(const FormView& v);
     void ApplyTips(const FormView& v);
     void LayoutBars();
@@ -187,7 +189,8 @@ private:
     void FitTipsFont();
     void PlacePlayer(const LayoutRect& place);
     void ApplyCaptionFonts(const CaptionFonts& fonts);
-    void ApplyTimer(QTimer& timer, const TimerState& state);
+    // The tick fires when the editor's next step is due, and not at all while every step rests.
+    void ArmTick();
     void ShowToggle(Picture* shown, Picture* hidden);
     void SetBackgroundColour();
 
@@ -195,9 +198,10 @@ private:
     std::unique_ptr<Form1Cursors> m_cursors;
     SetupWindow* m_setup = nullptr;
     ToolsWindow* m_tools = nullptr;
-    QTimer m_timer2GetMouseXY, m_timer4ShowWav, m_timer4SaveFile, m_timer4VideoSeek, m_timer4Remind;
-    QTimer m_timer4CutVideo;
+    QTimer m_tick;          // the editor's one tick
     FormView m_toolsShown;  // what the tool window was last told: typed texts are not overwritten
+    std::array<CaptionLabel, 3> m_captions;  // the three captions as the editor last placed them
+    HelpWindow* m_help = nullptr;            // made the first time the help is asked for
     std::unique_ptr<Editor> m_editor;
     int m_playerCursor = 0;             // the picture's speed cursor, which the side pictures share
     bool m_scrollLock = false;          // Scroll Lock, as its presses in our windows switched it
