@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/steady_clock.h"
+#include "playback/timing_views.h"
 #include "playback/tolerance_chart.h"
 #include "playback/wave_view.h"
 #include "timing/timing_session.h"
@@ -23,6 +24,7 @@ constexpr int kHeight = 220;
 struct NoFiles final : SubtitleFiles {
     bool Save() override { return true; }
     bool Load(int) override { return true; }
+    bool Rewrite() override { return true; }
 };
 
 struct NoDialogs final : UserDialogs {
@@ -65,9 +67,12 @@ struct WavePanel final : WaveFocus, TimingViews {
         display.Reset();
     }
     void FindCursorSubInWav() override { session.Engine.FindCursorSubInWav(); }
-    void RefSubAround(int sub) override { session.Engine.RefSubAround(sub); }
-    void RefreshWav(int64_t begin, int64_t end, int64_t cursor, bool show) override {
-        display.RefreshWav(begin, cursor, end, show);
+    void RefSubAround(int sub) override {
+        session.Engine.RefSubAround(sub);
+        ShowTimingChange(*this, session.Engine.TakeChange());
+    }
+    void RefreshWav(int64_t begin, int64_t end) override {
+        display.RefreshWav(begin, session.Place.LastCursorPoint, end, true);
     }
     void RefreshSubSit() override {}
     void RefreshEdge() override {}
@@ -79,7 +84,7 @@ struct WavePanel final : WaveFocus, TimingViews {
     NoDialogs dialogs;
     SteadyClock clock;
     int64_t magnetCount = 0;
-    TimingSession session{dialogs, clock, *this, magnetCount, &files};
+    TimingSession session{dialogs, clock, magnetCount, &files};
     TimingPlace& place = session.Place;
     WaveView view;
     WaveDisplay display{

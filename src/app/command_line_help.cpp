@@ -241,10 +241,13 @@ const HelpSection* FindSection(const ProgramHelp& help, HelpSection::Kind kind) 
 // Text as roff reads it: backslashes and minus signs written out, no line taken for a request.
 std::string Roff(std::string_view text, bool minus = false) {
     std::string out;
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        // A minus sign wherever an option's dashes may stand: at a word's start.
+        const bool wordStart = i == 0 || text[i - 1] == ' ' || text[i - 1] == '-' || text[i - 1] == '(';
         if (c == '\\') {
             out += "\\e";
-        } else if (c == '-' && minus) {
+        } else if (c == '-' && (minus || wordStart)) {
             out += "\\-";
         } else {
             out += c;

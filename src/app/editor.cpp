@@ -9,8 +9,8 @@ class Editor::EngineViews final : public TimingViews, public WaveFocus {
 public:
     explicit EngineViews(Editor& editor) : m_editor(editor) {}
 
-    void RefreshWav(int64_t begin, int64_t end, int64_t cursor, bool showCursor) override {
-        m_editor.m_waveDisplay.RefreshWav(begin, cursor, end, showCursor);
+    void RefreshWav(int64_t begin, int64_t end) override {
+        m_editor.m_waveDisplay.RefreshWav(begin, m_editor.m_session.Place.LastCursorPoint, end, true);
         const int64_t first = m_editor.m_session.Place.ViewBeginPoint;
         m_editor.m_ports.Ticks.RepaintWave(static_cast<int>((begin - first) / 2),
                                            static_cast<int>((end - first) / 2));
@@ -24,7 +24,10 @@ public:
     void ToleranceChanged() override { m_editor.PaintBoxTolerPaint(); }
 
     void FindCursorSubInWav() override { m_editor.m_session.Engine.FindCursorSubInWav(); }
-    void RefSubAround(int sub) override { m_editor.m_session.Engine.RefSubAround(sub); }
+    void RefSubAround(int sub) override {
+        m_editor.m_session.Engine.RefSubAround(sub);
+        m_editor.ShowEdits();
+    }
 
 private:
     Editor& m_editor;
@@ -33,13 +36,12 @@ private:
 Editor::Editor(EditorPorts ports)
     : m_ports(ports),
       m_engineViews(std::make_unique<EngineViews>(*this)),
-      m_session(ports.Dialogs, ports.Time, *m_engineViews, m_stats.MagnetCount),
+      m_session(ports.Dialogs, ports.Time, m_stats.MagnetCount),
       m_waveDisplay(m_waveView, m_session.Place, m_session.Settings, m_analysis.WaveSummary,
                     m_session.Magnets, m_session.Doc, m_session.Timeline, *m_engineViews),
       m_control(m_playback, m_session.Place, m_session.Doc, m_session.Timeline, m_session.Place.Media,
                 m_settings, {ports.Sound, ports.Player, ports.Time}),
-      m_history(m_session.Doc, m_session.Timeline, m_session.Place, m_session.Engine, *m_engineViews,
-                m_session.Files),
+      m_history(m_session.Doc, m_session.Timeline, m_session.Place, m_session.Engine, m_session.Files),
       m_toolActions(ToolsContext{m_session.Doc, m_session.Timeline, m_session.Engine, *m_engineViews,
                                  m_session.Files, ports.Dialogs, m_history, m_session.Settings,
                                  ports.Runner}),
@@ -55,6 +57,12 @@ Editor::Editor(EditorPorts ports)
 
 Editor::~Editor() = default;
 
+// What the timing engine's edits changed, shown: the views are told by the editor, never by the
+// engine.
+void Editor::ShowEdits() {
+    ShowTimingChange(*m_engineViews, m_session.Engine.TakeChange());
+}
+
 void Editor::FormCreate() {
     UseSettings(m_ports.Store.Load());
     const WorkTotals totals = m_ports.Store.ReadWorkTotals();
@@ -68,6 +76,7 @@ void Editor::FormCreate() {
 // The state view is told only what changed; a close that waited for the set-up goes ahead as soon
 // as the set-up is over.
 void Editor::Apply() {
+    ShowEdits();
     if (m_view != m_shownView || m_timers != m_shownTimers || m_appState != m_shownState) {
         m_shownView = m_view;
         if (m_timers != m_shownTimers) m_schedule.Apply(m_timers, m_ports.Time.NowMs());

@@ -285,6 +285,7 @@ private:
     void ClaimSubtitleFile();
     void LoadOtherVersion();
     void OfferSaveElsewhere();
+    void TellWhenWavShrank();
     void ReleaseSound();
     void RunKeyCommand(FormKeyCommand command);
     void EscapeAtHome();
@@ -332,6 +333,7 @@ private:
     void ToolJump(int64_t ms);
     void ToolLoop(const std::optional<PlayRegion>& region);
     void AfterUndo();
+    void ShowEdits();
 
     // Display tick and tips.
     void ShowClock();
@@ -361,6 +363,7 @@ private:
     EditorPorts m_ports;
     EditorMark m_mark;       // tells other editors that the open subtitle file is edited here
     bool m_leaving = false;  // the last write before the file is closed is under way
+    uint64_t m_wavFaultsSeen = 0;  // reads of the mapped WAV past an end it shrank to, when last told
 
     // The session.
     Settings m_settings;  // as the user set them: read at the start and when the settings window closes

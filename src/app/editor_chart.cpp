@@ -55,6 +55,7 @@ void Editor::PaintBoxTolerMouseEnter() {
     }
     ShowHint(hint);
     m_session.Engine.ToleranceCreat();
+    ShowEdits();
 }
 
 void Editor::PaintBoxTolerMouseLeave() {

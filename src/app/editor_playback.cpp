@@ -95,6 +95,7 @@ void Editor::WMPonClick(PointerButton button) {
     if (m_appState < 5) return;
     tle::WMPonClick(m_session.Engine, Timeline().CursorSub, m_session.Place.PlayPos, button,
                     m_stats.ClickCount);
+    ShowEdits();
     m_history.Record();  // one click, one step of undo
 }
 

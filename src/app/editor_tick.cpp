@@ -32,6 +32,7 @@ void Editor::Tick(const PointerSample& at) {
                 Timer4CutVideoTimer();
                 break;
         }
+        ShowEdits();
     }
 }
 
@@ -45,6 +46,7 @@ void Editor::Timer4ShowWavTimer() {
     const int64_t lastBegin = place.LastBeginPoint;
     const int64_t lastCursor = place.LastCursorPoint;
     const bool fullRepaint = m_waveView.FullRepaint;
+    TellWhenWavShrank();
     if (!m_waveDisplay.Tick(WaveDragging())) return;
     ShowClock();
     ShowWaveChanges(lastBegin, lastCursor, fullRepaint);

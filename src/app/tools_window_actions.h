@@ -9,6 +9,7 @@
 #include "assist/dictation.h"
 #include "audio/cut_video.h"
 #include "platform/process_runner.h"
+#include "playback/timing_views.h"
 #include "timing/edit_history.h"
 
 namespace tle {

@@ -98,5 +98,5 @@ int main(int argc, char** argv) {
             return PrintVersion();
     }
     if (quiet) args.insert(args.begin(), "--quiet");
-    return it->second(args);
+    return FinishOutput(it->second(args));
 }

@@ -6,6 +6,7 @@
 #include "files/settings.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
+#include "playback/timing_views.h"
 #include "playback/wave_view.h"
 #include "timing/edit_history.h"
 #include "timing/timeline.h"
@@ -24,7 +25,7 @@ struct InputTargets {
     TimingPlace& Place;
     const TimingSettings& Timing;  // KeyStepPosition, StepDivisor
     const Settings& User;          // MouseStep, WCWP (click play), TimeEdge
-    TimingViews& Views;            // captions after a text changed
+    TimingViews& Views;            // what the edits changed, and the captions after a text changed
     PlaybackControl& Player;
     Playback& Play;
     const MediaFacts& Media;  // FrameTime
@@ -32,6 +33,11 @@ struct InputTargets {
     EditHistory& History;
     WorkStats& Stats;
 };
+
+// Hands what the engine's edits changed to the views.
+inline void ShowEdits(InputTargets& t) {
+    ShowTimingChange(t.Views, t.Engine.TakeChange());
+}
 
 // One id per user gesture: a physical key press with its repeats, a wheel notch, a click, a drag.
 // Edits recorded with the same id in a row are taken back together.

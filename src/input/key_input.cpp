@@ -43,12 +43,15 @@ KeyOutcome KeyInput::Run(const KeyDecision& decision, const KeyEvent& key) {
             return out;
         case KeyCommand::Undo:
             out.TookBack = m_t.History.Undo();
+            ShowEdits(m_t);
             return out;
         case KeyCommand::Redo:
             out.TookBack = m_t.History.Redo();
+            ShowEdits(m_t);
             return out;
         default:
             Edit(decision.Command);
+            ShowEdits(m_t);
             Record(decision.Command, key);
             return out;
     }
@@ -169,6 +172,7 @@ WheelMode KeyInput::Wheel(const WheelEvent& notch, const WheelContext& context) 
     if (WheelStep == 0) return mode;
     m_t.Place.ShiftHeld = notch.Held.Shift;
     m_t.Engine.Move(mode == WheelMode::kMove ? 1 : 0, WheelStep);
+    ShowEdits(m_t);
     m_t.History.Record({m_gestures.Next(), false});
     return mode;
 }

@@ -42,6 +42,7 @@ void WavePanelMouse::ClickPlay(int64_t ms) {
 void WavePanelMouse::PlaceHere(int64_t point) {
     m_t.Engine.MoveToHere(point);
     m_t.Engine.FindCursorSubInWav();
+    ShowEdits(m_t);
     m_t.Wave.FullRepaint = true;
     ClickPlay(point * 10);
 }
@@ -74,10 +75,12 @@ bool WavePanelMouse::Click(const PointerEvent& e) {
     switch (e.Button) {
         case PointerButton::Left:
             m_t.Engine.CutInAt(e.X, true);
+            ShowEdits(m_t);
             ClickPlay(point * 10);
             return true;
         case PointerButton::Right:
             m_t.Engine.CutOutAt(e.X, true);
+            ShowEdits(m_t);
             // The lead-up to the new out-point is heard.
             ClickPlay(std::max<int64_t>(point * 10 - HeadTailLength(m_t.User.TimeEdge) / 2, 0));
             return true;
@@ -144,6 +147,7 @@ void WavePanelMouse::DragStep(int step) {
             e.MoveElastic(c + 1, subs[static_cast<size_t>(c)].TimeIn - in);
             break;
     }
+    ShowEdits(m_t);
     const int cc = m_t.Timeline.CursorSub;
     if (cc < 0 || cc >= static_cast<int>(subs.size())) return;
     // A subtitle squeezed while dragged back makes the pointer's hold slip a little with it.

@@ -45,6 +45,7 @@ bool WindowMouse::ClickAtPlayCursor(PointerButton button) {
     } else {
         engine.CutOutAt(NearestPoint(pos));
     }
+    ShowEdits(m_t);
     return true;
 }
 
@@ -60,6 +61,7 @@ bool WindowMouse::ClickAtDrawnCursor(PointerButton button) {
         return false;
     }
     m_t.Engine.FindCursorSubInWav();
+    ShowEdits(m_t);
     m_t.Wave.FullRepaint = true;
     return true;
 }

@@ -39,9 +39,9 @@ void TimingEngine::Cut(int64_t point, bool fromWavePanel, bool cutIn) {
     }
     RefillSpans({old, {cur.TimeIn, cur.TimeOut}});
     m_doc.SubsDirty = true;
-    m_views.Redraw(false);
+    m_change.Redraw(false);
     RefSubAround(c);
-    m_views.RefreshEdge();
+    m_change.Edges = true;
 }
 
 // The text stays: the subtitle is pushed up against the next one, or parked when it is the last.
@@ -59,8 +59,8 @@ void TimingEngine::DelSub(int index) {
     }
     s.Changed = true;
     RefillSpans({old, {s.TimeIn, s.TimeOut}});
-    m_views.RefreshEdge();
-    m_views.Redraw(true);
+    m_change.Edges = true;
+    m_change.Redraw(true);
 }
 
 }  // namespace tle

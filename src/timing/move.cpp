@@ -49,9 +49,9 @@ void TimingEngine::FinishMove(int c, const std::vector<Span>& before, bool stepA
         RefillSpans(std::move(spans));
     }
     if (!stepApplied && !changed) return;
-    m_views.RefreshWav(2 * r1, 2 * r2, m_place.LastCursorPoint, true);
-    m_views.RefreshSubSit();
-    m_views.RefreshEdge();
+    m_change.Waves.push_back({2 * r1, 2 * r2});
+    m_change.Captions = true;
+    m_change.Edges = true;
     m_doc.SubsDirty = true;
 }
 

@@ -97,7 +97,7 @@ void TimingEngine::RefSubAround(int curSub) {
     const int64_t begin = curSub == 0 ? 0 : 2 * int64_t{m_doc.Subs[c - 1].TimeOut};
     const int64_t end = curSub == Count() - 1 ? 2 * int64_t{m_place.Media.MediaLength}
                                               : 2 * int64_t{m_doc.Subs[c + 1].TimeIn};
-    m_views.RefreshWav(begin, end, m_place.LastCursorPoint, true);
+    m_change.Waves.push_back({begin, end});
 }
 
 void TimingEngine::ClampToMediaEnd() {
@@ -111,8 +111,17 @@ int TimingEngine::SnapRange() const {
 
 void TimingEngine::AfterRebuild() {
     m_doc.SubsDirty = true;
-    m_views.RefreshEdge();
-    m_views.Redraw(true);
+    m_change.Edges = true;
+    m_change.Redraw(true);
+}
+
+void TimingEngine::NoteChange(const TimingChange& change) {
+    m_change.Waves.insert(m_change.Waves.end(), change.Waves.begin(), change.Waves.end());
+    m_change.TimeDisplay = m_change.TimeDisplay || change.TimeDisplay;
+    m_change.FullRepaint = m_change.FullRepaint || change.FullRepaint;
+    m_change.Captions = m_change.Captions || change.Captions;
+    m_change.Edges = m_change.Edges || change.Edges;
+    m_change.Tolerances = m_change.Tolerances || change.Tolerances;
 }
 
 }  // namespace tle

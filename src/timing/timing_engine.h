@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/document.h"
@@ -10,15 +11,17 @@
 #include "timing/magnet_search.h"
 #include "timing/quality_check.h"
 #include "timing/timeline.h"
+#include "timing/timing_change.h"
 #include "timing/timing_state.h"
 
 namespace tle {
 
 // Every edit a timer makes to the subtitles' times: moves under the conflict rules, cuts, joins,
 // splits, place moves and the batch tools. Keeps WavSelect equal to a fresh CreatSelAndInd, sets
-// SubsDirty and tells the views what to redraw. Operations that cannot act do nothing, silently.
-// The editor owns the structs it is given and keeps TimingPlace current; FILES is normally a
-// DocumentFiles, and the writer's after-save hook calls ToleranceCreat.
+// SubsDirty and gathers what the views must redraw, which the caller takes (TakeChange) and hands
+// to them: the engine calls no view. Operations that cannot act do nothing, silently. The editor
+// owns the structs it is given and keeps TimingPlace current; FILES is normally a DocumentFiles,
+// and the writer's after-save hook calls ToleranceCreat.
 // What the fix did: how many subtitles it moved, whether the write succeeded, and the mechanical
 // problems left, which it could not mend.
 struct FixReport {
@@ -30,19 +33,22 @@ struct FixReport {
 class TimingEngine {
 public:
     TimingEngine(Document& document, Timeline& timeline, Magnets& magnets, const TimingSettings& settings,
-                 TimingPlace& place, TimingViews& views, SubtitleFiles& files, UserDialogs& dialogs,
-                 int64_t& magnetCount)
+                 TimingPlace& place, SubtitleFiles& files, UserDialogs& dialogs, int64_t& magnetCount)
         : m_doc(document),
           m_timeline(timeline),
           m_magnets(magnets),
           m_settings(settings),
           m_place(place),
-          m_views(views),
           m_files(files),
           m_dialogs(dialogs),
           m_search(magnets, timeline, document, settings, magnetCount) {}
 
     MagnetSearch& Search() { return m_search; }
+
+    // What the edits since the last call changed that the views show; the caller hands it to them.
+    TimingChange TakeChange() { return std::exchange(m_change, {}); }
+    // An edit made beside the engine (undo, a reload) changed this too.
+    void NoteChange(const TimingChange& change);
 
     // The timeline index.
     void CreatSelAndInd();
@@ -119,7 +125,7 @@ private:
     Magnets& m_magnets;
     const TimingSettings& m_settings;
     TimingPlace& m_place;
-    TimingViews& m_views;
+    TimingChange m_change;  // what the edits since the last TakeChange changed on screen
     SubtitleFiles& m_files;
     UserDialogs& m_dialogs;
     MagnetSearch m_search;

@@ -71,21 +71,6 @@ struct TimingPlace {
     int TolerChartWidth = 0;  // PaintBoxToler's width
 };
 
-// What the views do when the timing engine changed something they show. Implemented by the
-// waveform view, the captions, the play regions and the tolerance chart.
-class TimingViews {
-public:
-    virtual ~TimingViews() = default;
-    // Repaint summary points BEGIN..END of the waveform with the cursor at CURSOR.
-    virtual void RefreshWav(int64_t begin, int64_t end, int64_t cursor, bool showCursor) = 0;
-    virtual void RefreshSubSit() = 0;  // captions over the wave panel
-    virtual void RefreshEdge() = 0;    // play regions
-    // The next display tick redraws the time display (LastShownPos := -100) and, when FULLREPAINT,
-    // the whole waveform view (FullRepaint).
-    virtual void Redraw(bool fullRepaint) = 0;
-    virtual void ToleranceChanged() = 0;  // the tolerance chart
-};
-
 // The subtitle file behind the document, as joining, splitting and the batch tools need it.
 class SubtitleFiles {
 public:

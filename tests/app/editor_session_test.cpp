@@ -40,7 +40,7 @@ TEST(EditorSession, OpenEditSaveAndCloseThroughTheCore) {
 
     // A timing edit moves the subtitle in focus; the captions follow at once, the autosave writes it.
     const int stepPoints = f.editor->Session().Settings.KeyStep();
-    f.editor->Session().Engine.Move(1, stepPoints);
+    f.editor->ApplicationEvents1Message({'F', {}});  // Move(1, +KeyStep)
     EXPECT_EQ(f.Doc().Subs[0].TimeIn, 500 + stepPoints);
     ASSERT_FALSE(f.host.captions.empty());
     EXPECT_EQ(f.host.captions.back().second.Caption, "一");

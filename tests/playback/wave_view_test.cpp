@@ -41,8 +41,8 @@ struct WaveRig final : WaveFocus, TimingViews {
     }
     void FindCursorSubInWav() override { t.engine.FindCursorSubInWav(); }
     void RefSubAround(int sub) override { t.engine.RefSubAround(sub); }
-    void RefreshWav(int64_t begin, int64_t end, int64_t cursor, bool show) override {
-        display.RefreshWav(begin, cursor, end, show);
+    void RefreshWav(int64_t begin, int64_t end) override {
+        display.RefreshWav(begin, t.place.LastCursorPoint, end, true);
     }
     void RefreshSubSit() override {}
     void RefreshEdge() override {}
