@@ -94,7 +94,8 @@ struct Film {
     PlaybackControl control{playback, session.Place, session.Doc,           session.Timeline,
                             media,    settings,      {sound, player, clock}};
     EditHistory history{session.Doc, session.Timeline, session.Place, session.Engine, session.Files};
-    Interaction input{{session.Engine, session.Doc, session.Timeline, session.Place, session.Settings,
+    WavePanelPlace panel;
+    Interaction input{{session.Engine, session.Doc, session.Timeline, session.Place, panel, session.Settings,
                        settings, views, control, playback, media, wave, history, stats}};
 };
 

@@ -66,13 +66,13 @@ struct WavePanel final : WaveFocus, TimingViews {
         display.Resize(kWidth, kHeight);
         display.Reset();
     }
-    void FindCursorSubInWav() override { session.Engine.FindCursorSubInWav(); }
+    void FindCursorSubInWav() override { session.Engine.FindCursorSubInWav(WaveWindowOf(geometry)); }
     void RefSubAround(int sub) override {
         session.Engine.RefSubAround(sub);
         ShowTimingChange(*this, session.Engine.TakeChange());
     }
     void RefreshWav(int64_t begin, int64_t end) override {
-        display.RefreshWav(begin, session.Place.LastCursorPoint, end, true);
+        display.RefreshWav(begin, geometry.LastCursorPoint, end, true);
     }
     void RefreshSubSit() override {}
     void RefreshEdge() override {}
@@ -86,9 +86,11 @@ struct WavePanel final : WaveFocus, TimingViews {
     int64_t magnetCount = 0;
     TimingSession session{dialogs, clock, magnetCount, &files};
     TimingPlace& place = session.Place;
+    WavePanelPlace geometry;
     WaveView view;
-    WaveDisplay display{
-        view, place, session.Settings, summary, session.Magnets, session.Doc, session.Timeline, *this};
+    WaveDisplay display{view,    place,           geometry,    session.Settings,
+                        summary, session.Magnets, session.Doc, session.Timeline,
+                        *this};
 };
 
 // Normal play: the cursor moves 10 ms a tick, so the picture scrolls by one column every tick or

@@ -51,7 +51,6 @@ struct Film {
         LoadSubtitles(request, doc, timeline, dialogs);
         place.Media.MediaLength = kPoints;
         place.Media.MediaSeconds = kPoints / 100;
-        place.TolerChartWidth = 1200;
         std::mt19937 rng(9);
         magnets.In.assign(kPoints + 500, 0);
         magnets.Out.assign(kPoints + 500, 0);

@@ -19,6 +19,7 @@
 #include "media/posix_process_runner.h"
 #include "media/sdl_sound_output.h"
 #include "platform/steady_clock.h"
+#include "speech/espeak_speech_synthesizer.h"
 #include "ui/form_look.h"
 #include "ui/help_file.h"
 #include "ui/main_window.h"
@@ -86,7 +87,9 @@ int main(int argc, char** argv) {
     tle::SdlSoundOutput sound;
     const std::string help = tle::LocateHelpFile(settingsPath.parent_path().string());
 
-    tle::TForm1 window(tle::FormPorts{dialogs, clock, store, player, sound, runner, probe, work, help});
+    tle::EspeakSpeechSynthesizer speech;
+    tle::TForm1 window(
+        tle::FormPorts{dialogs, clock, store, player, sound, runner, probe, work, help, &speech});
     dialogs.SetParent(&window);
     new tle::VideoWidget(player, window.VideoWind);
     window.show();

@@ -132,6 +132,12 @@ ProgramHelp MakeCliHelp() {
               "widen the gaps, lengthen too-short lines into free space, put points near a cut on it; "
               "print what moved and what could not be fixed as JSON",
               checkOptions},
+             {"autotime MEDIA",
+              "time every parked line (at 8:00:00 or later) onto its speech and print "
+              "{\"timed\": N, \"unsure\": [INDEX, ...]} (subtitles counted from 0); the subtitle file is "
+              "made from MEDIA's .txt and the analysis is run first when they are missing",
+              {{"--language CODE",
+                "the voice for lines without Chinese characters: en (the default), de, fr, ..."}}},
          },
          HelpSection::Commands},
         {"Options of the commands that read the subtitle file (all but analyse and shots)",

@@ -10,8 +10,8 @@ public:
     explicit EngineViews(Editor& editor) : m_editor(editor) {}
 
     void RefreshWav(int64_t begin, int64_t end) override {
-        m_editor.m_waveDisplay.RefreshWav(begin, m_editor.m_session.Place.LastCursorPoint, end, true);
-        const int64_t first = m_editor.m_session.Place.ViewBeginPoint;
+        m_editor.m_waveDisplay.RefreshWav(begin, m_editor.m_panel.LastCursorPoint, end, true);
+        const int64_t first = m_editor.m_panel.ViewBeginPoint;
         m_editor.m_ports.Ticks.RepaintWave(static_cast<int>((begin - first) / 2),
                                            static_cast<int>((end - first) / 2));
     }
@@ -21,9 +21,14 @@ public:
         m_editor.m_waveView.LastShownPos = -100;
         if (fullRepaint) m_editor.m_waveView.FullRepaint = true;
     }
-    void ToleranceChanged() override { m_editor.PaintBoxTolerPaint(); }
+    void ToleranceChanged() override {
+        m_editor.PlaceTolerances();
+        m_editor.PaintBoxTolerPaint();
+    }
 
-    void FindCursorSubInWav() override { m_editor.m_session.Engine.FindCursorSubInWav(); }
+    void FindCursorSubInWav() override {
+        m_editor.m_session.Engine.FindCursorSubInWav(WaveWindowOf(m_editor.m_panel));
+    }
     void RefSubAround(int sub) override {
         m_editor.m_session.Engine.RefSubAround(sub);
         m_editor.ShowEdits();
@@ -37,7 +42,7 @@ Editor::Editor(EditorPorts ports)
     : m_ports(ports),
       m_engineViews(std::make_unique<EngineViews>(*this)),
       m_session(ports.Dialogs, ports.Time, m_stats.MagnetCount),
-      m_waveDisplay(m_waveView, m_session.Place, m_session.Settings, m_analysis.WaveSummary,
+      m_waveDisplay(m_waveView, m_session.Place, m_panel, m_session.Settings, m_analysis.WaveSummary,
                     m_session.Magnets, m_session.Doc, m_session.Timeline, *m_engineViews),
       m_control(m_playback, m_session.Place, m_session.Doc, m_session.Timeline, m_session.Place.Media,
                 m_settings, {ports.Sound, ports.Player, ports.Time}),
@@ -46,7 +51,7 @@ Editor::Editor(EditorPorts ports)
                                  m_session.Files, ports.Dialogs, m_history, m_session.Settings,
                                  ports.Runner}),
       m_tips(m_tipsBar, ports.Time, ports.Dialogs),
-      m_input(InputTargets{m_session.Engine, m_session.Doc, m_session.Timeline, m_session.Place,
+      m_input(InputTargets{m_session.Engine, m_session.Doc, m_session.Timeline, m_session.Place, m_panel,
                            m_session.Settings, m_settings, *m_engineViews, m_control, m_playback,
                            m_session.Place.Media, m_waveView, m_history, m_stats}) {
     m_view.Caption = std::string(HomeCaption);
@@ -60,7 +65,9 @@ Editor::~Editor() = default;
 // What the timing engine's edits changed, shown: the views are told by the editor, never by the
 // engine.
 void Editor::ShowEdits() {
-    ShowTimingChange(*m_engineViews, m_session.Engine.TakeChange());
+    const TimingChange change = m_session.Engine.TakeChange();
+    m_panel.GrabInX += change.GrabShift;
+    ShowTimingChange(*m_engineViews, change);
 }
 
 void Editor::FormCreate() {
@@ -140,7 +147,7 @@ void Editor::LeaveEditing() {
     m_view.LabelLoadAudio = false;
     m_view.LabelBigTime = "0:00:00.0";
     ShowDictationFor(-1);
-    m_view.ButtonSkipR = m_view.ButtonSkipB = m_view.ButtonAutoAdjBegin = false;
+    m_view.ButtonSkipR = m_view.ButtonSkipB = m_view.ButtonAutoAdjBegin = m_view.ButtonAutoTime = false;
     if (m_appState > 4) {
         m_ports.Player.Close();
         m_playerOpen = false;

@@ -102,6 +102,11 @@ ToolsOutcome ToolsWindowActions::ButtonAutoAdjBeginClick(const ToolsMedia& media
     return AfterBatch();
 }
 
+ToolsOutcome ToolsWindowActions::ApplyAutoTiming(const std::vector<TSub>& timed) {
+    if (!m_ctx.Engine.ApplyAutoTiming(timed)) return {};
+    return AfterBatch();
+}
+
 ToolsOutcome ToolsWindowActions::Shift(const std::string& inputStep, bool later) {
     const auto seconds = InputStepSeconds(inputStep);
     if (!seconds) {

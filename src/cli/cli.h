@@ -81,5 +81,6 @@ int CmdConvert(const std::vector<std::string>& args);
 int CmdBalance(const std::vector<std::string>& args);
 int CmdCheck(const std::vector<std::string>& args);
 int CmdFix(const std::vector<std::string>& args);
+int CmdAutoTime(const std::vector<std::string>& args);
 
 }  // namespace tle::cli

@@ -32,6 +32,7 @@ const std::map<std::string, Command>& Commands() {
         {"balance", CmdBalance},
         {"check", CmdCheck},
         {"fix", CmdFix},
+        {"autotime", CmdAutoTime},
     };
     return commands;
 }

@@ -7,6 +7,7 @@
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
 #include "playback/timing_views.h"
+#include "playback/wave_panel_place.h"
 #include "playback/wave_view.h"
 #include "timing/edit_history.h"
 #include "timing/timeline.h"
@@ -23,6 +24,7 @@ struct InputTargets {
     Document& Doc;
     tle::Timeline& Timeline;
     TimingPlace& Place;
+    WavePanelPlace& Panel;         // the pointer and the wave panel in the window's pixels
     const TimingSettings& Timing;  // KeyStepPosition, StepDivisor
     const Settings& User;          // MouseStep, WCWP (click play), TimeEdge
     TimingViews& Views;            // what the edits changed, and the captions after a text changed
@@ -34,9 +36,11 @@ struct InputTargets {
     WorkStats& Stats;
 };
 
-// Hands what the engine's edits changed to the views.
+// Hands what the engine's edits changed to the views; a drag's reference follows its subtitle.
 inline void ShowEdits(InputTargets& t) {
-    ShowTimingChange(t.Views, t.Engine.TakeChange());
+    const TimingChange change = t.Engine.TakeChange();
+    t.Panel.GrabInX += change.GrabShift;
+    ShowTimingChange(t.Views, change);
 }
 
 // One id per user gesture: a physical key press with its repeats, a wheel notch, a click, a drag.

@@ -18,6 +18,7 @@ struct WaveColumns {
     std::span<const TWavSelect> WavSelect;
     std::span<const uint8_t> MagnetsIn;
     std::span<const uint8_t> MagnetsOut;
+    std::span<const uint8_t> Unsure;  // per subtitle: its place is doubtful (drawn amber)
     bool UseMagnet = true;
     int64_t ViewBegin = 0;  // summary point of column 0
     int64_t Cursor = 0;

@@ -170,7 +170,7 @@ std::vector<TTolerance> ComputeTolerances(const std::vector<TSub>& subs,
 
 void TimingEngine::ToleranceCreat() {
     m_timeline.Tolerances = ComputeTolerances(m_doc.Subs, m_magnets.In, m_place.Media.MediaSeconds,
-                                              m_place.TolerChartWidth, m_magnets.Precise);
+                                              kNoChartWidth, m_magnets.Precise);
     m_change.Tolerances = true;
 }
 

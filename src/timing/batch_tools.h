@@ -31,6 +31,9 @@ std::optional<std::vector<uint8_t>> ReadInMagnets(const std::string& wsFileName,
                                                   const std::string& aiFileName, std::string& error,
                                                   std::optional<int64_t> mediaPoints = std::nullopt);
 
+// The engine's tolerances leave the dots' columns to the chart, which knows its width.
+inline constexpr int kNoChartWidth = 32;
+
 // One entry per subtitle: where it lies on a chart of CHARTWIDTH pixels and how far its in-point is
 // from the nearest in-magnet of strength 2 or more; with PRECISE magnets, from the onset a snap of
 // the in-point lands on (NearestBoundary). With MEDIASECONDS 0 every subtitle sits at 0.

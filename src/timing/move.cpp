@@ -175,7 +175,7 @@ void TimingEngine::MoveEarlier(int c, int step) {
             d = std::min<int64_t>(x, int64_t{cur.TimeOut} - prev.TimeOut - m - kGap);
             break;
         case 3:
-            m_place.GrabInX += static_cast<int>(x);  // the drag's reference follows the unlimited move
+            m_change.GrabShift += static_cast<int>(x);  // the drag's reference follows the unlimited move
             break;
         default:
             d = std::min<int64_t>(x, int64_t{cur.TimeIn} - prev.TimeIn - m - kGap);

@@ -18,10 +18,12 @@ struct TimingChange {
     bool FullRepaint = false;  // ... and the whole waveform view
     bool Captions = false;     // the captions over the wave panel
     bool Edges = false;        // the play regions
-    bool Tolerances = false;   // the tolerance chart
+    bool Tolerances = false;   // the tolerance chart (its dots placed by the chart, TolerSitPixel)
+    int GrabShift = 0;         // points a drag's reference moved with the subtitle it holds
 
     bool Empty() const {
-        return Waves.empty() && !TimeDisplay && !FullRepaint && !Captions && !Edges && !Tolerances;
+        return Waves.empty() && !TimeDisplay && !FullRepaint && !Captions && !Edges && !Tolerances &&
+               GrabShift == 0;
     }
     void Redraw(bool full) {
         TimeDisplay = true;

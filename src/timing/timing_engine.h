@@ -7,7 +7,6 @@
 
 #include "document/document.h"
 #include "platform/user_dialogs.h"
-#include "timing/caption_labels.h"
 #include "timing/magnet_search.h"
 #include "timing/quality_check.h"
 #include "timing/timeline.h"
@@ -53,17 +52,18 @@ public:
     // The timeline index.
     void CreatSelAndInd();
     void InitializeSubCurr(int64_t position);
-    void FindCursorSubInWav();
-    CaptionLabels RefreshSubSit() const;
+    // Puts the subtitle at the play cursor, or under the pointer, or the nearest one in WINDOW, in
+    // focus.
+    void FindCursorSubInWav(const WaveWindow& window);
     void RefSubAround(int curSub);
     void ClampToMediaEnd();
 
     // Stepwise moves of CursorSub: MOVESTYLE 0 moves its out-point, 1 the whole subtitle.
     void Move(int moveStyle, int step);
 
-    // Cuts at POINT; with FROMWAVEPANEL, POINT is the pointer's x on the wave panel.
-    void CutInAt(int64_t point, bool fromWavePanel = false);
-    void CutOutAt(int64_t point, bool fromWavePanel = false);
+    // Cuts at POINT.
+    void CutInAt(int64_t point);
+    void CutOutAt(int64_t point);
     void DelSub(int index);
     void Joint(int index);
     void Shear(int index);
@@ -80,6 +80,8 @@ public:
     bool ShiftLaterCentis(int64_t centis);                // the same by centiseconds
     bool ShiftEarlierCentis(int64_t centis);
     bool Scale(double factor);  // ButtonConvertClick
+    // The auto-timing's times (TIMED: the lines as it left them), written as the batch tools write.
+    bool ApplyAutoTiming(const std::vector<TSub>& timed);
     void ToleranceCreat();
     // The mechanical problems mended: points near a cut put on it, gaps widened, too-short lines
     // lengthened into free space, never below MinDuration and never against the conflict rule.
@@ -109,7 +111,7 @@ private:
     void Settle(TSub& a, TSub& b, bool movingLater);
     void FinishMove(int c, const std::vector<Span>& before, bool stepApplied, int64_t r1, int64_t r2);
 
-    void Cut(int64_t point, bool fromWavePanel, bool cutIn);
+    void Cut(int64_t point, bool cutIn);
     void AppendSubtitle(Centis in, Centis out);
 
     void JointSrt(int c, const std::string& text);

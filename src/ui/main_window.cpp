@@ -61,9 +61,9 @@ TForm1::TForm1(FormPorts ports) : QWidget(nullptr), m_ports(std::move(ports)) {
     BuildMainState();
     BuildPlayPost();
     BuildTips();
-    m_editor = std::make_unique<Editor>(EditorPorts{*this, *this, m_ports.Dialogs, m_ports.Time,
-                                                    m_ports.Store, m_ports.Player, m_ports.Sound,
-                                                    m_ports.Runner, m_ports.Probe, m_ports.Work});
+    m_editor = std::make_unique<Editor>(
+        EditorPorts{*this, *this, m_ports.Dialogs, m_ports.Time, m_ports.Store, m_ports.Player, m_ports.Sound,
+                    m_ports.Runner, m_ports.Probe, m_ports.Work, m_ports.Speech});
     ConnectEditor();
     ConnectTimers();
     ConnectTools();
@@ -205,6 +205,13 @@ std::string TForm1::AskMediaFile() {
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().front().toStdString();
+}
+
+std::string TForm1::AskFolder(const std::string& title, const std::string& offered) {
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this, QString::fromStdString(title), QString::fromStdString(offered),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    return chosen.toStdString();
 }
 
 void TForm1::Close() {

@@ -35,7 +35,8 @@ struct FormPorts {
     ProcessRunner& Runner;
     MediaProbe& Probe;
     BackgroundWork& Work;
-    std::string HelpFile;  // the help document, opened with the desktop's viewer
+    std::string HelpFile;                 // the help document, opened with the desktop's viewer
+    SpeechSynthesizer* Speech = nullptr;  // speaks the lines the auto-timing places
 };
 
 // The main window Form1: its controls, the views of its editor, and the translation of its events
@@ -67,6 +68,7 @@ public:
     Settings ShowSetupWindow(const Settings& shown) override;
     void ShowToolsWindow() override;
     std::string AskMediaFile() override;
+    std::string AskFolder(const std::string& title, const std::string& offered) override;
     void Close() override;
     HeldKeys KeysHeld() const override;
     bool PlayerHasFocus() const override;

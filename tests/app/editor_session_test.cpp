@@ -225,7 +225,7 @@ TEST(FormKeys, TheEditorCarriesOutWhatTheKeysAskFor) {
     EXPECT_EQ(f.host.fitted, 0);
     const MediaFacts& media = f.editor->Media();
     const double width = static_cast<double>(media.VideoSourceWidth) / media.VideoSourceHeight *
-                         f.editor->Session().Place.VideoWindHeight;
+                         f.editor->Panel().VideoWindHeight;
     EXPECT_EQ(f.host.clientWidth, static_cast<int>(std::nearbyint(width)));
     // Esc with the bars in a window closes the file; at home Tab flips the toolbar.
     f.editor->ApplicationEvents1Message({vk::Escape, {}});

@@ -36,9 +36,9 @@ struct InputRig : PlaybackRig {
     GestureIds gestures;
     InputLayout layout;
     EditHistory history{timing.doc, timing.timeline, timing.place, timing.engine, timing.files};
-    InputTargets targets{
-        timing.engine, timing.doc, timing.timeline, timing.place, timing.settings, settings, timing.views,
-        control,       playback,   media,           wave,         history,         stats};
+    InputTargets targets{timing.engine,   timing.doc, timing.timeline, timing.place, timing.panel,
+                         timing.settings, settings,   timing.views,    control,      playback,
+                         media,           wave,       history,         stats};
 };
 
 }  // namespace tle::test

@@ -8,6 +8,7 @@
 
 #include "document/subtitle_reader.h"
 #include "playback/timing_views.h"
+#include "playback/wave_panel_place.h"
 #include "support/fake_clock.h"
 #include "support/fake_dialogs.h"
 #include "support/test_paths.h"
@@ -23,23 +24,25 @@ struct FakeViews final : TimingViews {
         bool shown;
     };
     void RefreshWav(int64_t begin, int64_t end) override {
-        repaints.push_back({begin, end, place != nullptr ? int64_t{place->LastCursorPoint} : 0, true});
+        repaints.push_back({begin, end, panel != nullptr ? int64_t{panel->LastCursorPoint} : 0, true});
     }
     void RefreshSubSit() override { ++captions; }
     void RefreshEdge() override { ++edges; }
     void Redraw(bool full) override { ++(full ? fullRedraws : timeRedraws); }
     void ToleranceChanged() override { ++tolerances; }
 
-    const TimingPlace* place = nullptr;  // where the waveform's cursor was drawn
+    const WavePanelPlace* panel = nullptr;  // where the waveform's cursor was drawn
     std::vector<Repaint> repaints;
     int captions = 0, edges = 0, fullRedraws = 0, timeRedraws = 0, tolerances = 0;
 };
 
-// The timing engine as the tests drive it: what each edit changed goes straight to VIEWS, as the
-// editor hands it on after every edit.
+// The timing engine as the tests drive it, with the window's geometry in PANEL as the window keeps
+// it: the pointer's place is told to the engine before each edit, the engine is handed points made
+// from the panel's pixels, and what each edit changed goes straight to VIEWS.
 class ShownEngine {
 public:
-    ShownEngine(TimingEngine& engine, TimingViews& views) : m_engine(engine), m_views(views) {}
+    ShownEngine(TimingSession& session, TimingViews& views, WavePanelPlace& panel)
+        : m_session(session), m_engine(session.Engine), m_views(views), m_panel(panel) {}
     operator TimingEngine&() { return m_engine; }
     TimingEngine& Engine() { return m_engine; }
     MagnetSearch& Search() { return m_engine.Search(); }
@@ -52,13 +55,9 @@ public:
     }
     TLE_SHOWN(CreatSelAndInd)
     TLE_SHOWN(InitializeSubCurr)
-    TLE_SHOWN(FindCursorSubInWav)
-    TLE_SHOWN(RefreshSubSit)
     TLE_SHOWN(RefSubAround)
     TLE_SHOWN(ClampToMediaEnd)
     TLE_SHOWN(Move)
-    TLE_SHOWN(CutInAt)
-    TLE_SHOWN(CutOutAt)
     TLE_SHOWN(DelSub)
     TLE_SHOWN(Joint)
     TLE_SHOWN(Shear)
@@ -76,17 +75,43 @@ public:
 private:
     template <typename F>
     decltype(auto) Shown(F run) {
+        m_session.Place.PointerBelowPicture = m_panel.PointerBelowPicture();
         if constexpr (std::is_void_v<decltype(run())>) {
             run();
-            ShowTimingChange(m_views, m_engine.TakeChange());
+            Show();
         } else {
             auto result = run();
-            ShowTimingChange(m_views, m_engine.TakeChange());
+            Show();
             return result;
         }
     }
+    void Show() {
+        const TimingChange change = m_engine.TakeChange();
+        m_panel.GrabInX += change.GrabShift;
+        ShowTimingChange(m_views, change);
+    }
+
+public:
+    void FindCursorSubInWav() {
+        Shown([&] { m_engine.FindCursorSubInWav(WaveWindowOf(m_panel)); });
+    }
+    CaptionLabels RefreshSubSit() const {
+        return LayOutCaptions(m_session.Doc.Subs, CaptionViewOf(m_panel, m_session.Settings,
+                                                                m_session.Timeline, m_session.Place));
+    }
+    // FROMWAVEPANEL: POINT is the pointer's x on the wave panel, as a click there cuts.
+    void CutInAt(int64_t point, bool fromWavePanel = false) {
+        Shown([&] { m_engine.CutInAt(fromWavePanel ? m_panel.ViewBeginPoint / 2 + point + 2 : point); });
+    }
+    void CutOutAt(int64_t point, bool fromWavePanel = false) {
+        Shown([&] { m_engine.CutOutAt(fromWavePanel ? m_panel.ViewBeginPoint / 2 + point + 2 : point); });
+    }
+
+private:
+    TimingSession& m_session;
     TimingEngine& m_engine;
     TimingViews& m_views;
+    WavePanelPlace& m_panel;
 };
 
 // Undo and redo as the tests drive them: what they changed goes straight to VIEWS.
@@ -147,8 +172,8 @@ struct SessionOutside {
 struct SessionRig : SessionOutside {
     explicit SessionRig(bool fakeFiles, TimingViews* shown = nullptr)
         : session(dialogs, clock, magnetCount, fakeFiles ? &files : nullptr),
-          engine(session.Engine, shown != nullptr ? *shown : views) {
-        views.place = &session.Place;
+          engine(session, shown != nullptr ? *shown : views, panel) {
+        views.panel = &panel;
     }
 
     FakeFiles files;
@@ -158,6 +183,7 @@ struct SessionRig : SessionOutside {
     Magnets& magnets = session.Magnets;
     TimingSettings& settings = session.Settings;
     TimingPlace& place = session.Place;
+    WavePanelPlace panel;  // the window's geometry, as the window keeps it
     ShownEngine engine;
 };
 

@@ -674,8 +674,8 @@ public:
     // under the play cursor is in focus and under the cursor the view draws. False when none is.
     bool At(int64_t ms, bool abovePicture = true) {
         m_rig.place.PlayPos = ms;
-        m_rig.place.MouseY = abovePicture ? 0 : 2;
-        m_rig.place.VideoWindHeight = 1;
+        m_rig.panel.MouseY = abovePicture ? 0 : 2;
+        m_rig.panel.VideoWindHeight = 1;
         const int under = CoveringSub(m_rig.timeline.WavSelect, ms / 10);
         m_rig.timeline.CursorSub = under;
         m_rig.doc.SubCurr = under;
