@@ -19,7 +19,11 @@
 // - careful_kept_pct, careful_off_pct: for careful clicks (the truth rounded to a point, then 20
 //   and 10 ms either side), the share left within 30 ms and the share pulled more than 60 ms away;
 // - align_moved30_pct: the alignment of all in-points (default reach) on lines whose in-points are
-//   exactly the truth: the share moved by more than 30 ms.
+//   exactly the truth: the share moved by more than 30 ms;
+// - for the magnets themselves, whatever a snap makes of them: start_bias_ms, end_bias_ms, the
+//   median signed distance from the truth to the nearest boundary (a run's peak) within 300 ms,
+//   start_found_med_ms, end_found_med_ms, its median size, and start_found50_pct, end_found50_pct,
+//   the share of truths with a boundary within 50 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -286,6 +290,8 @@ void Report(benchmark::State& state, const Figures& f, const std::string& label)
             ae.push_back(std::fabs(v));
         c["start_found_med_ms"] = Median(as);
         c["end_found_med_ms"] = Median(ae);
+        c["start_found50_pct"] = Share(as, within(50)) * double(as.size()) / double(f.aligned.size());
+        c["end_found50_pct"] = Share(ae, within(50)) * double(ae.size()) / double(f.aligned.size());
     }
     // The same as a row of the report's table.
     std::fprintf(
