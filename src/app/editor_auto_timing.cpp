@@ -92,8 +92,8 @@ void Editor::ButtonAutoTimeClick() {
         tips = "自动打轴期间字幕有了改动，这次的结果没有采用。";
     } else {
         FollowTool(m_toolActions.ApplyAutoTiming(result.subs));
-        m_waveView.Unsure = MarksFor(result.subs, result.unsure);
-        m_waveView.FullRepaint = true;
+        m_wave.View.Unsure = MarksFor(result.subs, result.unsure);
+        m_wave.View.FullRepaint = true;
         tips = Summary(result);
     }
     m_view.LabelAutoTime = tips;
@@ -108,7 +108,7 @@ void Editor::StopAutoTiming() {
 // Y and Shift+Y went to line K (-1: none left to look at).
 void Editor::ShowUnsureJump(int k) {
     const std::vector<TSub>& subs = Doc().Subs;
-    const size_t left = CountUnsure(subs, m_waveView.Unsure);
+    const size_t left = CountUnsure(subs, m_wave.View.Unsure);
     if (k < 0 || static_cast<size_t>(k) >= subs.size()) {
         ShowToolTip("没有待复查的字幕：自动打轴没把握的字幕都已改过。", kJumpShownMs);
         return;

@@ -8,6 +8,7 @@
 
 #include "audio/shot_file.h"
 #include "cli/cli.h"
+#include "files/companion_location.h"
 #include "files/media_files.h"
 #include "media/ffmpeg_picture_frames.h"
 #include "media/posix_process_runner.h"
@@ -64,7 +65,7 @@ int CmdShots(const std::vector<std::string>& args) {
     if (!parsed) return UsageError(error);
     if (parsed->positional.size() != 1 || parsed->positional[0].empty())
         return UsageError("expected exactly one MEDIA path");
-    const OpenFiles files = DeriveCompanionNames(parsed->positional[0]);
+    const OpenFiles files = LocateCompanionFiles(parsed->positional[0], SystemCompanionStore());
     PosixProcessRunner runner;
     FfmpegPictureFrames frames(runner);
     FilmShotChanges film;

@@ -6,6 +6,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSlider;
@@ -56,6 +57,10 @@ public:
     QCheckBox* CheckBoxEnter2;
     QCheckBox* CheckBoxEnter3;
     QCheckBox* CheckBoxEnter4;
+    // 检查
+    QLabel* LabelCheckSummary;
+    QPushButton* ButtonFixTiming;
+    QPlainTextEdit* MemoUnfixed;
 
     // Asked first when Esc or the close box would close the window: answering true (long work was
     // running and has been asked to stop) keeps the window open.
@@ -71,6 +76,7 @@ private:
     QWidget* BuildRateTab();
     QWidget* BuildTextTab();
     QWidget* BuildDictationTab();
+    QWidget* BuildCheckTab();
 };
 
 }  // namespace tle

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -44,6 +45,13 @@ public:
         if (whileToolsShown) whileToolsShown();
     }
     std::string AskMediaFile() override { return chosenMedia; }
+    // The folder dialog: asked with the offered folder, answered with CHOSENFOLDER (unset: the offered one).
+    std::string AskFolder(const std::string&, const std::string& offered) override {
+        offeredFolders.push_back(offered);
+        return chosenFolder.value_or(offered);
+    }
+    std::vector<std::string> offeredFolders;
+    std::optional<std::string> chosenFolder;
     void Close() override { ++closed; }
     HeldKeys KeysHeld() const override { return held; }
     bool PlayerHasFocus() const override { return playerFocus; }
@@ -61,6 +69,8 @@ public:
     void RepaintToleranceChart() override { ++chartRepaints; }
     void ShowToleranceHint(const ToleranceHintView& hint) override { hints.push_back(hint); }
     void ShowStatus(const std::string& text) override { statuses.push_back(text); }
+    void ShowReadingSpeed(const std::string& text, bool warn) override { speeds.emplace_back(text, warn); }
+    void ShowLineList(const LineListChange& change) override { lineLists.push_back(change); }
 
     // Runs what was posted, as the window's event loop would next.
     void RunPosted() {
@@ -94,6 +104,8 @@ public:
     int chartRepaints = 0;
     std::vector<ToleranceHintView> hints;
     std::vector<std::string> statuses;
+    std::vector<std::pair<std::string, bool>> speeds;
+    std::vector<LineListChange> lineLists;
     std::vector<WaveCursor> waveCursors;
     int mouseIcon = 0;
     WindowCursor windowCursor = WindowCursor::kUnchanged;
