@@ -65,8 +65,9 @@ int CmdAutoTime(const std::vector<std::string>& args) {
     if (!parsed) return UsageError(error);
     DocumentOptions options;
     if (auto status = ReadDocumentOptions(*parsed, 1, options)) return *status;
-    const std::string language = parsed->Has("--language") ? parsed->Value("--language") : "en";
-    if (language.empty() || language.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") != std::string::npos)
+    const std::string language =
+        parsed->Has("--language") ? parsed->Value("--language") : options.settings.SpeechLanguage;
+    if (!IsLanguageCode(language))
         return UsageError("--language takes a voice's language code such as en, de or fr");
     EspeakSpeechSynthesizer synth;
     if (!synth.Ready()) {
