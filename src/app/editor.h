@@ -11,8 +11,11 @@
 #include "app/editor_views.h"
 #include "app/form_view.h"
 #include "app/layout.h"
+#include "app/line_list.h"
 #include "app/tick_schedule.h"
+#include "app/tolerance_presenter.h"
 #include "app/tools_window_actions.h"
+#include "app/wave_presenter.h"
 #include "assist/tips.h"
 #include "audio/analysis.h"
 #include "audio/wave_file.h"
@@ -39,6 +42,7 @@
 #include "playback/video_follow.h"
 #include "playback/wave_view.h"
 #include "playback/window_place.h"
+#include "timing/quality_check.h"
 #include "timing/timing_session.h"
 #include "timing/work_stats.h"
 
@@ -71,15 +75,6 @@ struct LayoutMeasures {
     int LabelStrPrevHeight = 0;
     int LabelLoadAudioWidth = 0;
     int ToolbarMinWidth = 0;  // what the main toolbar needs to show every control
-};
-
-// Where the tolerance chart lies on the main toolbar, and the size of its hint LabelTolerSrt.
-struct ToleranceChartPlace {
-    int Left = 0;
-    int Width = 0;
-    int Height = 72;
-    int HintWidth = 200;
-    int HintHeight = 16;
 };
 
 // The running captions' fonts for the window's client height.
@@ -249,15 +244,31 @@ public:
     void PaintBoxTolerMouseLeave();
     void PaintBoxTolerMouseMove(int x, int y);
     void PaintBoxTolerClick();
-    const PixelImage& ToleranceChart() const { return m_chart; }
-    const ToleranceHintView& ToleranceHint() const { return m_hint; }
+    const PixelImage& ToleranceChart() const { return m_chart.Picture(); }
+    const ToleranceHintView& ToleranceHint() const { return m_chart.Hint(); }
+
+    // The quality check, run after each write of the subtitle file, and its fix (the tool window's
+    // check tab, one undo step). SETSHOTCHANGES gives the film's cuts once they are known.
+    const std::vector<Problem>& Problems() const { return m_problems; }
+    QualityLimits QualityLimitsNow() const;
+    void SetShotChanges(const ShotChanges& shots);
+    void ButtonFixTimingClick();
+
+    // The list of every line (F10, ImageList), beside the main window: shown or hidden again. A
+    // click on a row jumps to its line; a double-click edits its text as the dictation tab does
+    // (LineListEditText gives the text to edit, nothing when the line cannot be edited).
+    void ImageListClick();
+    const LineList& Lines() const { return m_lines; }
+    void LineListClick(int row);
+    std::optional<std::string> LineListEditText(int row);
+    void LineListTextEdited(int row, const std::string& text);
 
     int AppState() const { return m_appState; }
     // A film is being prepared or set up: the window answers no request that would open, close or
     // re-apply a file.
     bool Busy() const { return m_preparing || m_appState == 4; }
     const FormView& View() const { return m_view; }
-    const WaveView& Wave() const { return m_waveView; }
+    const WaveView& Wave() const { return m_wave.View; }
     const TimerSet& Timers() const { return m_timers; }
     const MediaFacts& Media() const { return m_session.Place.Media; }
     const OpenFiles& Files() const { return m_files; }
@@ -271,7 +282,7 @@ public:
     const WavePanelPlace& Panel() const { return m_panel; }
     const Analysis& LoadedAnalysis() const { return m_analysis; }
     // The wave panel's picture, as the display tick and the timing edits paint it.
-    const PixelImage& WavePicture() const { return m_waveView.Picture; }
+    const PixelImage& WavePicture() const { return m_wave.View.Picture; }
     bool WaveReaderOpen() const { return m_waveReader != nullptr; }
 
     // Where films' companion files may be written; the real file system unless a test says otherwise.
@@ -349,14 +360,19 @@ private:
     void ShowEdits();
     void KeepPointerFacts();
     void PlaceTolerances();
+    double PlayedShare() const;  // of the progress bar's track
 
     // Display tick and tips.
-    void ShowClock();
-    void ShowCaptions();
-    void ShowWaveChanges(int64_t lastBegin, int64_t lastCursor, bool fullRepaint);
     void ShowProgress();
     void ShowTips();
     void ShowWavNow();
+    void ShowReadingSpeed();
+    void ShowLineList();
+
+    // The quality check.
+    void RunQualityCheck();
+    void ShowCheckFace();
+    void ReadShotsCompanion();
 
     // The keyboard and the mouse.
     int PanelY() const { return m_panel.MouseY - m_inputLayout.PanelWavTop; }
@@ -372,7 +388,6 @@ private:
     void ShowToolbarPictures(const ToolbarState& state);
     void ShowStatusLine(const PointerSample& at);
     ProgressBarSizes ProgressSizes() const;
-    void ShowHint(ToleranceHintView hint);
     void SayWhenSilent(bool opened);
 
     EditorPorts m_ports;
@@ -390,11 +405,15 @@ private:
     // The subtitle document, its timeline index, the magnets, the timing settings and place, the
     // writer with its autosave, the reload after joins and splits, and the timing engine itself.
     TimingSession m_session;
+    // The quality check's last findings, the film's cuts and the list of every line.
+    std::vector<Problem> m_problems;
+    ShotChanges m_shots;
+    LineList m_lines;
     WavePanelPlace m_panel;  // the window's geometry: the pointer, the wave panel and its view
-    Analysis m_analysis;     // the waveform summary; its magnets go to the session
+    TolerancePresenter m_chart{m_session.Doc, m_session.Timeline, m_session.Place, m_panel, m_ports.Ticks};
+    Analysis m_analysis;                          // the waveform summary; its magnets go to the session
     std::unique_ptr<TReadWaveFile> m_waveReader;  // the film's WAV, open while editing
-    WaveView m_waveView;                          // the wave panel's picture and the tick's memory
-    WaveDisplay m_waveDisplay;                    // the display tick and the wave panel's painting
+    WavePresenter m_wave;  // the wave panel: the waveform, the clock and the running captions
     // Playback: the rate, the play modes and regions, what the sound and the picture are, and the
     // control that turns the rate into sound and lets the picture follow.
     Playback m_playback;
@@ -402,11 +421,8 @@ private:
     Pointer m_pointer;         // what the pointer step remembers between ticks
     WindowPlace m_seekWindow;  // where the picture's tick last saw the window
     ProgressBarPlace m_progress;
-    int m_progressWidth = 0;  // PanelPlayPost, as wide as the client
-    int m_progressDrag = 0;   // 1 while a button is held on the progress bar
-    PixelImage m_chart;       // the tolerance chart
-    ToleranceChartPlace m_chartPlace;
-    ToleranceHintView m_hint;          // LabelTolerSrt; shown, the chart is lit
+    int m_progressWidth = 0;           // PanelPlayPost, as wide as the client
+    int m_progressDrag = 0;            // 1 while a button is held on the progress bar
     EditHistory m_history;             // undo and redo of the open file's edits
     ToolsWindowActions m_toolActions;  // the tool window's controls at work
     TipsBar m_tipsBar;                 // the tips bar and the rest reminder
@@ -423,10 +439,10 @@ private:
     FormView m_shownView;
     TimerSet m_shownTimers;
     int m_shownState = -1;
-    CaptionLabels m_shownCaptions;
     ProgressBarPlace m_shownProgress;
     PointerLook m_shownLook;
-    bool m_statusShown = false;  // the caption is the Scroll Lock status line
+    bool m_statusShown = false;                                // the caption is the Scroll Lock status line
+    std::optional<std::pair<std::string, bool>> m_shownSpeed;  // the reading speed shown, its warning
     int m_clientWidth = 0;
     int m_clientHeight = 0;
     int m_captionLine = 0;  // the video area lies above it: PanelWav top - LabelStr height - 4

@@ -8,6 +8,8 @@
 
 #include "app/editor.h"
 #include "ui/cursors.h"
+#include "ui/tolerance_chart_view.h"
+#include "ui/wave_panel.h"
 
 class QKeyEvent;
 class QLabel;
@@ -19,7 +21,9 @@ namespace tle {
 
 class HelpWindow;
 class Picture;
+class LineListWindow;
 class SetupWindow;
+
 class ToolsWindow;
 
 // The open dialog's filters "视频", "音频" and "有声媒体".
@@ -51,6 +55,7 @@ public:
     SetupWindow& Setup() { return *m_setup; }
     const Form1Cursors& Cursors() const { return *m_cursors; }
     ToolsWindow& Tools() { return *m_tools; }
+    LineListWindow& LinesWindow() { return *m_lineList; }
 
     // FormHost.
     void ApplyState(const FormView& view, const TimerSet& timers) override;
@@ -85,6 +90,8 @@ public:
     void RepaintToleranceChart() override;
     void ShowToleranceHint(const ToleranceHintView& hint) override;
     void ShowStatus(const std::string& text) override;
+    void ShowReadingSpeed(const std::string& text, bool warn) override;
+    void ShowLineList(const LineListChange& change) override;
 
     // Where the pointer and the window are now, for the editor's pointer and picture ticks.
     PointerSample SamplePointer() const;
@@ -103,7 +110,7 @@ public:
     QLabel* LabelStr;
     QLabel* LabelStrNext;
     QWidget* PanelWav;
-    QWidget* PaintWav;
+    WavePanel* PaintWav;
     Picture* ImageWavL;
     Picture* ImageWavR;
     QProgressBar* ProgressBar1;
@@ -119,9 +126,11 @@ public:
     Picture* ImageHome;
     Picture* ImageSetup;
     Picture* ImageTool;
+    Picture* ImageList;
     Picture* ImageTimerBG;
     QLabel* LabelBigTime;
-    QWidget* PaintBoxToler;
+    QLabel* LabelReadingSpeed;
+    ToleranceChartView* PaintBoxToler;
     QLabel* LabelTolerSrt;
     std::array<Picture*, 8> ImageMouse;
     Picture* ImagePPLH;
@@ -167,15 +176,13 @@ private:
     void ConnectToggles();
     void ConnectTimers();
     void ConnectTools();
+    void BuildLineList();
+    void EditLineText(int row);
+    void ApplyLineList(const FormView& v);
     bool ClickedLabel(QObject* watched);
     void KeyEventFilter(QEvent* event);
     void WheelEventFilter(QObject* watched, QEvent* event);
-    bool WavePanelMouse(const QEvent& event);
     void BackgroundMouse(QObject* watched, const QEvent& event);
-    bool PaintWavePanel(const QPaintEvent& event);
-    bool PaintToleranceChart(const QPaintEvent& event);
-    bool WavePanelEvent(const QEvent& event);
-    bool ToleranceChartEvent(const QEvent& event);
     bool ProgressBarEvent(QObject* watched, const QEvent& event);
     bool VideoEvent(const QEvent& event);
     bool WaveButtonEvent(QObject* watched, const QEvent& event);
@@ -200,6 +207,7 @@ private:
     std::unique_ptr<Form1Cursors> m_cursors;
     SetupWindow* m_setup = nullptr;
     ToolsWindow* m_tools = nullptr;
+    LineListWindow* m_lineList = nullptr;
     QTimer m_tick;          // the editor's one tick
     FormView m_toolsShown;  // what the tool window was last told: typed texts are not overwritten
     std::array<CaptionLabel, 3> m_captions;  // the three captions as the editor last placed them
