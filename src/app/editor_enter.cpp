@@ -77,6 +77,7 @@ void Editor::ReadAnalysis() {
         m_analysis = Analysis{};
     m_session.Magnets.In = std::move(m_analysis.MagnetsIn);
     m_session.Magnets.Out = std::move(m_analysis.MagnetsOut);
+    m_session.Magnets.Precise = m_analysis.Precise;
 }
 
 int Editor::ClampSubCurr() {
