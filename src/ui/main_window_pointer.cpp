@@ -58,7 +58,8 @@ void TForm1::ShowPointer(const PointerLook& look) {
     if (look.PlayerCursor > 0) m_playerCursor = look.PlayerCursor;
     const QCursor& speed = m_cursors->Cursor(m_playerCursor);
     if (m_playerCursor > 0) {
-        for (QWidget* shown : {VideoWind, static_cast<QWidget*>(ImageScrL), static_cast<QWidget*>(ImageScrR)})
+        for (QWidget* shown : {static_cast<QWidget*>(VideoWind), static_cast<QWidget*>(ImageScrL),
+                               static_cast<QWidget*>(ImageScrR)})
             shown->setCursor(speed);
     }
     if (look.BackgroundPlayerCursor && m_playerCursor > 0) {
@@ -214,13 +215,6 @@ bool TForm1::WaveButtonEvent(QObject* watched, const QEvent& event) {
         m_editor->ImageWavRClick();
     }
     return false;
-}
-
-// A click on the picture edits at the play cursor.
-bool TForm1::VideoEvent(const QEvent& event) {
-    if (event.type() != QEvent::MouseButtonPress) return false;
-    m_editor->WMPonClick(PointerButtonOf(static_cast<const QMouseEvent&>(event).button()));
-    return true;
 }
 
 void TForm1::ConnectToggles() {
