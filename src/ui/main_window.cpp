@@ -307,7 +307,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     WheelEventFilter(watched, event);
     if (ControlEvent(watched, event)) return true;
     BackgroundMouse(watched, *event);
-    if (ProgressBarEvent(watched, *event) || WaveButtonEvent(watched, *event)) return true;
     if (watched == StaticTextTips || watched == UpDownTips) {
         // Resting on the tip keeps it, and pauses the reminder's count.
         if (event->type() == QEvent::Enter) m_editor->TipsMouseEnter();

@@ -175,8 +175,6 @@ private:
     void KeyEventFilter(QEvent* event);
     void WheelEventFilter(QObject* watched, QEvent* event);
     void BackgroundMouse(QObject* watched, const QEvent& event);
-    bool ProgressBarEvent(QObject* watched, const QEvent& event);
-    bool WaveButtonEvent(QObject* watched, const QEvent& event);
     void ApplyToggles(const FormView& v);
     void ApplyControls(const FormView& v);
     void FitShownCaptions();
