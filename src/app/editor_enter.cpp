@@ -41,7 +41,9 @@ void Editor::EnterEditing() {
     PlaceCursorAtSubCurr();
     StartEditingTimers(startMs);
     ShowEditingScreen();
+    ReadShotsCompanion();
     m_session.Engine.ToleranceCreat();
+    RunQualityCheck();
     ShowEdits();
 }
 
@@ -75,6 +77,7 @@ void Editor::ReadAnalysis() {
         m_analysis = Analysis{};
     m_session.Magnets.In = std::move(m_analysis.MagnetsIn);
     m_session.Magnets.Out = std::move(m_analysis.MagnetsOut);
+    m_session.Magnets.Precise = m_analysis.Precise;
 }
 
 int Editor::ClampSubCurr() {

@@ -23,6 +23,7 @@ namespace tle {
 
 class HelpWindow;
 class Picture;
+class LineListWindow;
 class SetupWindow;
 
 class ToolsWindow;
@@ -56,6 +57,7 @@ public:
     SetupWindow& Setup() { return *m_setup; }
     const Form1Cursors& Cursors() const { return *m_cursors; }
     ToolsWindow& Tools() { return *m_tools; }
+    LineListWindow& LinesWindow() { return *m_lineList; }
 
     // FormHost.
     void ApplyState(const FormView& view, const TimerSet& timers) override;
@@ -90,6 +92,8 @@ public:
     void RepaintToleranceChart() override;
     void ShowToleranceHint(const ToleranceHintView& hint) override;
     void ShowStatus(const std::string& text) override;
+    void ShowReadingSpeed(const std::string& text, bool warn) override;
+    void ShowLineList(const LineListChange& change) override;
 
     // Where the pointer and the window are now, for the editor's pointer and picture ticks.
     PointerSample SamplePointer() const;
@@ -124,8 +128,10 @@ public:
     Picture* ImageHome;
     Picture* ImageSetup;
     Picture* ImageTool;
+    Picture* ImageList;
     Picture* ImageTimerBG;
     QLabel* LabelBigTime;
+    QLabel* LabelReadingSpeed;
     ToleranceChartView* PaintBoxToler;
     QLabel* LabelTolerSrt;
     std::array<Picture*, 8> ImageMouse;
@@ -172,6 +178,9 @@ private:
     void ConnectToggles();
     void ConnectTimers();
     void ConnectTools();
+    void BuildLineList();
+    void EditLineText(int row);
+    void ApplyLineList(const FormView& v);
     void KeyEventFilter(QEvent* event);
     void WheelEventFilter(QObject* watched, QEvent* event);
     void BackgroundMouse(QObject* watched, const QEvent& event);
@@ -196,6 +205,7 @@ private:
     std::unique_ptr<Form1Cursors> m_cursors;
     SetupWindow* m_setup = nullptr;
     ToolsWindow* m_tools = nullptr;
+    LineListWindow* m_lineList = nullptr;
     QTimer m_tick;          // the editor's one tick
     FormView m_toolsShown;  // what the tool window was last told: typed texts are not overwritten
     std::array<CaptionLabel, 3> m_captions;  // the three captions as the editor last placed them

@@ -57,6 +57,8 @@ void TForm1::ConnectTools() {
             [&e, &t, text] { e.ButtonSaveSubClick(text(t.EditSub)); });
     connect(t.ButtonPreSub, &QPushButton::clicked, this, [&e] { e.ButtonPreSubClick(); });
     connect(t.ButtonNextSub, &QPushButton::clicked, this, [&e] { e.ButtonNextSubClick(); });
+    // 检查
+    connect(t.ButtonFixTiming, &QPushButton::clicked, this, [&e] { e.ButtonFixTimingClick(); });
 }
 
 // Focus entering or leaving the dictation field makes its text savable, as typing does (the event
