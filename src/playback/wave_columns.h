@@ -5,6 +5,7 @@
 
 #include "playback/pixel_image.h"
 #include "timing/timeline.h"
+#include "timing/unsure_marks.h"
 
 namespace tle {
 
@@ -18,7 +19,10 @@ struct WaveColumns {
     std::span<const TWavSelect> WavSelect;
     std::span<const uint8_t> MagnetsIn;
     std::span<const uint8_t> MagnetsOut;
-    std::span<const uint8_t> Unsure;  // per subtitle: its place is doubtful (drawn amber)
+    // The subtitles and the auto-timing's marks on them: a line still where it was placed without
+    // certainty is drawn amber.
+    std::span<const TSub> Subs;
+    std::span<const UnsureMark> Unsure;
     bool UseMagnet = true;
     int64_t ViewBegin = 0;  // summary point of column 0
     int64_t Cursor = 0;
