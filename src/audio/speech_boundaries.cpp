@@ -2,17 +2,17 @@
 //
 // The magnets come from 10 ms levels under running means: they tell where the level changed, late
 // and not always for the voice. Around them the sound is followed at 2.5 ms steps in the voice's
-// band, above 200 Hz, where a music bed's bass line and drums lie below. The quiet of the bed beside
-// the voice is a low share of the levels within 1.5 s; the voice is heard where its level over
-// 25 ms stands 6 dB above that quiet, dips shorter than 70 ms (a stop consonant before its release)
-// bridged, for at least 30 ms and 9 dB clear of the quiet at its loudest. It starts where it first
-// comes within 35 dB of the first word's loudest moment and ends where it last does of the last
-// word's; where the bed hides the end of that fall, the voice is taken to go on falling at the rate
-// it fell into the bed, for at most 30 ms more. Where music rose just before the voice, the first
-// rise is the music's: the vowel's steep attack out of it is an onset too, and a click placed on
-// the voice stays there rather than going back to the music. These choices were measured on recorded voices
-// in a film's sound, clean, over pink noise and over music 20 and 14 dB down (bench/bench_snapping.cpp), and
-// on synthetic speech (bench/bench_magnets.cpp).
+// band, above 200 Hz, where a music bed's bass line and drums lie below. The quiet of the bed
+// beside the voice is a low share of the levels within 1.5 s; the voice is heard where its level
+// over 25 ms stands 6 dB above that quiet, dips shorter than 70 ms (a stop consonant before its
+// release) bridged, for at least 30 ms and 9 dB clear of the quiet at its loudest. It starts where
+// it first comes within 35 dB of the first word's loudest moment and ends where it last does of the
+// last word's; where the bed hides the end of that fall, the voice is taken to go on falling at the
+// rate it fell into the bed, for at most 30 ms more. Where music rose just before the voice, the
+// first rise is the music's: the vowel's steep attack out of it is an onset too, and a click placed
+// on the voice stays there rather than going back to the music. These choices were measured on
+// recorded voices in a film's sound, clean, over pink noise and over music 20 and 14 dB down
+// (bench/bench_snapping.cpp), and on synthetic speech (bench/bench_magnets.cpp).
 #include "audio/speech_boundaries.h"
 
 #include <algorithm>
