@@ -10,6 +10,7 @@
 #include "files/ini_file.h"
 #include "files/settings_location.h"
 #include "files/settings_store.h"
+#include "media/ffmpeg_picture_frames.h"
 #include "media/mpv_media_probe.h"
 #include "media/mpv_video_player.h"
 #include "media/posix_process_runner.h"
@@ -68,7 +69,9 @@ int main(int argc, char** argv) {
     tle::SdlSoundOutput sound;
     const std::string help = tle::LocateHelpFile(settingsPath.parent_path().string());
 
-    tle::TForm1 window(tle::FormPorts{dialogs, clock, store, player, sound, runner, probe, work, help});
+    tle::FfmpegPictureFrames picture(runner);
+    tle::TForm1 window(
+        tle::FormPorts{dialogs, clock, store, player, sound, runner, probe, work, help, &picture});
     dialogs.SetParent(&window);
     new tle::VideoWidget(player, window.VideoWind);
     window.show();

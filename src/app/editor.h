@@ -11,6 +11,7 @@
 #include "app/editor_views.h"
 #include "app/form_view.h"
 #include "app/layout.h"
+#include "app/shot_changes_job.h"
 #include "app/tools_window_actions.h"
 #include "assist/tips.h"
 #include "audio/analysis.h"
@@ -25,6 +26,7 @@
 #include "platform/background_work.h"
 #include "platform/clock.h"
 #include "platform/media_probe.h"
+#include "platform/picture_frames.h"
 #include "platform/process_runner.h"
 #include "platform/sound_output.h"
 #include "platform/user_dialogs.h"
@@ -50,9 +52,10 @@ struct EditorPorts {
     SettingsStore& Store;  // the settings file, read at the start and when the settings window closes
     VideoPlayer& Player;
     SoundOutput& Sound;
-    ProcessRunner& Runner;  // ffmpeg, for the sound of a new film
-    MediaProbe& Probe;      // a film's length before its sound is extracted
-    BackgroundWork& Work;   // the media preparation runs aside while the window keeps answering
+    ProcessRunner& Runner;             // ffmpeg, for the sound of a new film
+    MediaProbe& Probe;                 // a film's length before its sound is extracted
+    BackgroundWork& Work;              // the media preparation runs aside while the window keeps answering
+    PictureFrames* Picture = nullptr;  // the film's frames, for its shot changes; none: no shot changes
 };
 
 // What the window measures of its own controls for the layout: the client, the border and the
@@ -326,6 +329,11 @@ private:
     void ShowWaveChanges(int64_t lastBegin, int64_t lastCursor, bool fullRepaint);
     void ShowProgress();
     void ShowTips();
+    // The film's shot changes, looked for beside editing: started with the preparation (or on
+    // entering editing), polled by the display tick, stopped when the film closes.
+    void StartShotSearch();
+    void PollShotSearch();
+    void StopShotSearch();
     void ShowWavNow();
 
     // The keyboard and the mouse.
@@ -375,6 +383,10 @@ private:
     ToolsWindowActions m_toolActions;  // the tool window's controls at work
     TipsBar m_tipsBar;                 // the tips bar and the rest reminder
     TipsReminder m_tips;
+    ShotChangesJob m_shotJob;
+    std::string m_shotJobMedia;  // the film the search runs for
+    int m_shotTipPercent = -1;   // the share last shown in the tips line
+    std::string m_shotNotice;    // what the tips line says when the search failed
     // The keyboard, the wheel and the mouse; declared after everything they act on.
     Interaction m_input;
     InputLayout m_inputLayout;  // where the wave panel and the captions lie, for the input

@@ -8,6 +8,7 @@
 
 #include "audio/shot_file.h"
 #include "cli/cli.h"
+#include "cli/cli_shots.h"
 #include "files/media_files.h"
 #include "media/ffmpeg_picture_frames.h"
 #include "media/posix_process_runner.h"
@@ -58,13 +59,7 @@ std::string ShotsJson(const ShotChanges& shots) {
     return json + "]}";
 }
 
-int CmdShots(const std::vector<std::string>& args) {
-    std::string error;
-    auto parsed = ParseArgs(args, {}, error);
-    if (!parsed) return UsageError(error);
-    if (parsed->positional.size() != 1 || parsed->positional[0].empty())
-        return UsageError("expected exactly one MEDIA path");
-    const OpenFiles files = DeriveCompanionNames(parsed->positional[0]);
+std::optional<ShotChanges> ShotChangesForCli(const OpenFiles& files) {
     PosixProcessRunner runner;
     FfmpegPictureFrames frames(runner);
     FilmShotChanges film;
@@ -77,10 +72,25 @@ int CmdShots(const std::vector<std::string>& args) {
     }
     if (!film.Ok) {
         std::fprintf(stderr, "tarvik-cli: %s\n", film.Error.c_str());
-        return kExitFailed;
+        return std::nullopt;
     }
     if (!film.WriteError.empty()) std::fprintf(stderr, "tarvik-cli: %s\n", film.WriteError.c_str());
-    std::printf("%s\n", ShotsJson(film.Shots).c_str());
+    return film.Shots;
+}
+
+ShotSnapSettings ShotSnapSettingsForCli(const Settings& settings) {
+    return {true, settings.ShotZoneFrames, settings.ShotOutGapFrames, settings.AlignToFrames};
+}
+
+int CmdShots(const std::vector<std::string>& args) {
+    std::string error;
+    auto parsed = ParseArgs(args, {}, error);
+    if (!parsed) return UsageError(error);
+    if (parsed->positional.size() != 1 || parsed->positional[0].empty())
+        return UsageError("expected exactly one MEDIA path");
+    const auto shots = ShotChangesForCli(DeriveCompanionNames(parsed->positional[0]));
+    if (!shots) return kExitFailed;
+    std::printf("%s\n", ShotsJson(*shots).c_str());
     return kExitOk;
 }
 
