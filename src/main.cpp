@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/command_line_help.h"
 #include "files/ini_file.h"
 #include "files/settings_location.h"
 #include "files/settings_store.h"
@@ -30,20 +31,26 @@ namespace {
 bool AnswerInformationRequest(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--version") {
+        if (arg == "--") break;
+        if (arg == "--version" || arg == "-V") {
             std::printf("tarvik %s\n", TLE_VERSION);
             return true;
         }
         if (arg == "--help" || arg == "-h") {
-            std::printf(
-                "usage: tarvik [FILE]\n"
-                "  FILE  a film or sound file, or a subtitle file (.srt .ass .ssa .txt) beside its film\n"
-                "  --version  print the version\n"
-                "tarvik-cli --help lists what can be done without a window.\n");
+            std::fputs(tle::HelpText(tle::EditorHelp()).c_str(), stdout);
             return true;
         }
     }
     return false;
+}
+
+// The FILE to open: the first argument that is no option (Qt has taken its own), or the one after --.
+QString FileArgument(const QStringList& args) {
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QStringLiteral("--")) return i + 1 < args.size() ? args.at(i + 1) : QString();
+        if (!args.at(i).startsWith(QLatin1Char('-'))) return args.at(i);
+    }
+    return {};
 }
 
 }  // namespace
@@ -76,9 +83,9 @@ int main(int argc, char** argv) {
     new tle::VideoWidget(player, window.VideoWind);
     window.show();
     // A file given on the command line opens as if it had been dropped.
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1) {
-        const std::string path = QFileInfo(args.at(1)).absoluteFilePath().toStdString();
+    const QString file = FileArgument(QApplication::arguments());
+    if (!file.isEmpty()) {
+        const std::string path = QFileInfo(file).absoluteFilePath().toStdString();
         QTimer::singleShot(0, &window, [&window, path] { window.Core().OpenFromCommandLine(path); });
     }
     return QApplication::exec();

@@ -50,6 +50,7 @@ Editor::Editor(EditorPorts ports)
     m_view.Caption = std::string(HomeCaption);
     // Every write of the subtitle file measures the timings against the magnets again.
     m_session.Writer.SetAfterSave([this] { m_session.Engine.ToleranceCreat(); });
+    m_session.Writer.SetLoadOtherVersion([this] { LoadOtherVersion(); });
 }
 
 Editor::~Editor() = default;
@@ -69,6 +70,7 @@ void Editor::FormCreate() {
 void Editor::Apply() {
     if (m_view != m_shownView || m_timers != m_shownTimers || m_appState != m_shownState) {
         m_shownView = m_view;
+        if (m_timers != m_shownTimers) m_schedule.Apply(m_timers, m_ports.Time.NowMs());
         m_shownTimers = m_timers;
         m_shownState = m_appState;
         m_ports.Host.ApplyState(m_view, m_timers);
@@ -153,12 +155,36 @@ void Editor::LeaveEditing() {
     ShowHint({});
 }
 
-// Leaving and closing write the whole document once more.
+// Leaving and closing write the whole document once more; edits that cannot be written there are
+// offered a place elsewhere before they go. The mark for other editors goes with the file.
 void Editor::SaveAllAsChanged() {
+    const bool edited = Doc().SubsDirty;
     for (auto& sub : Doc().Subs)
         sub.Changed = true;
     Doc().SubsDirty = true;
-    m_session.Writer.SubtitleSave();
+    m_leaving = true;
+    const bool written = !Doc().ReadOnly && m_session.Writer.SubtitleSave();
+    // (A choice of another program's version has kept these edits beside the file already.)
+    if (!written && edited && Doc().SubsDirty) OfferSaveElsewhere();
+    m_leaving = false;
+    m_mark.Release();
+}
+
+// The user chose the version another program wrote (this program's is kept beside it): the file is
+// read again and everything shown follows it. Undo never reaches back into the version left.
+void Editor::LoadOtherVersion() {
+    if (m_appState < 5 || m_leaving) return;
+    m_session.Files.Load(m_session.Settings.EditLayer);
+    const LoadResult& load = m_session.Files.LastLoad();
+    ShowLoadedLayer(load);
+    if (!load.ok) m_files.FilesReady = false;
+    m_history.Reset();
+    m_session.Engine.ClampToMediaEnd();
+    m_engineViews->Redraw(true);
+    m_engineViews->RefreshEdge();
+    m_engineViews->RefreshSubSit();
+    ShowDictationFor(Doc().SubCurr);
+    Apply();
 }
 
 void Editor::ReleaseSound() {

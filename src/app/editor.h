@@ -12,10 +12,12 @@
 #include "app/form_view.h"
 #include "app/layout.h"
 #include "app/shot_changes_job.h"
+#include "app/tick_schedule.h"
 #include "app/tools_window_actions.h"
 #include "assist/tips.h"
 #include "audio/analysis.h"
 #include "audio/wave_file.h"
+#include "files/editor_mark.h"
 #include "files/media_files.h"
 #include "files/settings.h"
 #include "files/settings_store.h"
@@ -186,8 +188,13 @@ public:
     // The progress bar for a play-position bar WIDTH wide (it spans the client).
     ProgressBarPlace PanelPlayPostResize(int width);
 
-    // Timer handlers; the window's timers only call them. The pointer and the picture's ticks get
-    // where the pointer and the window are.
+    // The one tick of the session: the window calls it when NextTickInMs() has passed, with where
+    // the pointer and the window are. It runs the timer handlers below that are due, in the order
+    // of kTickOrder, each at its own interval.
+    void Tick(const PointerSample& at);
+    std::optional<int64_t> NextTickInMs() const;
+    // Timer handlers, the steps of the tick. The pointer and the picture's steps get where the
+    // pointer and the window are.
     void Timer4SaveFileTimer();
     void Timer4ShowWavTimer();
     void Timer4RemindTimer();
@@ -275,6 +282,10 @@ private:
     void ShowDictationFor(int sub);
     void StoreSubCurr();
     void SaveAllAsChanged();
+    // The subtitle file and other programs and editors (editor_files.cpp).
+    void ClaimSubtitleFile();
+    void LoadOtherVersion();
+    void OfferSaveElsewhere();
     void ReleaseSound();
     void RunKeyCommand(FormKeyCommand command);
     void EscapeAtHome();
@@ -354,6 +365,8 @@ private:
     void SayWhenSilent(bool opened);
 
     EditorPorts m_ports;
+    EditorMark m_mark;       // tells other editors that the open subtitle file is edited here
+    bool m_leaving = false;  // the last write before the file is closed is under way
 
     // The session.
     Settings m_settings;  // as the user set them: read at the start and when the settings window closes
@@ -395,6 +408,7 @@ private:
     // The window: what it shows and what it was last told, the display tick's memory, its client.
     FormView m_view;
     TimerSet m_timers;
+    TickSchedule m_schedule;  // when each step of the tick is due
     FormView m_shownView;
     TimerSet m_shownTimers;
     int m_shownState = -1;

@@ -103,6 +103,7 @@ void Editor::CheckFileReady() {
     if (ready.FilesReady && m_playback.Modes.DialogOnly && !Doc().Subs.empty())
         m_session.Engine.InitializeSubCurr(0);
     m_view.Caption = ready.Caption;
+    if (ready.FilesReady && Doc().ReadOnly) m_view.Caption += "（只读）";
     m_view.ButtonSaveAsTxt = ready.SaveAsTxtEnabled;
     Apply();
     if (ready.FilesReady) PaintBoxTolerPaint();

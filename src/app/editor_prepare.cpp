@@ -107,6 +107,7 @@ bool Editor::LoadDocument(const OpenFiles& files, std::optional<PictureSize> pic
     m_session.Files.SetRequest(request);
     const LoadResult result = LoadSubtitles(request, Doc(), Timeline(), m_ports.Dialogs);
     ShowLoadedLayer(result);
+    if (result.ok) ClaimSubtitleFile();
     return result.ok;
 }
 

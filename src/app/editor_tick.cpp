@@ -6,6 +6,39 @@
 
 namespace tle {
 
+// One pass down the steps that are due, in their fixed order: the pointer and the sound first, so
+// that the picture, the display and the autosave see where this tick left the play cursor.
+void Editor::Tick(const PointerSample& at) {
+    const int64_t now = m_ports.Time.NowMs();
+    for (const TickStep step : kTickOrder) {
+        if (!m_schedule.TakeDue(step, now)) continue;
+        switch (step) {
+            case TickStep::kPointer:
+                Timer2GetMouseXYTimer(at);
+                break;
+            case TickStep::kPicture:
+                Timer4VideoSeekTimer(at);
+                break;
+            case TickStep::kDisplay:
+                Timer4ShowWavTimer();
+                break;
+            case TickStep::kAutosave:
+                Timer4SaveFileTimer();
+                break;
+            case TickStep::kReminder:
+                Timer4RemindTimer();
+                break;
+            case TickStep::kClipProgress:
+                Timer4CutVideoTimer();
+                break;
+        }
+    }
+}
+
+std::optional<int64_t> Editor::NextTickInMs() const {
+    return m_schedule.NextInMs(m_ports.Time.NowMs());
+}
+
 void Editor::Timer4ShowWavTimer() {
     if (m_appState < 5) return;
     PollShotSearch();

@@ -5,8 +5,8 @@
 
 namespace tle {
 
-// One of the editor's timers: the window layer runs a real timer with these values and calls the
-// editor's handler when it fires.
+// One of the editor's timers: a step of the editor's one tick, run at this interval while enabled
+// (TickSchedule).
 struct TimerState {
     bool Enabled = false;
     int IntervalMs = 0;

@@ -95,7 +95,8 @@ TextToolResult TextTools::ButtonReLoadTxtClick(const std::string& txtPath, int r
     ApplyTxtEntries(m_doc, TxtEntries(txt.lines), rhythmPosition);
     m_doc.SubsDirty = true;
     if (!m_files.Save()) {
-        m_doc = kept;
+        // Unless the write read another program's version of the file instead.
+        if (m_doc.LoadCount == kept.LoadCount) m_doc = kept;
         TextToolResult r;
         r.Status = ToolStatus::kFailed;
         return r;

@@ -18,18 +18,26 @@ inline constexpr int kExitUsage = 2;
 struct ParsedArgs {
     std::vector<std::string> positional;
     std::map<std::string, std::vector<std::string>> options;  // "--layer" -> {"1"}
+    bool quiet = false;                                       // -q, --quiet
 
     bool Has(const std::string& name) const { return options.count(name) != 0; }
     const std::string& Value(const std::string& name, size_t i = 0) const { return options.at(name).at(i); }
 };
 
-// Parses ARGS (everything after the command name). SPEC maps each accepted option to the number
-// of values it takes. Returns nothing and sets ERROR on a usage error.
+// Parses ARGS (everything after the command name) with getopt_long: --name VALUE and --name=VALUE
+// (an option of two values: --name A B or --name=AxB), options anywhere, -- ends them, a negative
+// number is a value. SPEC maps each accepted long option to the number of values it takes; -q,
+// --quiet and -h, --help are accepted by every command. Returns nothing and sets ERROR on a usage
+// error.
 std::optional<ParsedArgs> ParseArgs(const std::vector<std::string>& args,
                                     const std::map<std::string, int>& spec, std::string& error);
 
 // Integer option values; nothing when the text is not a whole decimal number.
 std::optional<long long> ParseInteger(const std::string& text);
+
+// A number of seconds ("2", "-1", "+0.5", ".25") in centiseconds, rounded to the nearest (halves to
+// the even neighbour); nothing when the text is no such number.
+std::optional<long long> SecondsToCentis(const std::string& text);
 
 // Prints a usage error on stderr and returns kExitUsage.
 int UsageError(const std::string& message);
@@ -37,7 +45,12 @@ int UsageError(const std::string& message);
 // JSON string literal of UTF-8 text (quotes included).
 std::string JsonString(std::string_view text);
 
-// The system's messages go to stderr; questions are answered Yes (a batch run applies what it asked for).
+// A message of the system's boxes as a shell tool says it: each line begins with "tarvik-cli: ",
+// without the boxes' full-width indent and blank lines.
+std::string TerminalMessage(std::string_view text);
+
+// The system's messages go to stderr; questions are answered Yes (a batch run applies what it asked
+// for).
 class StderrDialogs final : public UserDialogs {
 public:
     void ShowError(const std::string& text) override;
@@ -61,5 +74,7 @@ int CmdReloadTxt(const std::vector<std::string>& args);
 int CmdSplitBilingual(const std::vector<std::string>& args);
 int CmdConvert(const std::vector<std::string>& args);
 int CmdBalance(const std::vector<std::string>& args);
+int CmdCheck(const std::vector<std::string>& args);
+int CmdFix(const std::vector<std::string>& args);
 
 }  // namespace tle::cli

@@ -1,3 +1,7 @@
+#include <getopt.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -6,29 +10,111 @@
 
 namespace tle::cli {
 
+namespace {
+
+// A negative number ("-2", "-0.5") is a value, never a cluster of short options.
+bool IsNegativeNumber(const std::string& a) {
+    return a.size() > 1 && a[0] == '-' && (std::isdigit(static_cast<unsigned char>(a[1])) || a[1] == '.');
+}
+
+// "1920x1080" or "1920,1080" given as --play-res=...: the values of a many-valued option.
+std::vector<std::string> SplitValues(const std::string& text) {
+    std::vector<std::string> values;
+    size_t from = 0;
+    for (size_t at; (at = text.find_first_of("x,", from)) != std::string::npos; from = at + 1)
+        values.push_back(text.substr(from, at - from));
+    values.push_back(text.substr(from));
+    return values;
+}
+
+}  // namespace
+
 std::optional<ParsedArgs> ParseArgs(const std::vector<std::string>& args,
                                     const std::map<std::string, int>& spec, std::string& error) {
-    ParsedArgs parsed;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
-            auto it = spec.find(a);
-            if (it == spec.end()) {
-                error = "unknown option " + a;
-                return std::nullopt;
-            }
-            if (i + static_cast<size_t>(it->second) >= args.size()) {
-                error = "option " + a + " needs " + std::to_string(it->second) + " value(s)";
-                return std::nullopt;
-            }
-            std::vector<std::string> values(args.begin() + static_cast<long>(i) + 1,
-                                            args.begin() + static_cast<long>(i) + 1 + it->second);
-            parsed.options[a] = values;
-            i += static_cast<size_t>(it->second);
+    // Every command takes -q and -h; --help itself is answered before the command runs.
+    std::map<std::string, int> all = spec;
+    all.insert({{"--quiet", 0}, {"--help", 0}});
+    std::vector<std::string> names;
+    std::vector<option> longOptions;
+    names.reserve(all.size());
+    for (const auto& [name, count] : all) {
+        names.push_back(name.substr(2));
+        longOptions.push_back({names.back().c_str(), count > 0 ? required_argument : no_argument, nullptr,
+                               static_cast<int>(longOptions.size()) + 256});
+    }
+    longOptions.push_back({nullptr, 0, nullptr, 0});
+
+    // getopt_long reads and reorders a C argument vector of its own; negative numbers stand in it
+    // as placeholders so that they come back as values.
+    std::vector<std::string> words = {"tarvik-cli"};
+    std::vector<std::string> negatives;
+    bool ended = false;
+    for (const std::string& a : args) {
+        if (a == "--") ended = true;
+        if (!ended && IsNegativeNumber(a)) {
+            words.push_back(std::string("\x01") + std::to_string(negatives.size()));
+            negatives.push_back(a);
         } else {
-            parsed.positional.push_back(a);
+            words.push_back(a);
         }
     }
+    const auto restore = [&](const char* word) -> std::string {
+        if (word[0] == '\x01') return negatives.at(std::stoul(word + 1));
+        return word;
+    };
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    ParsedArgs parsed;
+    const int argc = static_cast<int>(words.size());
+    // "-": every argument in its place, whatever POSIXLY_CORRECT says; ":" : missing values reported.
+    const char* shortOptions = "-:qh";
+    ::opterr = 0;
+    ::optind = 0;
+    for (int c; (c = ::getopt_long(argc, argv.data(), shortOptions, longOptions.data(), nullptr)) != -1;) {
+        // The argument the parser has just read (the option itself, or its value after a space).
+        const char* last = argv[static_cast<size_t>(std::max(::optind - 1, 0))];
+        const std::string word = restore(last);
+        if (c == 1) {
+            parsed.positional.push_back(restore(::optarg));
+        } else if (c == 'q') {
+            parsed.options["--quiet"] = {};
+        } else if (c == 'h') {
+            parsed.options["--help"] = {};
+        } else if (c >= 256) {
+            const std::string name = "--" + names[static_cast<size_t>(c - 256)];
+            const int count = all.at(name);
+            std::vector<std::string> values;
+            if (count > 0) values.push_back(restore(::optarg));
+            const bool joined = count > 0 && ::optarg != last;  // --name=value
+            if (count > 1 && joined) {
+                values = SplitValues(values.front());
+            } else {
+                for (int k = 1; k < count && ::optind < argc; ++k)
+                    values.push_back(restore(argv[static_cast<size_t>(::optind++)]));
+            }
+            if (static_cast<int>(values.size()) != count) {
+                error = "option " + name + " needs " + std::to_string(count) + " values";
+                return std::nullopt;
+            }
+            parsed.options[name] = values;
+        } else if (c == ':') {
+            error = "option " + word + " needs a value";
+            return std::nullopt;
+        } else if (::optopt >= 256) {
+            error = "option --" + names[static_cast<size_t>(::optopt - 256)] + " takes no value";
+            return std::nullopt;
+        } else {
+            error = ::optopt != 0 ? std::string("unknown option -") + static_cast<char>(::optopt)
+                                  : "unknown option " + word.substr(0, word.find('='));
+            return std::nullopt;
+        }
+    }
+    for (int i = ::optind; i < argc; ++i)
+        parsed.positional.push_back(restore(argv[static_cast<size_t>(i)]));
+    parsed.quiet = parsed.Has("--quiet");
     return parsed;
 }
 
@@ -42,7 +128,7 @@ std::optional<long long> ParseInteger(const std::string& text) {
 }
 
 int UsageError(const std::string& message) {
-    std::fprintf(stderr, "tarvik-cli: %s\n", message.c_str());
+    std::fprintf(stderr, "tarvik-cli: %s\nTry 'tarvik-cli --help' for more information.\n", message.c_str());
     return kExitUsage;
 }
 
@@ -96,17 +182,33 @@ std::string JsonString(std::string_view text) {
     return out;
 }
 
+std::string TerminalMessage(std::string_view text) {
+    static constexpr std::string_view kIndent = "\u3000";  // the boxes' full-width indent
+    std::string out;
+    size_t from = 0;
+    while (from <= text.size()) {
+        size_t end = text.find_first_of("\r\n", from);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(from, end - from);
+        while (line.substr(0, kIndent.size()) == kIndent)
+            line.remove_prefix(kIndent.size());
+        if (!line.empty()) out += "tarvik-cli: " + std::string(line) + "\n";
+        from = end + 1;
+    }
+    return out;
+}
+
 void StderrDialogs::ShowError(const std::string& text) {
     ++errorCount;
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fputs(TerminalMessage(text).c_str(), stderr);
 }
 
 void StderrDialogs::ShowMessage(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fputs(TerminalMessage(text).c_str(), stderr);
 }
 
 bool StderrDialogs::AskYesNo(const std::string& caption, const std::string& text) {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    std::fputs(TerminalMessage(caption + ": " + text).c_str(), stderr);
     return true;
 }
 

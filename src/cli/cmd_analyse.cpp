@@ -22,10 +22,11 @@ const std::map<std::string, int> kOptions = {
     {"--vol", 1}, {"--rhythm", 1}, {"--smooth", 1}, {"--reduce", 1}, {"--settings", 1},
 };
 
-// A progress bar on stderr while it is a terminal; messages first clear the bar's line.
+// A progress bar on stderr while it is a terminal (and not --quiet); messages first clear the bar's
+// line.
 class TerminalView final : public PreparationView, public UserDialogs {
 public:
-    explicit TerminalView(bool terminal) : m_terminal(terminal) {}
+    TerminalView(bool terminal, bool quiet) : m_terminal(terminal && !quiet) {}
 
     void ShowProgress(int position) override {
         m_position = position;
@@ -96,7 +97,7 @@ std::optional<int> ReadOption(const ParsedArgs& parsed, const std::string& name,
 
 // Reads the command line; returns the exit status of a usage error, or nothing.
 std::optional<int> ParseAnalyse(const std::vector<std::string>& args, std::string& media, Settings& all,
-                                AnalysisSettings& s) {
+                                AnalysisSettings& s, bool& quiet) {
     std::string error;
     auto parsed = ParseArgs(args, kOptions, error);
     if (!parsed) return UsageError(error);
@@ -104,6 +105,7 @@ std::optional<int> ParseAnalyse(const std::vector<std::string>& args, std::strin
         return UsageError("expected exactly one MEDIA path");
     }
     media = parsed->positional[0];
+    quiet = parsed->quiet;
     if (parsed->Has("--settings")) all = LoadSettings(IniFile(parsed->Value("--settings")));
     s = AnalysisSettingsOf(all);
     int smooth = s.ChkBoxWavSmooth ? 1 : 0;
@@ -123,9 +125,10 @@ int CmdAnalyse(const std::vector<std::string>& args) {
     std::string media;
     Settings all;
     AnalysisSettings settings;
-    if (auto rc = ParseAnalyse(args, media, all, settings)) return *rc;
+    bool quiet = false;
+    if (auto rc = ParseAnalyse(args, media, all, settings, quiet)) return *rc;
     const OpenFiles files = DeriveCompanionNames(media);
-    TerminalView view(::isatty(STDERR_FILENO) == 1);
+    TerminalView view(::isatty(STDERR_FILENO) == 1, quiet);
     PosixProcessRunner runner;
     FfprobeMediaProbe probe(runner);
     MediaPreparation preparation(view, view, runner, probe);

@@ -5,6 +5,7 @@
 
 #include "cli/cli.h"
 #include "cli/cli_document_options.h"
+#include "cli/cli_redo.h"
 #include "document/subtitle_reader.h"
 #include "document/subtitle_writer.h"
 #include "document/text_balance.h"
@@ -41,15 +42,18 @@ int CmdBalance(const std::vector<std::string>& args) {
 
     Document doc;
     StderrDialogs dialogs;
-    if (!SubtitleLoad(options.request, doc, dialogs).ok) return kExitFailed;
+    SteadyClock clock;
+    SubtitleWriter writer(doc, dialogs, clock);
     const int c = static_cast<int>(*cursor);
-    const bool changed = op == "put" ? Put1(doc, c) : Get1(doc, c);
-    // As the autosave tick: the file is written only when something changed.
-    if (doc.SubsDirty) {
-        SteadyClock clock;
-        SubtitleWriter writer(doc, dialogs, clock);
-        if (!writer.SubtitleSave()) return kExitFailed;
-    }
+    bool changed = false;
+    const int status = RedoWhileChangedMeanwhile(writer, doc, [&] {
+        if (!SubtitleLoad(options.request, doc, dialogs).ok) return kExitFailed;
+        changed = op == "put" ? Put1(doc, c) : Get1(doc, c);
+        // As the autosave tick: the file is written only when something changed.
+        if (doc.SubsDirty && !writer.SubtitleSave()) return kExitFailed;
+        return kExitOk;
+    });
+    if (status != kExitOk) return status;
     PrintTexts(doc, c, changed);
     return kExitOk;
 }

@@ -6,6 +6,7 @@
 
 #include "cli/cli.h"
 #include "cli/cli_document_options.h"
+#include "cli/cli_redo.h"
 #include "document/subtitle_reader.h"
 #include "document/subtitle_writer.h"
 #include "platform/steady_clock.h"
@@ -96,14 +97,16 @@ int CmdSave(const std::vector<std::string>& args) {
     if (auto status = Prepare(args, run)) return *status;
     Document doc;
     StderrDialogs dialogs;
-    if (auto status = Load(run, doc, dialogs)) return *status;
-    // As when the editor closes the file: everything counts as changed.
-    for (TSub& s : doc.Subs)
-        s.Changed = true;
-    doc.SubsDirty = true;
     SteadyClock clock;
     SubtitleWriter writer(doc, dialogs, clock);
-    return writer.SubtitleSave() ? kExitOk : kExitFailed;
+    return RedoWhileChangedMeanwhile(writer, doc, [&] {
+        if (auto status = Load(run, doc, dialogs)) return *status;
+        // As when the editor closes the file: everything counts as changed.
+        for (TSub& s : doc.Subs)
+            s.Changed = true;
+        doc.SubsDirty = true;
+        return writer.SubtitleSave() ? kExitOk : kExitFailed;
+    });
 }
 
 }  // namespace tle::cli

@@ -64,7 +64,7 @@ std::optional<ShotChanges> ShotChangesForCli(const OpenFiles& files) {
     FfmpegPictureFrames frames(runner);
     FilmShotChanges film;
     {
-        ProgressBar bar(::isatty(STDERR_FILENO) == 1);
+        ProgressBar bar(::isatty(STDERR_FILENO) == 1 && !parsed->quiet);
         film = ShotChangesOfFilm(frames, files.VideoFileName, files.ShotsFileName, [&](double done) {
             bar.Show(done);
             return true;

@@ -8,6 +8,7 @@
 #include "app/text_tool_actions.h"
 #include "cli/cli.h"
 #include "cli/cli_document_options.h"
+#include "cli/cli_redo.h"
 #include "document/exclusive_write.h"
 #include "document/subtitle_reader.h"
 #include "document/subtitle_writer.h"
@@ -95,18 +96,22 @@ int CmdReloadTxt(const std::vector<std::string>& args) {
         run.dialogs.ShowError("　　" + txt + " 不存在，请重新选择。");
         return kExitFailed;
     }
-    if (!Load(run)) return kExitFailed;
-    return Finish(run.tools.ButtonReLoadTxtClick(txt, run.options.settings.Rhythm, run.layer));
+    return RedoWhileChangedMeanwhile(run.writer, run.doc, [&] {
+        if (!Load(run)) return kExitFailed;
+        return Finish(run.tools.ButtonReLoadTxtClick(txt, run.options.settings.Rhythm, run.layer));
+    });
 }
 
 int CmdConvert(const std::vector<std::string>& args) {
     TextToolRun run;
     if (auto status = Parse(run, args, {}, 1)) return *status;
-    if (!Load(run)) return kExitFailed;
-    if (run.doc.SubFormat == kSrt) TakeFilmsPictureSize(run.options);
     const LoadRequest& req = run.options.request;
-    return Finish(
-        run.tools.ButtonSaveAsClick(run.options.files.BaseName, req.PlayResX, req.PlayResY, run.layer));
+    return RedoWhileChangedMeanwhile(run.writer, run.doc, [&] {
+        if (!Load(run)) return kExitFailed;
+        if (run.doc.SubFormat == kSrt) TakeFilmsPictureSize(run.options);
+        return Finish(
+            run.tools.ButtonSaveAsClick(run.options.files.BaseName, req.PlayResX, req.PlayResY, run.layer));
+    });
 }
 
 }  // namespace tle::cli

@@ -8,6 +8,7 @@
 #include "audio/precise_magnets.h"
 #include "cli/cli.h"
 #include "cli/cli_document_options.h"
+#include "cli/cli_redo.h"
 #include "cli/cli_shots.h"
 #include "document/subtitle_reader.h"
 #include "document/subtitle_writer.h"
@@ -30,6 +31,36 @@ struct NoViews final : TimingViews {
 bool IsDigits(const std::string& text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
+
+}  // namespace
+
+std::optional<long long> SecondsToCentis(const std::string& text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string number = !text.empty() && (text[0] == '-' || text[0] == '+') ? text.substr(1) : text;
+    const size_t point = number.find('.');
+    const std::string whole = number.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "" : number.substr(point + 1);
+    if (whole.empty() && fraction.empty()) return std::nullopt;
+    if ((!whole.empty() && !IsDigits(whole)) || (!fraction.empty() && !IsDigits(fraction)) ||
+        whole.size() > 7)
+        return std::nullopt;
+    // Exactly, from the digits: the centiseconds, and the rest rounded half to even.
+    long long centis = (whole.empty() ? 0 : std::stoll(whole)) * 100;
+    const std::string digits = fraction + "00";
+    centis += (digits[0] - '0') * 10 + (digits[1] - '0');
+    const std::string rest = fraction.size() > 2 ? fraction.substr(2) : "";
+    const size_t firstNonZero = rest.find_first_not_of('0');
+    if (firstNonZero != std::string::npos) {
+        const char lead = rest[0];
+        const bool moreThanHalf =
+            lead > '5' || (lead == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
+        const bool half = lead == '5' && !moreThanHalf;
+        if (moreThanHalf || (half && centis % 2 == 1)) ++centis;
+    }
+    return negative ? -centis : centis;
+}
+
+namespace {
 
 std::optional<long long> IntegerIn(const ParsedArgs& args, const std::string& name, long long lo,
                                    long long hi) {
@@ -132,22 +163,23 @@ int CmdAlign(const std::vector<std::string>& args) {
         run.session.Magnets.Shots = std::move(*shots);
         run.session.Settings.Shots = ShotSnapSettingsForCli(run.settings);
     }
-    if (!Load(run)) return kExitFailed;
-    return run.session.Engine.AlignToMagnets(std::move(*in)) ? kExitOk : kExitFailed;
+    return RedoWhileChangedMeanwhile(run.session.Writer, run.session.Doc, [&] {
+        if (!Load(run)) return kExitFailed;
+        return run.session.Engine.AlignToMagnets(*in) ? kExitOk : kExitFailed;
+    });
 }
 
 int CmdShift(const std::vector<std::string>& args) {
     ToolRun run;
     if (auto status = Parse(run, args, {}, 2)) return *status;
-    const std::string& text = run.argument;
-    const bool negative = !text.empty() && text[0] == '-';
-    const std::string digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? text.substr(1) : text;
-    if (!IsDigits(digits) || digits.size() > 7) return UsageError("SECONDS takes a whole number of seconds");
-    const long long seconds = std::stoll(digits);
-    if (!Load(run)) return kExitFailed;
-    const bool ok =
-        negative ? run.session.Engine.ShiftEarlier(seconds) : run.session.Engine.ShiftLater(seconds);
-    return ok ? kExitOk : kExitFailed;
+    const auto centis = SecondsToCentis(run.argument);
+    if (!centis) return UsageError("SECONDS takes a number of seconds such as 2, -1 or 0.5");
+    return RedoWhileChangedMeanwhile(run.session.Writer, run.session.Doc, [&] {
+        if (!Load(run)) return kExitFailed;
+        const bool ok = *centis < 0 ? run.session.Engine.ShiftEarlierCentis(-*centis)
+                                    : run.session.Engine.ShiftLaterCentis(*centis);
+        return ok ? kExitOk : kExitFailed;
+    });
 }
 
 int CmdScale(const std::vector<std::string>& args) {
@@ -162,8 +194,10 @@ int CmdScale(const std::vector<std::string>& args) {
                      JsonString(run.argument).c_str());
         return kExitFailed;
     }
-    if (!Load(run)) return kExitFailed;
-    return run.session.Engine.Scale(*factor) ? kExitOk : kExitFailed;
+    return RedoWhileChangedMeanwhile(run.session.Writer, run.session.Doc, [&] {
+        if (!Load(run)) return kExitFailed;
+        return run.session.Engine.Scale(*factor) ? kExitOk : kExitFailed;
+    });
 }
 
 int CmdTolerances(const std::vector<std::string>& args) {

@@ -1,56 +1,21 @@
 // tarvik-cli: what the editor does to a media's files, without a window.
+#include <getopt.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/command_line_help.h"
 #include "cli/cli.h"
 
 namespace {
 
-void PrintUsage() {
-    std::fprintf(
-        stderr,
-        "usage: tarvik-cli COMMAND MEDIA [OPTIONS]\n"
-        "       tarvik-cli --version\n"
-        "commands:\n"
-        "  load MEDIA                  read the subtitle file beside MEDIA and print it as JSON\n"
-        "  save MEDIA                  read it and write it back as the editor does when it closes\n"
-        "  analyse MEDIA               extract and condition the sound, find the magnets\n"
-        "      [--vol P] [--rhythm P] [--smooth 0|1] [--reduce 0|1] [--settings FILE]\n"
-        "  align MEDIA --range POS     align every timing to the magnets [--literal] [--shots]\n"
-        "  shift MEDIA SECONDS         move every timing (positive: later)\n"
-        "  scale MEDIA FACTOR          scale every timing\n"
-        "  tolerances MEDIA --width W  print the distances to the magnets as JSON [--literal]\n"
-        "  snap MEDIA [--in S[,S...]] [--out S[,S...]] [--literal] [--shots]\n"
-        "                              print where cuts at those times (seconds) snap, as JSON\n"
-        "      --literal: the magnets as the analysis wrote them, not moved onto the speech\n"
-        "      --shots: then to the film's shot changes (found first when not yet known)\n"
-        "  shots MEDIA                 print the film's frame duration and shot changes (ms) as JSON\n"
-        "  export-txt MEDIA            write the texts to MEDIA's .txt\n"
-        "  reload-txt MEDIA TXT        put the texts of TXT over the subtitles [--rhythm P]\n"
-        "  split-bilingual MEDIA       write the Chinese and English lines to .chs.txt and .eng.txt\n"
-        "  convert MEDIA               write the subtitles as SRT (from ASS/SSA) or ASS (from SRT)\n"
-        "  balance MEDIA put|get CURSOR move one character between subtitle CURSOR (from 0) and the\n"
-        "                              one before: put its first to the end of that one, get that\n"
-        "                              one's last to its front\n"
-        "  (the text tools never write over an existing .txt, .chs.txt, .eng.txt or conversion)\n"
-        "options of every command but analyse:\n"
-        "  --layer N  --min-time P  --subcurr K  --settings FILE  --play-res W H  --code-page NAME\n"
-        "exit status: 0 done, 1 failed (the message on stderr, nothing written), 2 usage error\n");
-}
+using Command = int (*)(const std::vector<std::string>&);
 
-}  // namespace
-
-int main(int argc, char** argv) {
+const std::map<std::string, Command>& Commands() {
     using namespace tle::cli;
-    if (argc < 2) {
-        PrintUsage();
-        return kExitUsage;
-    }
-    const std::string command = argv[1];
-    const std::vector<std::string> args(argv + 2, argv + argc);
-    const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
+    static const std::map<std::string, Command> commands = {
         {"load", CmdLoad},
         {"save", CmdSave},
         {"analyse", CmdAnalyse},
@@ -65,19 +30,73 @@ int main(int argc, char** argv) {
         {"split-bilingual", CmdSplitBilingual},
         {"convert", CmdConvert},
         {"balance", CmdBalance},
+        {"check", CmdCheck},
+        {"fix", CmdFix},
     };
-    if (command == "--version") {
-        std::printf("tarvik-cli %s\n", TLE_VERSION);
-        return kExitOk;
+    return commands;
+}
+
+int PrintVersion() {
+    std::printf("tarvik-cli %s\n", TLE_VERSION);
+    return tle::cli::kExitOk;
+}
+
+// The whole help, or one command's when COMMAND names one.
+int PrintHelp(const std::string& command = "") {
+    const std::string text =
+        command.empty() ? tle::HelpText(tle::CliHelp()) : tle::CommandHelpText(tle::CliHelp(), command);
+    std::fputs(text.empty() ? tle::HelpText(tle::CliHelp()).c_str() : text.c_str(), stdout);
+    return tle::cli::kExitOk;
+}
+
+// -h, --help, -V or --version among a command's arguments (before --) is answered instead.
+int InformationRequested(const std::vector<std::string>& args) {
+    for (const std::string& a : args) {
+        if (a == "--") break;
+        if (a == "-h" || a == "--help") return 'h';
+        if (a == "-V" || a == "--version") return 'V';
     }
-    if (command == "--help" || command == "-h" || command == "help") {
-        PrintUsage();
-        return kExitOk;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace tle::cli;
+    static const option kOptions[] = {{"help", no_argument, nullptr, 'h'},
+                                      {"version", no_argument, nullptr, 'V'},
+                                      {"quiet", no_argument, nullptr, 'q'},
+                                      {nullptr, 0, nullptr, 0}};
+    bool quiet = false;
+    ::opterr = 0;
+    // "+": the options before the command; the command's own follow it.
+    for (int c; (c = ::getopt_long(argc, argv, "+:hVq", kOptions, nullptr)) != -1;) {
+        switch (c) {
+            case 'h':
+                return PrintHelp();
+            case 'V':
+                return PrintVersion();
+            case 'q':
+                quiet = true;
+                break;
+            default:
+                return UsageError(::optopt != 0
+                                      ? std::string("unknown option -") + static_cast<char>(::optopt)
+                                      : std::string("unknown option ") + argv[::optind - 1]);
+        }
     }
-    auto it = commands.find(command);
-    if (it == commands.end()) {
-        PrintUsage();
-        return UsageError("unknown command " + command);
+    if (::optind >= argc) return UsageError("no command given");
+    const std::string command = argv[::optind];
+    std::vector<std::string> args(argv + ::optind + 1, argv + argc);
+    if (command == "help") return PrintHelp(args.empty() ? "" : args.front());
+    const auto it = Commands().find(command);
+    if (it == Commands().end()) return UsageError("unknown command " + command);
+    switch (InformationRequested(args)) {
+        case 'h':
+            return PrintHelp(command);
+        case 'V':
+            return PrintVersion();
     }
+    if (quiet) args.insert(args.begin(), "--quiet");
     return it->second(args);
 }

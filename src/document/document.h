@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,18 @@ struct Document {
     // Set by a load that found text it could not place (it is not written back): the next write
     // first keeps the file as it is as SubFileName + ".orig", never replacing an earlier one.
     bool OrigPending = false;
+    // The subtitle file as this program last read or wrote it: a write first makes sure that no other
+    // program has changed it since.
+    FileStamp SubFileStamp;
+    // The file's bytes as the user opened it (kept as .bak at the first write) and as read by the load
+    // that found text it could not place (kept as .orig).
+    std::optional<SharedText> OpenedBytes;
+    std::optional<SharedText> OrigBytes;
+    // Counts the loads, so that code that undoes its own change after a failed write can tell that
+    // the write read the file again instead (the user took another program's version).
+    uint64_t LoadCount = 0;
+    // Opened to look at only (another editor has the file open): the file is never written.
+    bool ReadOnly = false;
 };
 
 }  // namespace tle

@@ -420,10 +420,17 @@ bool AllBlank(const TextLines& text) {
     return true;
 }
 
+// The working files that writers of the file and of its copies left behind when they were killed.
+void RemoveLeftoverWorkFiles(const std::string& file) {
+    for (const char* suffix : {"", ".bak", ".orig"})
+        RemoveStaleWorkFiles(SideFileName(file, suffix));
+}
+
 // Steps 4 to 7: reads the chosen file into DOC. A file of nothing but white space (an SRT saved
 // without subtitles is empty) opens as an empty document.
 AssOutcome ReadFile(const LoadRequest& req, Document& doc, LoadResult& result, UserDialogs& dialogs) {
-    TextLines text = ReadText(doc.SubFileName, req.CodePage);
+    FileAsRead asRead;
+    TextLines text = ReadText(doc.SubFileName, req.CodePage, &asRead);
     if (!text.ok) {
         TextRead failed;
         failed.error = text.error;
@@ -435,8 +442,13 @@ AssOutcome ReadFile(const LoadRequest& req, Document& doc, LoadResult& result, U
     }
     doc.SubFileUtf8 = text.encoding == TextEncoding::kUtf8Bom;
     doc.SubFileEncoding = text.encoding;
+    doc.SubFileStamp = asRead.Stamp;
+    // The copies kept before the first write hold the bytes read now, not what the disk holds then.
+    if (!req.Reload) doc.OpenedBytes = asRead.Bytes;
     if (doc.SubFormat != kSrt) return ReadAss(std::move(text), req, doc, result);
+    const bool origPending = doc.OrigPending;
     if (auto error = ReadSrt(text, doc, dialogs)) return {error};
+    if (doc.OrigPending && !origPending) doc.OrigBytes = asRead.Bytes;
     if (doc.Subs.size() >= 2) Normalise(doc.Subs, req.MinDuration);
     return {};
 }
@@ -474,12 +486,19 @@ LoadResult SubtitleLoad(const LoadRequest& request, Document& doc, UserDialogs& 
     LoadResult result;
     doc.SubsDirty = false;
     doc.CodePage = req.CodePage;
-    if (!req.Reload) doc.OrigPending = false;
+    ++doc.LoadCount;
+    if (!req.Reload) {
+        doc.OrigPending = false;
+        doc.OrigBytes.reset();
+        doc.OpenedBytes.reset();
+        doc.ReadOnly = false;
+    }
     ClearDocument(doc);
 
     AssOutcome outcome;
     bool madeNew = false;
     outcome.error = ChooseFile(req.BaseName, doc, madeNew);
+    if (!outcome.error && !req.Reload) RemoveLeftoverWorkFiles(doc.SubFileName);
     if (madeNew) {
         outcome.error = MakeNewFile(req, doc);
         if (!outcome.error) result.LayerField = 0;
@@ -490,6 +509,7 @@ LoadResult SubtitleLoad(const LoadRequest& request, Document& doc, UserDialogs& 
         ClearDocument(doc);
         // Without a file name nothing can later be written over the file that failed to load.
         doc.SubFileName.clear();
+        doc.SubFileStamp = {};
         result.ok = false;
         result.ClearVideoFileName = outcome.noLayer;
         return result;

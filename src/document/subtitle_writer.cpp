@@ -6,11 +6,13 @@
 #include <string_view>
 #include <system_error>
 
+#include "document/exclusive_write.h"
 #include "document/srt_cues.h"
 #include "document/text_file.h"
 #include "document/text_utils.h"
 #include "document/time_codes.h"
 #include "files/atomic_file.h"
+#include "files/file_stamp.h"
 
 namespace tle {
 namespace {
@@ -161,26 +163,40 @@ std::string SaveFailed(const std::string& target, const std::string& reason) {
     return kIndent + target + " 无法写入（" + reason + "），字幕文件保持原样。";
 }
 
-// Keeps the file as it was opened beside it as FILE.bak.
-std::optional<std::string> KeepBackup(const std::string& file) {
+// Keeps the file as it was opened (its bytes as read then, else the file as it is) as FILE.bak.
+std::optional<std::string> KeepBackup(const std::string& file, const std::optional<SharedText>& opened) {
     const std::string bak = SideFileName(file, ".bak");
-    if (auto error = CopyFileAtomically(file, bak)) {
-        return kIndent + bak + " 无法写入（" + *error + "），未能保留备份，字幕文件未能保存。";
-    }
+    const auto error = opened ? ReplaceFileAtomically(bak, opened->View()) : CopyFileAtomically(file, bak);
+    if (error) return kIndent + bak + " 无法写入（" + *error + "），未能保留备份，字幕文件未能保存。";
     return std::nullopt;
 }
 
-// Keeps the file as it is as FILE.orig, or FILE.orig.2, .3 ... when that exists: never replaced.
-std::optional<std::string> KeepOriginal(const std::string& file) {
+// Keeps the file as it was read (else as it is) as FILE.orig, or FILE.orig.2, .3 ... when that
+// exists: never replaced.
+std::optional<std::string> KeepOriginal(const std::string& file, const std::optional<SharedText>& read) {
     for (int n = 1; n < 1000; ++n) {
         const std::string orig = SideFileName(file, n == 1 ? ".orig" : ".orig." + std::to_string(n));
         bool existed = false;
-        if (auto error = CopyToNewFile(file, orig, existed)) {
-            return kIndent + orig + " 无法写入（" + *error + "），未能保留原文件，字幕文件未能保存。";
-        }
+        const auto error =
+            read ? CreateFileAtomically(orig, read->View(), existed) : CopyToNewFile(file, orig, existed);
+        if (error) return kIndent + orig + " 无法写入（" + *error + "），未能保留原文件，字幕文件未能保存。";
         if (!existed) return std::nullopt;
     }
     return kIndent + file + " 的原文件副本太多，未能保留原文件，字幕文件未能保存。";
+}
+
+// A stamp that knows only the bytes: the next look compares the file's content with them.
+FileStamp StampOfBytes(std::string_view bytes) {
+    FileStamp stamp;
+    stamp.Known = true;
+    stamp.Size = static_cast<int64_t>(bytes.size());
+    stamp.Hash = HashOf(bytes);
+    return stamp;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec;
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -351,14 +367,58 @@ void SubtitleWriter::Timer4SaveFileTimer() {
     if (m_doc.SubsDirty) Save(true);
 }
 
-bool SubtitleWriter::Save(bool quiet) {
+std::string SubtitleWriter::KeptVersionName(const std::string& subFileName, const std::string& kind) {
+    const std::filesystem::path p(subFileName);
+    const std::string stem = (p.parent_path() / p.stem()).string();
+    const std::string ext = p.extension().string();
+    std::string name;
+    for (int n = 1; n < 1000; ++n) {
+        name = stem + "." + kind + (n == 1 ? "" : "-" + std::to_string(n)) + ext;
+        if (!Exists(name)) break;
+    }
+    return name;
+}
+
+bool SubtitleWriter::RewriteAsUtf8() {
+    const bool utf8 = m_doc.SubFileUtf8;
+    const uint64_t loads = m_doc.LoadCount;
+    m_doc.SubFileUtf8 = true;
+    const bool written = Save(false, false);
+    if (!written && m_doc.LoadCount == loads) m_doc.SubFileUtf8 = utf8;
+    return written;
+}
+
+bool SubtitleWriter::Save(bool quiet, bool carryTiming) {
     bool written = false;
     std::optional<std::string> error;
     const bool known = m_doc.SubFormat == kSrt || m_doc.SubFormat == kSsa || m_doc.SubFormat == kAss;
+    if (m_resolving) return false;  // a tick while the question about the other version is open
+    m_otherFound = false;
+    if (m_doc.ReadOnly && known && !m_doc.SubFileName.empty()) {
+        if (!quiet) {
+            m_dialogs.ShowError(kIndent + m_doc.SubFileName +
+                                " 是以只读方式打开的（另一个窗口正在编辑它），改动不会写入这个文件。");
+        }
+        return false;
+    }
     if (known && !m_doc.SubFileName.empty()) {
-        CarryTimingBack(m_doc);
-        error = Store();
-        written = !error;
+        if (carryTiming) CarryTimingBack(m_doc);
+        // Another program's version found on the disk is settled with the user first; a further
+        // change while the user decided is found by the next round.
+        for (int round = 0; round < 3; ++round) {
+            Stored stored = Store();
+            if (stored.otherVersion && !m_ask) {
+                m_otherFound = true;
+                break;
+            }
+            if (stored.otherVersion) {
+                if (ResolveOtherVersion(std::move(*stored.otherVersion), error)) continue;
+                break;
+            }
+            error = std::move(stored.error);
+            written = !error;
+            break;
+        }
     }
     if (error) {
         const int64_t now = m_clock.NowMs();
@@ -374,10 +434,61 @@ bool SubtitleWriter::Save(bool quiet) {
     return written;
 }
 
+std::optional<std::string> SubtitleWriter::EncodedText(std::string& error) const {
+    return EncodeSubtitleFile(SubtitleText(m_doc), WriteEncoding(m_doc), m_doc.CodePage, m_doc.SubFileName,
+                              error);
+}
+
+bool SubtitleWriter::ResolveOtherVersion(std::string other, std::optional<std::string>& error) {
+    const std::string& target = m_doc.SubFileName;
+    const std::string otherName = KeptVersionName(target, "other");
+    const std::string mineName = KeptVersionName(target, "mine");
+    const std::string text =
+        kIndent + target + " 在本程序上次读写之后被另一个程序改动过，本程序没有写入它。\r\r" + kIndent +
+        "载入另一个版本：本程序的版本另存为 " + mineName + "。\r" + kIndent +
+        "保留本程序的版本：另一个版本另存为 " + otherName + "，本程序的版本写入字幕文件。";
+    m_resolving = true;
+    const int choice =
+        m_dialogs.AskChoice("字幕文件被另一个程序改动", text, {"载入另一个版本", "保留本程序的版本"});
+    m_resolving = false;
+    bool existed = false;
+    if (choice == 0) {
+        std::string encodeError;
+        const auto mine = EncodedText(encodeError);
+        if (!mine) {
+            error = encodeError;
+            return false;
+        }
+        if (auto failed = CreateFileAtomically(mineName, *mine, existed)) {
+            error = kIndent + mineName + " 无法写入（" + *failed + "），本程序的版本仍未保存。";
+            return false;
+        }
+        if (existed) {
+            error = TargetExistsMessage(mineName);
+            return false;
+        }
+        m_doc.SubFileStamp = StampOfBytes(other);
+        m_doc.SubsDirty = false;
+        if (m_loadOther) m_loadOther();
+        return false;
+    }
+    if (auto failed = CreateFileAtomically(otherName, other, existed)) {
+        error = kIndent + otherName + " 无法写入（" + *failed + "），另一个版本未能保留，字幕文件保持原样。";
+        return false;
+    }
+    if (existed) {
+        error = TargetExistsMessage(otherName);
+        return false;
+    }
+    m_doc.SubFileStamp = StampOfBytes(other);
+    return true;
+}
+
 // Refuses text the encoding cannot hold before anything is written; then, holding the file's write
-// lock, keeps the copies the document asks for and replaces the file. Where the file takes the text's
-// own bytes, they go to it line by line rather than through one copy of the whole text.
-std::optional<std::string> SubtitleWriter::Store() {
+// lock, makes sure the file is still the one last read or written here, keeps the copies the
+// document asks for and replaces the file. Where the file takes the text's own bytes, they go to it
+// line by line rather than through one copy of the whole text.
+SubtitleWriter::Stored SubtitleWriter::Store() {
     const std::string& target = m_doc.SubFileName;
     const TextEncoding encoding = WriteEncoding(m_doc);
     const std::optional<std::string_view> mark = StreamedMark(m_doc, encoding);
@@ -385,29 +496,48 @@ std::optional<std::string> SubtitleWriter::Store() {
     if (!mark) {
         std::string error;
         bytes = EncodeSubtitleFile(SubtitleText(m_doc), encoding, m_doc.CodePage, target, error);
-        if (!bytes) return error;
+        if (!bytes) return {error, std::nullopt};
     }
     FileWriteLock lock;
-    if (auto busy = LockForWriting(target, lock)) return SaveFailed(target, *busy);
+    if (auto busy = LockForWriting(target, lock)) return {SaveFailed(target, *busy), std::nullopt};
+    const std::string file = WriteTargetOf(target);
+    std::optional<std::string> onDisk;
+    if (CheckAgainstStamp(file, m_doc.SubFileStamp, onDisk) == DiskCheck::kChanged) {
+        if (!onDisk)
+            return {SaveFailed(target, "无法读出它现在的内容，未能确认它没有被别的程序改动"), std::nullopt};
+        return {std::nullopt, std::move(onDisk)};
+    }
     const bool exists = IsRegularFile(target);
     if (m_doc.OrigPending && exists) {
-        if (auto failed = KeepOriginal(target)) return failed;
+        if (auto failed = KeepOriginal(target, m_doc.OrigBytes)) return {failed, std::nullopt};
     }
     m_doc.OrigPending = false;
     if (m_doc.BackupPending && exists) {
-        if (auto failed = KeepBackup(target)) return failed;
+        if (auto failed = KeepBackup(target, m_doc.OpenedBytes)) return {failed, std::nullopt};
     }
     m_doc.BackupPending = false;
+    ContentHash hash;
     const auto stream = [&](ByteSink& sink) {
-        sink.Put(*mark);
-        ForEachLine(m_doc, [&sink](std::string_view line) {
-            sink.Put(line);
-            sink.Put("\r\n");
+        const auto put = [&](std::string_view piece) {
+            hash.Add(piece);
+            sink.Put(piece);
+        };
+        put(*mark);
+        ForEachLine(m_doc, [&put](std::string_view line) {
+            put(line);
+            put("\r\n");
         });
     };
+    if (bytes) hash.Add(*bytes);
     const auto failed = bytes ? ReplaceFileAtomically(target, *bytes) : ReplaceFileAtomically(target, stream);
-    if (failed) return SaveFailed(target, *failed);
-    return std::nullopt;
+    if (failed) return {SaveFailed(target, *failed), std::nullopt};
+    m_doc.SubFileStamp = StampOfPath(file, hash.Value());
+    if (!m_doc.SubFileStamp.Known) {
+        m_doc.SubFileStamp.Known = true;
+        m_doc.SubFileStamp.Size = static_cast<int64_t>(hash.Size());
+        m_doc.SubFileStamp.Hash = hash.Value();
+    }
+    return {};
 }
 
 }  // namespace tle

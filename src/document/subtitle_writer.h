@@ -65,18 +65,47 @@ public:
 
     // Called after every write (ToleranceCreat); the editor wires it.
     void SetAfterSave(std::function<void()> hook) { m_afterSave = std::move(hook); }
+    // Called when the user chose to load the version another program wrote over the file (this
+    // program's version is then kept beside it): the editor reads the file again. Without it the
+    // document stays as it is, unsaved.
+    void SetLoadOtherVersion(std::function<void()> hook) { m_loadOther = std::move(hook); }
+    // Without a user to ask (the command line), another program's version found before a write is
+    // left alone without a word: nothing is written, and OtherVersionFound tells the caller, who may
+    // read the file again and redo its work on it.
+    void SetAskAboutOtherVersion(bool ask) { m_ask = ask; }
+    bool OtherVersionFound() const { return m_otherFound; }
 
     // Writes the document to SubFileName by SubFormat. A failure is shown to the user, SubsDirty
     // stays set and the file is as it was. True when the file was written.
     bool SubtitleSave();
+    // Writes the lines as they stand (no timing carried back) as UTF-8 with the byte-order mark, which
+    // the file keeps afterwards; a failure is shown and the document keeps its encoding.
+    bool RewriteAsUtf8();
 
     // The autosave tick: writes when SubsDirty is set. A failure is shown once; later ticks retry
     // quietly and tell again only after a further minute of failures.
     void Timer4SaveFileTimer();
 
+    // The names under which the versions are kept when another program changed the file: the other
+    // program's (".other") and this program's (".mine"), beside the file, the first free of each.
+    static std::string KeptVersionName(const std::string& subFileName, const std::string& kind);
+
 private:
-    bool Save(bool quiet);
-    std::optional<std::string> Store();
+    struct Stored {
+        std::optional<std::string> error;
+        std::optional<std::string> otherVersion;  // the file holds another program's version: these bytes
+    };
+    bool Save(bool quiet, bool carryTiming = true);
+    Stored Store();
+    // The file holds OTHER, written by another program: asks which version to go on with, keeps the
+    // other beside the file, and writes or reloads. True when the document was written.
+    bool ResolveOtherVersion(std::string other, std::optional<std::string>& error);
+    std::optional<std::string> EncodedText(std::string& error) const;
+
+    bool m_ask = true;
+    bool m_otherFound = false;  // the last write found another program's version and left it
+    bool m_resolving = false;   // the question about another program's version is open
+    std::function<void()> m_loadOther;
 
     Document& m_doc;
     UserDialogs& m_dialogs;

@@ -121,7 +121,7 @@ bool ReadsAsUnicode(std::string_view bytes) {
 // The bytes of a regular file of a settled size, read straight into one shared text without being
 // set to zero first; nothing for anything else (an empty, growing or unreadable file, a special
 // file), which ReadFileBytes then reads or explains.
-std::optional<SharedText> ReadWholeFileShared(const std::string& path) {
+std::optional<SharedText> ReadWholeFileShared(const std::string& path, FileStamp* stamp) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return std::nullopt;
     std::optional<SharedText> out;
@@ -139,7 +139,10 @@ std::optional<SharedText> ReadWholeFileShared(const std::string& path) {
             got += static_cast<size_t>(n);
         }
         char more = 0;
-        if (got == size && ::read(fd, &more, 1) == 0) out = std::move(text);
+        if (got == size && ::read(fd, &more, 1) == 0) {
+            if (stamp) *stamp = StampOfStat(st, 0);
+            out = std::move(text);
+        }
     }
     ::close(fd);
     return out;
@@ -213,12 +216,27 @@ TextRead DecodeTextLines(std::string_view bytes, const std::string& codePage) {
     return r;
 }
 
-TextLines ReadText(const std::string& path, const std::string& codePage) {
-    if (auto bytes = ReadWholeFileShared(path)) return DecodeShared(std::move(*bytes), codePage);
-    std::string error;
-    auto bytes = ReadFileBytes(path, kMaxTextFileBytes, error);
-    if (!bytes) return Failed<TextLines>(error);
-    return DecodeText(std::move(*bytes), codePage);
+TextLines ReadText(const std::string& path, const std::string& codePage, FileAsRead* asRead) {
+    FileStamp stamp;
+    std::optional<SharedText> shared = ReadWholeFileShared(path, &stamp);
+    if (!shared) {
+        stamp = StampOfPath(path, 0);
+        std::string error;
+        auto bytes = ReadFileBytes(path, kMaxTextFileBytes, error);
+        if (!bytes) return Failed<TextLines>(error);
+        shared = SharedText::Adopt(std::move(*bytes));
+    }
+    if (asRead) {
+        stamp.Hash = HashOf(shared->View());
+        // A file that could not be looked at is known by its bytes alone.
+        if (!stamp.Known) {
+            stamp.Known = true;
+            stamp.Size = static_cast<int64_t>(shared->size());
+        }
+        asRead->Stamp = stamp;
+        asRead->Bytes = *shared;
+    }
+    return DecodeShared(std::move(*shared), codePage);
 }
 
 TextRead ReadTextLines(const std::string& path, const std::string& codePage) {

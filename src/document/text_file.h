@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/shared_text.h"
+#include "files/file_stamp.h"
 #include "files/text_codec.h"
 
 namespace tle {
@@ -60,8 +61,16 @@ TextLines DecodeText(std::string bytes, const std::string& codePage);
 // The same for bytes already held as a shared text: a text that needs no conversion stays in them.
 TextLines DecodeShared(SharedText bytes, const std::string& codePage);
 TextRead DecodeTextLines(std::string_view bytes, const std::string& codePage);
+// The bytes of a file as they were read, and the stamp of the file they were read from (looked at
+// before the bytes were read, so that any later change differs from it).
+struct FileAsRead {
+    SharedText Bytes;
+    FileStamp Stamp;
+};
+
 // Reads the file at PATH and decodes it as above; a file that cannot be read fails with the reason.
-TextLines ReadText(const std::string& path, const std::string& codePage);
+// AS_READ, when given, receives the bytes and the stamp.
+TextLines ReadText(const std::string& path, const std::string& codePage, FileAsRead* asRead = nullptr);
 TextRead ReadTextLines(const std::string& path, const std::string& codePage);
 
 // The bytes of LINES, each followed by CR LF, in ENCODING: UTF-8 with or without the byte-order

@@ -35,6 +35,13 @@ struct Settings {
     int ShotOutGapFrames = 2;    // frames an out-point keeps before a shot change
     bool AlignToFrames = false;  // "对齐到帧": every point lands on a frame
     int SubCurr = 0;
+    // The quality check: reading speed in characters per second (Latin, CJK), the shortest and
+    // longest line in centiseconds, and the empty frames between neighbours.
+    int ReadingSpeed = 17;
+    int ReadingSpeedCjk = 9;
+    int CheckMinTime = 83;
+    int CheckMaxTime = 700;
+    int CheckGapFrames = 2;
     // Read only: the user edits them in the file.
     std::string SubFontName = "楷体";
     int SubFontSize = 24;
@@ -56,7 +63,7 @@ struct SetupKey {
 };
 
 // In the order SaveSettings writes them, then the keys that are only read.
-inline constexpr std::array<SetupKey, 24> kSetupKeys = {{
+inline constexpr std::array<SetupKey, 29> kSetupKeys = {{
     {"Rhythm", &Settings::Rhythm, nullptr, 2, 0, 4, true, true},
     {"Volume", &Settings::Volume, nullptr, 2, 0, 4, true, true},
     {"ShowSub", nullptr, &Settings::ShowSub, 1, 0, 1, false, true},
@@ -79,6 +86,11 @@ inline constexpr std::array<SetupKey, 24> kSetupKeys = {{
     {"ShotOutGap", &Settings::ShotOutGapFrames, nullptr, 2, 0, 12, true, true},
     {"AlignToFrames", nullptr, &Settings::AlignToFrames, 0, 0, 1, false, true},
     {"SubCurr", &Settings::SubCurr, nullptr, 0, 0, 0, false, true},
+    {"ReadingSpeed", &Settings::ReadingSpeed, nullptr, 17, 1, 99, true, true},
+    {"ReadingSpeedCjk", &Settings::ReadingSpeedCjk, nullptr, 9, 1, 99, true, true},
+    {"CheckMinTime", &Settings::CheckMinTime, nullptr, 83, 10, 1000, true, true},
+    {"CheckMaxTime", &Settings::CheckMaxTime, nullptr, 700, 100, 6000, true, true},
+    {"CheckGapFrames", &Settings::CheckGapFrames, nullptr, 2, 0, 12, true, true},
     {"SubFontSize", &Settings::SubFontSize, nullptr, 24, 0, 0, false, false},
     {"FullScreenWavMargin", &Settings::FullScreenWavMargin, nullptr, 12, 0, 0, false, false},
 }};

@@ -76,4 +76,19 @@ std::optional<PictureSize> FfprobeMediaProbe::Picture(const std::string& path) {
     return size;
 }
 
+std::optional<double> FfprobeMediaProbe::FrameMs(const std::string& path) {
+    // "25/1", "24000/1001"; a still picture or a stream without a rate gives "0/0".
+    const auto answer =
+        Ask(m_runner, path, {"-select_streams", "V:0", "-show_entries", "stream=avg_frame_rate"});
+    if (!answer) return std::nullopt;
+    std::istringstream in(*answer);
+    long long num = 0;
+    long long den = 0;
+    char slash = 0;
+    if (!(in >> num >> slash >> den) || slash != '/' || num <= 0 || den <= 0) return std::nullopt;
+    const double ms = 1000.0 * static_cast<double>(den) / static_cast<double>(num);
+    if (!(ms > 1.0 && ms < 1000.0)) return std::nullopt;
+    return ms;
+}
+
 }  // namespace tle

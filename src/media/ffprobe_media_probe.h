@@ -11,6 +11,9 @@ public:
     explicit FfprobeMediaProbe(ProcessRunner& runner) : m_runner(runner) {}
     std::optional<double> Duration(const std::string& path) override;
     std::optional<PictureSize> Picture(const std::string& path) override;
+    // The duration of one frame of the first picture stream in ms; nothing for a film without a
+    // picture or when ffprobe cannot tell.
+    std::optional<double> FrameMs(const std::string& path);
 
 private:
     ProcessRunner& m_runner;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tle {
 
@@ -13,6 +15,21 @@ public:
     virtual void ShowMessage(const std::string& text) = 0;
     // A question box with Yes and No; true for Yes.
     virtual bool AskYesNo(const std::string& caption, const std::string& text) = 0;
+    // A question box with one button per entry of BUTTONS (two or more); the index of the one
+    // clicked. Enter picks the first; closing the box picks the last. Where a box cannot offer more than Yes
+    // and No, Yes is the first button and No the last.
+    virtual int AskChoice(const std::string& caption, const std::string& text,
+                          const std::vector<std::string>& buttons) {
+        return AskYesNo(caption, text) ? 0 : static_cast<int>(buttons.size()) - 1;
+    }
+    // A file dialog that names a file to write, starting at SUGGESTED (its folder may be
+    // unwritable: the adapter then starts where the user can write); nothing when cancelled.
+    virtual std::optional<std::string> AskSaveFileName(const std::string& caption,
+                                                       const std::string& suggested) {
+        (void)caption;
+        (void)suggested;
+        return std::nullopt;
+    }
 };
 
 }  // namespace tle

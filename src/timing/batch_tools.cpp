@@ -127,8 +127,9 @@ void TimingEngine::ToleranceCreat() {
 
 bool TimingEngine::SaveAfterBatch() {
     CreatSelAndInd();
+    const uint64_t loads = m_doc.LoadCount;
     const bool ok = m_files.Save();
-    if (!ok) m_doc.SubsDirty = true;
+    if (!ok && m_doc.LoadCount == loads) m_doc.SubsDirty = true;
     ToleranceCreat();
     return ok;
 }
@@ -158,7 +159,15 @@ bool TimingEngine::AlignToMagnets(std::vector<uint8_t> magnetsIn) {
 }
 
 bool TimingEngine::ShiftLater(int64_t seconds) {
-    const int64_t s = seconds * 100;
+    return ShiftLaterCentis(seconds * 100);
+}
+
+bool TimingEngine::ShiftEarlier(int64_t seconds) {
+    return ShiftEarlierCentis(seconds * 100);
+}
+
+bool TimingEngine::ShiftLaterCentis(int64_t centis) {
+    const int64_t s = centis;
     if (s == 0 || m_doc.Subs.empty()) return true;
     for (TSub& sub : m_doc.Subs) {
         sub.TimeIn = static_cast<Centis>(sub.TimeIn + s);
@@ -167,10 +176,10 @@ bool TimingEngine::ShiftLater(int64_t seconds) {
     return SaveAfterBatch();
 }
 
-bool TimingEngine::ShiftEarlier(int64_t seconds) {
+bool TimingEngine::ShiftEarlierCentis(int64_t centis) {
     if (m_doc.Subs.empty()) return true;
     // Never before the media's start: the first subtitle stops at 0.
-    const int64_t s = std::min<int64_t>(seconds * 100, m_doc.Subs.front().TimeIn);
+    const int64_t s = std::min<int64_t>(centis, m_doc.Subs.front().TimeIn);
     if (s == 0) return true;
     for (TSub& sub : m_doc.Subs) {
         sub.TimeIn = static_cast<Centis>(sub.TimeIn - s);

@@ -28,6 +28,7 @@ public:
     void SetRequest(LoadRequest request) { m_request = std::move(request); }
 
     bool Save() override { return m_writer.SubtitleSave(); }
+    bool Rewrite() override { return m_writer.RewriteAsUtf8(); }
     bool Load(int layer) override;
     // What the last reload found: the layer field to show, or a failed load.
     const LoadResult& LastLoad() const { return m_lastLoad; }

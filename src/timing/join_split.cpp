@@ -40,9 +40,11 @@ void TimingEngine::JointSrt(int c, const std::string& text) {
     m_doc.Subs.erase(m_doc.Subs.begin() + c);
     // A failed write keeps the joined document in memory, still dirty, rather than reading the
     // old file over it.
+    const uint64_t loads = m_doc.LoadCount;
     if (!m_files.Save()) {
         CreatSelAndInd();
-        m_doc.SubsDirty = true;
+        // Unless the write read another program's version of the file instead.
+        if (m_doc.LoadCount == loads) m_doc.SubsDirty = true;
         m_views.Redraw(true);
         return;
     }
@@ -61,8 +63,9 @@ void TimingEngine::JointLayer(int c) {
     line.TimeOut = m_doc.LayerLines[i].TimeOut;
     line.Original = EditedLayerLine(line, m_doc.EditedLayer);
     m_doc.LayerLines.erase(m_doc.LayerLines.begin() + static_cast<long>(i));
+    const uint64_t loads = m_doc.LoadCount;
     if (!LayerRewrite()) {
-        m_doc.LayerLines = kept;
+        if (m_doc.LoadCount == loads) m_doc.LayerLines = kept;
         return;
     }
     ReloadAfterRewrite();
@@ -111,9 +114,11 @@ void TimingEngine::ShearSrt(int c, const std::string& first, const std::string& 
     cur.Dialogue = first;
     cur.Changed = true;
     m_doc.Subs.insert(m_doc.Subs.begin() + c + 1, tail);
+    const uint64_t loads = m_doc.LoadCount;
     if (!m_files.Save()) {
         CreatSelAndInd();
-        m_doc.SubsDirty = true;
+        // Unless the write read another program's version of the file instead.
+        if (m_doc.LoadCount == loads) m_doc.SubsDirty = true;
         m_views.Redraw(true);
         return;
     }
@@ -139,8 +144,9 @@ void TimingEngine::ShearLayer(int c, const std::string& first, const std::string
     tail.Dialogue = second;
     tail.Original = EditedLayerLine(tail, m_doc.EditedLayer);
     m_doc.LayerLines.push_back(tail);
+    const uint64_t loads = m_doc.LoadCount;
     if (!LayerRewrite()) {
-        m_doc.LayerLines = kept;
+        if (m_doc.LoadCount == loads) m_doc.LayerLines = kept;
         return;
     }
     ReloadAfterRewrite();
@@ -158,13 +164,7 @@ bool TimingEngine::SyncLayerLines() {
 // Every line outside the edited layer, then the edited layer's lines and the lines after the last
 // dialogue line, written as UTF-8 with the mark: the order a save gives them.
 bool TimingEngine::LayerRewrite() {
-    const auto error =
-        WriteSubtitleFile(SubtitleText(m_doc), TextEncoding::kUtf8Bom, kDefaultCodePage, m_doc.SubFileName);
-    if (error) {
-        m_dialogs.ShowError(*error);
-        return false;
-    }
-    return true;
+    return m_files.Rewrite();
 }
 
 void TimingEngine::ReloadAfterRewrite() {

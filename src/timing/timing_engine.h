@@ -8,6 +8,7 @@
 #include "platform/user_dialogs.h"
 #include "timing/caption_labels.h"
 #include "timing/magnet_search.h"
+#include "timing/quality_check.h"
 #include "timing/timeline.h"
 #include "timing/timing_state.h"
 
@@ -18,6 +19,14 @@ namespace tle {
 // SubsDirty and tells the views what to redraw. Operations that cannot act do nothing, silently.
 // The editor owns the structs it is given and keeps TimingPlace current; FILES is normally a
 // DocumentFiles, and the writer's after-save hook calls ToleranceCreat.
+// What the fix did: how many subtitles it moved, whether the write succeeded, and the mechanical
+// problems left, which it could not mend.
+struct FixReport {
+    int Moved = 0;
+    bool Saved = true;
+    std::vector<Problem> Unfixed;
+};
+
 class TimingEngine {
 public:
     TimingEngine(Document& document, Timeline& timeline, Magnets& magnets, const TimingSettings& settings,
@@ -62,8 +71,14 @@ public:
     bool AlignToMagnets(std::vector<uint8_t> magnetsIn);  // ButtonAutoAdjBeginClick on fresh in-magnets
     bool ShiftLater(int64_t seconds);                     // ButtonSkipBClick
     bool ShiftEarlier(int64_t seconds);                   // ButtonSkipRClick
-    bool Scale(double factor);                            // ButtonConvertClick
+    bool ShiftLaterCentis(int64_t centis);                // the same by centiseconds
+    bool ShiftEarlierCentis(int64_t centis);
+    bool Scale(double factor);  // ButtonConvertClick
     void ToleranceCreat();
+    // The mechanical problems mended: points near a cut put on it, gaps widened, too-short lines
+    // lengthened into free space, never below MinDuration and never against the conflict rule.
+    // Rebuilds the map and writes the file like the other batch tools (when something moved).
+    FixReport FixProblems(const QualityLimits& limits, const ShotChanges& shots);
 
 private:
     struct Span {

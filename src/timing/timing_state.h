@@ -92,6 +92,9 @@ public:
     virtual ~SubtitleFiles() = default;
     // Writes the document to its file (SubtitleSave). False when the write failed; the user was told.
     virtual bool Save() = 0;
+    // Writes the document's lines as they stand, without carrying the timings back, as UTF-8 with the
+    // byte-order mark (the rewrite of a layer after a join or split). False when it was not written.
+    virtual bool Rewrite() = 0;
     // Reads the file just written again into the document and the map (SubtitleLoad with LAYER).
     virtual bool Load(int layer) = 0;
 };

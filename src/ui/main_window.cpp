@@ -98,14 +98,12 @@ void TForm1::ConnectEditor() {
 
 void TForm1::ConnectTimers() {
     Editor& e = *m_editor;
-    connect(&m_timer2GetMouseXY, &QTimer::timeout, this,
-            [this, &e] { e.Timer2GetMouseXYTimer(SamplePointer()); });
-    connect(&m_timer4ShowWav, &QTimer::timeout, this, [&e] { e.Timer4ShowWavTimer(); });
-    connect(&m_timer4SaveFile, &QTimer::timeout, this, [&e] { e.Timer4SaveFileTimer(); });
-    connect(&m_timer4VideoSeek, &QTimer::timeout, this,
-            [this, &e] { e.Timer4VideoSeekTimer(SamplePointer()); });
-    connect(&m_timer4Remind, &QTimer::timeout, this, [&e] { e.Timer4RemindTimer(); });
-    connect(&m_timer4CutVideo, &QTimer::timeout, this, [&e] { e.Timer4CutVideoTimer(); });
+    m_tick.setSingleShot(true);
+    m_tick.setTimerType(Qt::PreciseTimer);
+    connect(&m_tick, &QTimer::timeout, this, [this, &e] {
+        e.Tick(SamplePointer());
+        ArmTick();
+    });
 }
 
 void TForm1::ProcessMessages() {

@@ -188,7 +188,8 @@ private:
     void FitTipsFont();
     void PlacePlayer(const LayoutRect& place);
     void ApplyCaptionFonts(const CaptionFonts& fonts);
-    void ApplyTimer(QTimer& timer, const TimerState& state);
+    // The tick fires when the editor's next step is due, and not at all while every step rests.
+    void ArmTick();
     void ShowToggle(Picture* shown, Picture* hidden);
     void SetBackgroundColour();
 
@@ -196,8 +197,7 @@ private:
     std::unique_ptr<Form1Cursors> m_cursors;
     SetupWindow* m_setup = nullptr;
     ToolsWindow* m_tools = nullptr;
-    QTimer m_timer2GetMouseXY, m_timer4ShowWav, m_timer4SaveFile, m_timer4VideoSeek, m_timer4Remind;
-    QTimer m_timer4CutVideo;
+    QTimer m_tick;          // the editor's one tick
     FormView m_toolsShown;  // what the tool window was last told: typed texts are not overwritten
     std::unique_ptr<Editor> m_editor;
     int m_playerCursor = 0;             // the picture's speed cursor, which the side pictures share

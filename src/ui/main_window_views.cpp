@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "ui/form_look.h"
 #include "ui/main_window.h"
@@ -25,22 +26,20 @@ QString Q(const std::string& text) {
 
 }  // namespace
 
-void TForm1::ApplyTimer(QTimer& timer, const TimerState& state) {
-    if (timer.interval() != state.IntervalMs) timer.setInterval(state.IntervalMs);
-    if (state.Enabled && !timer.isActive()) timer.start();
-    if (!state.Enabled && timer.isActive()) timer.stop();
+void TForm1::ArmTick() {
+    const std::optional<int64_t> next = m_editor->NextTickInMs();
+    if (!next) {
+        m_tick.stop();
+        return;
+    }
+    m_tick.start(static_cast<int>(std::min<int64_t>(*next, 1 << 30)));
 }
 
-void TForm1::ApplyState(const FormView& v, const TimerSet& t) {
+void TForm1::ApplyState(const FormView& v, const TimerSet& /*timers: the editor schedules its tick itself*/) {
     ApplyControls(v);
     ApplyTips(v);
     ApplyTools(v);
-    ApplyTimer(m_timer2GetMouseXY, t.Timer2GetMouseXY);
-    ApplyTimer(m_timer4ShowWav, t.Timer4ShowWav);
-    ApplyTimer(m_timer4SaveFile, t.Timer4SaveFile);
-    ApplyTimer(m_timer4VideoSeek, t.Timer4VideoSeek);
-    ApplyTimer(m_timer4Remind, t.Timer4Remind);
-    ApplyTimer(m_timer4CutVideo, t.Timer4CutVideo);
+    ArmTick();
     if (m_editor->AppState() <= 1) FormResize();
 }
 

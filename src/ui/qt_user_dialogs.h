@@ -13,6 +13,10 @@ public:
     void ShowError(const std::string& text) override;
     void ShowMessage(const std::string& text) override;
     bool AskYesNo(const std::string& caption, const std::string& text) override;
+    int AskChoice(const std::string& caption, const std::string& text,
+                  const std::vector<std::string>& buttons) override;
+    std::optional<std::string> AskSaveFileName(const std::string& caption,
+                                               const std::string& suggested) override;
 
 private:
     QWidget* m_parent = nullptr;

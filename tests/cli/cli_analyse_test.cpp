@@ -139,7 +139,7 @@ TEST(CliAnalyse, UsageErrors) {
 
 struct Failure {
     const char* name;
-    std::string expected;  // the message, after "　　" + the media's path when it names one
+    std::string expected;  // the message, after "tarvik-cli: " + the media's path when it names one
 };
 
 TEST(CliAnalyse, FailuresGiveTheirMessageAndKeepTheMedia) {
@@ -158,7 +158,7 @@ TEST(CliAnalyse, FailuresGiveTheirMessageAndKeepTheMedia) {
         const std::string before = ReadBytes(media);
         const ProcessOutput r = RunCli({"analyse", media});
         EXPECT_EQ(r.status, 1) << media;
-        EXPECT_NE(r.err.find("　　libmpv 无法识别 " + media + codec), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("tarvik-cli: libmpv 无法识别 " + media + codec), std::string::npos) << r.err;
         EXPECT_EQ(ReadBytes(media), before);
         EXPECT_FALSE(std::filesystem::exists(media.substr(0, media.size() - 4) + ".wav"));
     }
@@ -172,8 +172,8 @@ TEST(CliAnalyse, FailuresGiveTheirMessageAndKeepTheMedia) {
         "/usr/bin/env",
         {"PATH=" + dir.Path().string(), (test::BinDir() / "tarvik-cli").string(), "analyse", film});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("　　没找到＂ffmpeg＂文件，无法进行自动转换，请将它放入本程序的目录中。\n\n"
-                         "　　或者请手工生成WAV文件。"),
+    EXPECT_NE(r.err.find("tarvik-cli: 没找到＂ffmpeg＂文件，无法进行自动转换，请将它放入本程序的目录中。\n"
+                         "tarvik-cli: 或者请手工生成WAV文件。\n"),
               std::string::npos)
         << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir.File("film.wav")));
@@ -194,7 +194,8 @@ TEST(CliAnalyse, UnwritableFolder) {
 
     const ProcessOutput r = RunCli({"analyse", film});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("　　" + film + " 无法抠出声音文件，请手工转换。"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("tarvik-cli: " + film + " 无法抠出声音文件，请手工转换。"), std::string::npos)
+        << r.err;
     EXPECT_EQ(ReadBytes(film), before);
     EXPECT_FALSE(std::filesystem::exists(folder + "/film.wav"));
 }

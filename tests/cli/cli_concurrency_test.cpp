@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/editor_fakes.h"
 #include "cli/cli_document_support.h"
 #include "document/time_codes.h"
 
@@ -93,13 +94,51 @@ TEST(CliConcurrency, TwoSavesOfOneFileLeaveOneWholeVersionAndTellTheTruth) {
         ASSERT_EQ(ExitStatus(b), 0) << "trial " << trial;
         const std::string now = ReadBytes(srt);
         const std::string bak = ReadBytes(srt + ".bak");
-        ASSERT_TRUE(now == one || now == two || now == both)
-            << "trial " << trial << ": " << now.size() << " bytes";
-        // The later save kept, as its backup, the whole file the earlier one wrote.
+        // Neither shift is lost: the later finds the earlier's file and shifts that one.
+        ASSERT_EQ(now, both) << "trial " << trial << ": " << now.size() << " bytes";
+        // The later save kept, as its backup, the whole file it read: the one the earlier wrote.
         ASSERT_TRUE((bak == one || bak == two) && bak != now) << "trial " << trial;
         ASSERT_EQ(Listing(dir.Path()), (std::set<std::string>{"film.srt", "film.srt.bak", "film.ws"}))
             << "trial " << trial;
         fs::remove(srt + ".bak");
+    }
+}
+
+// tarvik-cli shifts the file while the editor has it open: the editor's next write finds the shifted
+// version, and whichever the user keeps, the other stays beside the film.
+TEST(CliConcurrency, AShiftWhileTheEditorHoldsTheFileIsNeitherLostNorLosesTheEdits) {
+    for (const int choice : {0, 1}) {
+        SCOPED_TRACE(choice == 0 ? "the shifted version loaded" : "the editor's version kept");
+        test::EditorFixture f;
+        f.Open();
+        f.editor->FormLayoutFor(test::Client(1280, 800));
+        ASSERT_EQ(f.editor->AppState(), 5);
+        const auto edit = [&] {
+            f.editor->Timer4ShowWavTimer();
+            f.editor->Session().Engine.Move(1, f.editor->Session().Settings.KeyStep());
+            f.editor->Timer4SaveFileTimer();
+        };
+        edit();
+        TempDir config;
+        ASSERT_EQ(RunCli({"shift", f.Film(), "2"}, config.Path().string()).status, 0);
+        const std::string shifted = ReadBytes(f.dir.File("film.ass"));
+        ASSERT_NE(shifted.find("Dialogue: 0,0:00:07.20,0:00:10.20"), std::string::npos) << shifted;
+        f.dialogs.choice = choice;
+        edit();
+        ASSERT_EQ(f.dialogs.choices.size(), 1u);
+        const std::string now = ReadBytes(f.dir.File("film.ass"));
+        if (choice == 0) {
+            EXPECT_EQ(now, shifted);
+            EXPECT_NE(ReadBytes(f.dir.File("film.mine.ass")).find("Dialogue: 0,0:00:05.40,0:00:08.40"),
+                      std::string::npos);
+            EXPECT_EQ(f.editor->Doc().Subs[0].TimeIn, 720);
+        } else {
+            EXPECT_EQ(ReadBytes(f.dir.File("film.other.ass")), shifted);
+            EXPECT_NE(now.find("Dialogue: 0,0:00:05.40,0:00:08.40"), std::string::npos);
+        }
+        // The shift kept, as its backup, the file as it found it: the editor's first write.
+        EXPECT_NE(ReadBytes(f.dir.File("film.ass.bak")).find("Dialogue: 0,0:00:05.20,0:00:08.20"),
+                  std::string::npos);
     }
 }
 

@@ -26,7 +26,8 @@ TEST(CliProgram, VersionIsTheOneTheWindowCaptionShows) {
         EXPECT_EQ(r.out, "tarvik-cli " + version + "\n");
         EXPECT_EQ(r.err, "");
     }
-    EXPECT_NE(RunCli({"--help"}).err.find("tarvik-cli --version"), std::string::npos) << "the usage lists it";
+    EXPECT_NE(RunCli({"--help"}).out.find("tarvik-cli --help | --version"), std::string::npos)
+        << "the usage lists it";
 }
 
 }  // namespace

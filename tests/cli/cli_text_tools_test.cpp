@@ -25,7 +25,7 @@ const char* const kFilmSrt =
     "2\r\n00:00:03,000 --> 00:00:04,500\r\nsecond\r\n\r\n";
 
 std::string Exists(const std::string& path) {
-    return "　　" + path + " 已经存在，没有覆盖它。\n";
+    return "tarvik-cli: " + path + " 已经存在，没有覆盖它。\n";
 }
 
 TEST(CliTextTools, EachCommandWritesItsFilesAndPrintsTheirNames) {
@@ -132,7 +132,7 @@ TEST(CliTextTools, UsageListsTheCommands) {
     const auto r = RunCli({"--help"});
     for (const char* command :
          {"export-txt MEDIA", "reload-txt MEDIA TXT", "split-bilingual MEDIA", "convert MEDIA"})
-        EXPECT_NE(r.err.find(command), std::string::npos) << command;
+        EXPECT_NE(r.out.find(command), std::string::npos) << command;
 }
 
 // What ffmpeg can compare of a text: its words, without markup or spaces around the lines, line

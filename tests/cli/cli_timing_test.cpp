@@ -40,6 +40,12 @@ TEST(CliTiming, ShiftLaterAndEarlier) {
         {"2", Srt("00:00:12,000 --> 00:00:14,000", "00:00:22,000 --> 00:00:23,000")},
         {"+2", Srt("00:00:12,000 --> 00:00:14,000", "00:00:22,000 --> 00:00:23,000")},
         {"-30", Srt("00:00:00,000 --> 00:00:02,000", "00:00:10,000 --> 00:00:11,000")},  // stops at 0
+        // Fractions, rounded to the centisecond the timeline holds (halves to the even one).
+        {"0.5", Srt("00:00:10,500 --> 00:00:12,500", "00:00:20,500 --> 00:00:21,500")},
+        {"-1.25", Srt("00:00:08,750 --> 00:00:10,750", "00:00:18,750 --> 00:00:19,750")},
+        {".015", Srt("00:00:10,020 --> 00:00:12,020", "00:00:20,020 --> 00:00:21,020")},
+        {"0.0251", Srt("00:00:10,030 --> 00:00:12,030", "00:00:20,030 --> 00:00:21,030")},
+        {"+1.", Srt("00:00:11,000 --> 00:00:13,000", "00:00:21,000 --> 00:00:22,000")},
     };
     for (const auto& c : cases) {
         Media m;
@@ -47,14 +53,16 @@ TEST(CliTiming, ShiftLaterAndEarlier) {
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(m.Srt(), c.want) << c.seconds;
     }
-    for (const std::string bad : {"1.5", "abc", "", "--5"}) {
+    for (const std::string bad : {"abc", "", "--5", ".", "-", "1.2.3", "1e3", "0x10", "1,5", "12345678"}) {
         Media m;
         EXPECT_EQ(RunCli({"shift", m.Path(), bad}).status, 2) << bad;
         EXPECT_EQ(m.Srt(), kSrt);
     }
-    Media m;
-    EXPECT_EQ(RunCli({"shift", m.Path(), "0"}).status, 0);
-    EXPECT_EQ(m.Srt(), kSrt);  // nothing to do: nothing written
+    for (const std::string nothing : {"0", "0.005", "-0.004"}) {
+        Media m;
+        EXPECT_EQ(RunCli({"shift", m.Path(), nothing}).status, 0);
+        EXPECT_EQ(m.Srt(), kSrt) << nothing;  // nothing to do: nothing written
+    }
 }
 
 TEST(CliTiming, ScaleOnlyWithAUsableFactor) {

@@ -37,11 +37,16 @@ struct FakeFiles final : SubtitleFiles {
         ++saves;
         return saveOk;
     }
+    bool Rewrite() override {
+        ++rewrites;
+        return saveOk;
+    }
     bool Load(int layer) override {
         loads.push_back(layer);
         return true;
     }
     int saves = 0;
+    int rewrites = 0;
     bool saveOk = true;
     std::vector<int> loads;
 };

@@ -586,6 +586,58 @@ TEST_F(PlayingEndToEnd, TheToolWindowShiftsEverySubtitleUndoTakesItBackAndTheTex
     EXPECT_TRUE(WorkingFiles().empty());
 }
 
+// Another program writes the subtitle file while the film is open: the program's next write (an
+// undo that writes at once, then leaving) finds it, asks, and both versions survive.
+TEST_F(PlayingEndToEnd, AnotherProgramsVersionIsFoundBeforeEveryWriteAndBothVersionsSurvive) {
+    MakeSpeakingFilm();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string main = StartEditing();
+    ASSERT_FALSE(main.empty()) << "editing never began; tarvik said:\n" << Log();
+    // One edit written at once: everything 3 s later.
+    ASSERT_FALSE(OpenToolWindow(main).empty()) << "F9 did not open the tool window";
+    X("xdotool key Tab Right Tab");
+    X("xdotool type 3");
+    X("xdotool key Tab Tab space");
+    ASSERT_TRUE(WaitUntil([&] { return ReadBytes(Subtitles()) != kSpeakingAss; }, 10s)) << Log();
+    X("xdotool key Escape");
+    ASSERT_TRUE(WindowGone("塔维克工具", 10s));
+
+    // A text editor saves its version by rename.
+    std::string theirs = kSpeakingAss;
+    theirs.replace(theirs.find("Every line appears"), 18, "Another program's line");
+    WriteBytes(Subtitles() + ".new", theirs);
+    std::filesystem::rename(Subtitles() + ".new", Subtitles());
+    // Ctrl+Z writes the file at once: the box asks first; Enter loads the other version.
+    X("xdotool windowfocus --sync " + main);
+    X("xdotool key ctrl+z");
+    const std::string box = FindWindow("字幕文件被另一个程序改动", 10s);
+    ASSERT_FALSE(box.empty()) << "no question about the other version; the file holds:\n"
+                              << ReadBytes(Subtitles()) << Log();
+    X("xdotool windowfocus --sync " + box);
+    X("xdotool key Return");
+    ASSERT_TRUE(WindowGone("字幕文件被另一个程序改动", 10s));
+    EXPECT_TRUE(FileHolds(m_dir.File("说话.mine.ass"), kSpeakingAss, 10s))
+        << "the undone version was not kept";
+    EXPECT_EQ(ReadBytes(Subtitles()), theirs);
+
+    // Another change, and no edit: leaving finds it too; Esc on the box keeps this program's version
+    // (the one it loaded) and the newer one goes beside the film.
+    std::string newer = theirs;
+    newer.replace(newer.find("The sound is the clock"), 22, "A newer line");
+    WriteBytes(Subtitles(), newer);
+    X("python3 -c '" + std::string(kCloseWindow) + "' " + main);
+    const std::string again = FindWindow("字幕文件被另一个程序改动", 10s);
+    ASSERT_FALSE(again.empty()) << "leaving wrote without a question:\n" << ReadBytes(Subtitles());
+    X("xdotool windowfocus --sync " + again);
+    X("xdotool key Escape");
+    EXPECT_EQ(WaitExit(m_tarvik, 15s), std::optional<int>(0)) << Log();
+    m_tarvik = -1;
+    EXPECT_EQ(ReadBytes(Subtitles()), theirs);
+    EXPECT_EQ(ReadBytes(m_dir.File("说话.other.ass")), newer);
+    EXPECT_EQ(ReadBytes(Subtitles() + ".bak"), kSpeakingAss) << "the backup is the file as opened";
+    EXPECT_TRUE(WorkingFiles().empty());
+}
+
 // The timing engine's own edits on a copy of the subtitle file, with the magnets the program found
 // for the film: what the program's file must hold after the same keys and drags. The program and
 // this copy share the core; what the run checks is that each key and drag reached it at the
@@ -631,7 +683,11 @@ public:
         m_markTimeline = m_rig.timeline;
     }
     void BackToMark() {
+        // The document goes back; what it knows of the file on disk (last written by the edit taken
+        // back) stays, as the program's undo keeps it.
+        const FileStamp written = m_rig.doc.SubFileStamp;
         m_rig.doc = m_markDoc;
+        m_rig.doc.SubFileStamp = written;
         m_rig.timeline = m_markTimeline;
     }
     const std::vector<TSub>& Subs() const { return m_rig.doc.Subs; }
