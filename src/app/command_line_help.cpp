@@ -82,7 +82,8 @@ ProgramHelp MakeCliHelp() {
         {"--fps F", "the film's frame rate, when it cannot be read from the film"}};
     const auto literal =
         HelpItem{"--literal", "the magnets as the analysis wrote them, not moved onto the speech"};
-    const auto shots = HelpItem{"--shots", "then to the film's shot changes (found first when not yet known)"};
+    const auto shots =
+        HelpItem{"--shots", "then to the film's shot changes (found first when not yet known)"};
     h.sections = {
         {"Commands",
          {},

@@ -10,9 +10,10 @@
 
 namespace tle::cli {
 
-// The film's shot changes, from its companion or found now (a progress bar on a terminal). Nothing
+// The film's shot changes, from its companion or found now (a progress bar on a terminal unless
+// QUIET). Nothing
 // when they cannot be had; the reason is on stderr.
-std::optional<ShotChanges> ShotChangesForCli(const OpenFiles& files);
+std::optional<ShotChanges> ShotChangesForCli(const OpenFiles& files, bool quiet);
 // {"frame_ms": F, "shots": [MS, ...]}
 std::string ShotsJson(const ShotChanges& shots);
 // How --shots snaps: the settings file's zone, gap and frame alignment, snapping on.

@@ -59,12 +59,12 @@ std::string ShotsJson(const ShotChanges& shots) {
     return json + "]}";
 }
 
-std::optional<ShotChanges> ShotChangesForCli(const OpenFiles& files) {
+std::optional<ShotChanges> ShotChangesForCli(const OpenFiles& files, bool quiet) {
     PosixProcessRunner runner;
     FfmpegPictureFrames frames(runner);
     FilmShotChanges film;
     {
-        ProgressBar bar(::isatty(STDERR_FILENO) == 1 && !parsed->quiet);
+        ProgressBar bar(::isatty(STDERR_FILENO) == 1 && !quiet);
         film = ShotChangesOfFilm(frames, files.VideoFileName, files.ShotsFileName, [&](double done) {
             bar.Show(done);
             return true;
@@ -88,7 +88,7 @@ int CmdShots(const std::vector<std::string>& args) {
     if (!parsed) return UsageError(error);
     if (parsed->positional.size() != 1 || parsed->positional[0].empty())
         return UsageError("expected exactly one MEDIA path");
-    const auto shots = ShotChangesForCli(DeriveCompanionNames(parsed->positional[0]));
+    const auto shots = ShotChangesForCli(DeriveCompanionNames(parsed->positional[0]), parsed->quiet);
     if (!shots) return kExitFailed;
     std::printf("%s\n", ShotsJson(*shots).c_str());
     return kExitOk;

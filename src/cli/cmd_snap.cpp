@@ -95,7 +95,7 @@ int CmdSnap(const std::vector<std::string>& args) {
     // With --shots the picture's cuts have their say after the magnets.
     std::optional<ShotChanges> shots;
     if (parsed->Has("--shots")) {
-        shots = ShotChangesForCli(files);
+        shots = ShotChangesForCli(files, parsed->quiet);
         if (!shots) return kExitFailed;
     }
     const ShotSnapSettings shotSettings = ShotSnapSettingsForCli(s);

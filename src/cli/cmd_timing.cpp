@@ -158,7 +158,7 @@ int CmdAlign(const std::vector<std::string>& args) {
     if (!in) return kExitFailed;
     // With --shots the in-points (and the out-points after them) then follow the picture's cuts.
     if (run.args.Has("--shots")) {
-        auto shots = ShotChangesForCli(run.files);
+        auto shots = ShotChangesForCli(run.files, run.args.quiet);
         if (!shots) return kExitFailed;
         run.session.Magnets.Shots = std::move(*shots);
         run.session.Settings.Shots = ShotSnapSettingsForCli(run.settings);
