@@ -2,8 +2,11 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStringList>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
 #include <string>
 
@@ -62,6 +65,14 @@ int main(int argc, char** argv) {
     tle::InitResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/tarvik.svg")));
     tle::ApplyDarkLook(app);
+    // Qt's own dialogs and words (the open dialog, the file types) speak Chinese with the rest.
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);  // dates and file types in the dialogs too
+    QTranslator qtChinese;
+    if (qtChinese.load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtChinese);
+    }
 
     const std::filesystem::path settingsPath = tle::SettingsFilePathFromEnvironment();
     tle::IniFile ini(settingsPath);

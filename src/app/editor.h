@@ -69,6 +69,7 @@ struct LayoutMeasures {
     int LabelStrHeight = 0;
     int LabelStrPrevHeight = 0;
     int LabelLoadAudioWidth = 0;
+    int ToolbarMinWidth = 0;  // what the main toolbar needs to show every control
 };
 
 // Where the tolerance chart lies on the main toolbar, and the size of its hint LabelTolerSrt.
@@ -163,6 +164,7 @@ public:
     void ButtonSave2LClick();
     void ButtonReLoadTxtClick(const std::string& txtPath);  // "" when the choice was cancelled
     void ButtonSaveAsClick();
+    void ShowToolReport(const std::string& report);
     void ButtonCutVideoClick();
     void EditSubTouched();
     void EditSubEnterKey(const std::string& text, const EnterBoxes& boxes);

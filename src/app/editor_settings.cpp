@@ -107,6 +107,7 @@ FormLayout Editor::FormLayoutFor(const LayoutMeasures& measures) {
     in.VideoSourceWidth = Media().VideoSourceWidth;
     in.VideoSourceHeight = Media().VideoSourceHeight;
     in.FullScreenWavMargin = m_settings.FullScreenWavMargin;
+    in.ToolbarMinWidth = measures.ToolbarMinWidth;
     const FormLayout out = ComputeFormLayout(in);
     TimingPlace& place = m_session.Place;
     place.ClientWidth = measures.ClientWidth;

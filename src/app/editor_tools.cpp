@@ -1,10 +1,17 @@
 // The tool window "塔维克工具" at work: each control calls the tool actions on the open document and
 // the window shows what the editor's view says; undo and redo of every edit.
 #include <algorithm>
+#include <string_view>
 
 #include "app/editor.h"
 
 namespace tle {
+namespace {
+
+// Parts the file's name in the caption from a tool's report.
+constexpr std::string_view kToolReportMark = "　｜　";
+
+}  // namespace
 
 ToolsMedia Editor::ToolsMediaNow() const {
     ToolsMedia media;
@@ -33,6 +40,9 @@ void Editor::ShowTextToolsFace(const TextToolsFace& face) {
     m_view.ButtonReLoadTxt = face.ReLoadTxtEnabled;
     m_view.ButtonSaveAs = face.SaveAsEnabled;
     m_view.ButtonSaveAsCaption = face.SaveAsCaption;
+    m_view.ButtonSaveAsTxtHint = face.SaveAsTxtHint;
+    m_view.ButtonSave2LHint = face.Save2LHint;
+    m_view.ButtonSaveAsHint = face.SaveAsHint;
     m_view.ButtonCutVideo = face.CutVideoEnabled;
     m_view.ButtonCutVideoShown = face.CutVideoVisible;
     m_view.Label24Shown = face.Label24Visible;
@@ -236,7 +246,17 @@ void Editor::FollowTool(const ToolsOutcome& out) {
         m_view.ProgressBar1 = true;
     }
     if (out.CloseToolWindow) m_view.ToolsWindowShown = false;
+    if (out.Report) ShowToolReport(*out.Report);
     Apply();
+}
+
+// A text tool says what it wrote where: in the tips line, and while editing (the tips bar hidden)
+// after the file's name in the caption, until the next report.
+void Editor::ShowToolReport(const std::string& report) {
+    m_view.StaticTextTips = report;
+    if (m_appState < 5) return;
+    const size_t at = m_view.Caption.find(kToolReportMark);
+    m_view.Caption = m_view.Caption.substr(0, at) + std::string(kToolReportMark) + report;
 }
 
 // The play position moves to MS: the picture, the focus and the waveform follow.

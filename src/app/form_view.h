@@ -78,6 +78,9 @@ struct FormView {
     bool ButtonAutoAdjBegin = false;
     bool ButtonSaveAsTxt = false;
     std::string ButtonSaveAsCaption = "转为SRT格式";
+    std::string ButtonSaveAsTxtHint = "生成.txt在视频文件夹";
+    std::string ButtonSave2LHint = "生成.chs.txt和.eng.txt在视频文件夹";
+    std::string ButtonSaveAsHint = "格式互换";
     // The rest of the tool window: shown while the editor runs it; each tab's controls.
     bool ToolsWindowShown = false;
     int ToolsTab = 0;  // 0 对齐, 1 帧率, 2 导入导出分割转换, 3 听写

@@ -111,6 +111,7 @@ LayoutSize MinimumClientSize(int appState) {
 FormLayout ComputeFormLayout(const LayoutInput& in) {
     FormLayout out;
     out.MinimumSize = MinimumClientSize(in.AppState);
+    if (in.AppState <= 5) out.MinimumSize.Width = std::max(out.MinimumSize.Width, in.ToolbarMinWidth);
     if (in.AppState >= 5) {
         if (in.AppState == 7) {
             LayOutFullScreen(in, out);

@@ -38,6 +38,9 @@ struct LayoutInput {
     int VideoSourceWidth = 0;
     int VideoSourceHeight = 0;  // 0: a media without a picture
     int FullScreenWavMargin = 12;
+    // The width the main toolbar needs to show every control, the clock and the chart; the window
+    // is never narrower while the toolbar shows.
+    int ToolbarMinWidth = 0;
 };
 
 struct FormLayout {

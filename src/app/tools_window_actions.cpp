@@ -17,6 +17,12 @@ ToolsWindowOpen ToolsWindowActions::ImageToolClick(const ToolsMedia& media, bool
 ToolsOutcome ToolsWindowActions::TextResult(const TextToolResult& r, bool recorded) {
     ToolsOutcome out;
     out.CloseToolWindow = true;
+    if (r.Status == ToolStatus::kDone && !r.Written.empty()) {
+        std::string files;
+        for (const std::string& path : r.Written)
+            files += (files.empty() ? "" : "、") + path;
+        out.Report = "已写入：" + files;
+    }
     if (!r.Reloaded) return out;
     out.Reloaded = true;
     m_ctx.Engine.ClampToMediaEnd();

@@ -57,6 +57,7 @@ struct ToolsOutcome {
     std::optional<std::string> InputStep;    // the new text of InputStep
     std::optional<std::string> EditConvert;  // the new text of EditConvert
     bool CutStarted = false;                 // poll CutJob() from a timer until it finished
+    std::optional<std::string> Report;       // what a text tool wrote where, for the tips line
 };
 
 // One call per control of the tool window "塔维克工具". Each edit is recorded for undo; a tool that

@@ -37,6 +37,14 @@ TextToolsFace TextToolsTabFace(const TextToolsInputs& in) {
         f.CutVideoEnabled = true;
         f.SaveAsEnabled = srt ? !in.Present.Ass : !in.Present.Srt;
     }
+    // A greyed-out button says why: no film open, or its file exists and is never written over.
+    const auto why = [editing](bool enabled, const std::string& file) {
+        if (enabled) return std::string();
+        return editing ? "（" + file + "已存在，不会覆盖）" : std::string("（打开影片后可用）");
+    };
+    f.SaveAsTxtHint += why(f.SaveAsTxtEnabled, ".txt");
+    f.Save2LHint += why(f.Save2LEnabled, in.Present.Chs ? ".chs.txt" : ".eng.txt");
+    f.SaveAsHint += why(f.SaveAsEnabled, srt ? ".ass" : ".srt");
     f.CutVideoVisible = editing && in.CursorSub >= 0 && in.ShiftHeld;
     f.Label24Visible = !f.CutVideoVisible;
     return f;

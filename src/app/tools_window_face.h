@@ -32,6 +32,10 @@ struct TextToolsFace {
     bool SaveAsEnabled = false;
     bool CutVideoEnabled = false;
     std::string SaveAsCaption;  // "转为SRT格式" or "转为ASS格式"
+    // The export buttons' hints; a greyed-out button's hint says why it is.
+    std::string SaveAsTxtHint = "生成.txt在视频文件夹";
+    std::string Save2LHint = "生成.chs.txt和.eng.txt在视频文件夹";
+    std::string SaveAsHint = "格式互换";
     bool CutVideoVisible = false;
     bool Label24Visible = true;
 };

@@ -41,4 +41,29 @@ struct CaptionView {
 
 CaptionLabels LayOutCaptions(const std::vector<TSub>& subs, const CaptionView& view);
 
+// A caption as the window is about to draw it: its span's place and its text's width in pixels.
+struct CaptionBox {
+    int Left = 0;
+    int Width = 0;  // 0: the span shows nothing, and neither does the caption
+    int TextWidth = 0;
+};
+
+// Where a caption is drawn; with Elided its text does not fit even the window and is shortened
+// visibly.
+struct CaptionFit {
+    int Left = 0;
+    int Width = 0;
+    bool Elided = false;
+    bool operator==(const CaptionFit&) const = default;
+};
+
+struct CaptionFits {
+    CaptionFit Prev, Cur, Next;
+};
+
+// Every caption shows its whole text: one wider than its span grows to the text, the current one
+// first, within the window; the previous one then keeps left of it and the next one right of it.
+CaptionFits FitCaptions(const CaptionBox& prev, const CaptionBox& cur, const CaptionBox& next,
+                        int clientWidth);
+
 }  // namespace tle

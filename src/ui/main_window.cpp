@@ -2,25 +2,28 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QThread>
+#include <QTreeView>
 #include <QUrl>
 
 #include "files/media_files.h"
 #include "ui/form_look.h"
+#include "ui/help_window.h"
 #include "ui/key_translation.h"
 #include "ui/picture.h"
 #include "ui/resources.h"
@@ -167,9 +170,10 @@ bool TForm1::OtherWindowOpen() const {
     return QApplication::activeModalWidget() != nullptr;
 }
 
+// The desktop's viewer shows the help; without one, our own window does.
 void TForm1::ShowHelp() {
-    // Whether a viewer opens is not reported: a missing viewer is the desktop's business.
-    if (!m_ports.HelpFile.empty()) QDesktopServices::openUrl(QUrl::fromLocalFile(Q(m_ports.HelpFile)));
+    if (m_help == nullptr) m_help = new HelpWindow(this);
+    OpenHelp(Q(m_ports.HelpFile), *m_help);
 }
 
 Settings TForm1::ShowSetupWindow(const Settings& shown) {
@@ -189,6 +193,16 @@ std::string TForm1::AskMediaFile() {
     QFileDialog dialog(this, QStringLiteral("所选文件应确保没有被其它程序占用"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(OpenDialogFilters());
+    // Wide enough for the name, size, type and date columns side by side, each as wide as its text.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.resize(std::max(dialog.width(), 960), std::max(dialog.height(), 560));
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().front().toStdString();
 }
@@ -230,18 +244,25 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+// The open dialog sorts by what a file holds: the names that only ever hold sound go under "音频"
+// wherever the list of media puts them, every other media name under "视频".
 QStringList OpenDialogFilters() {
-    QString video, sound;
-    for (size_t i = 0; i < MediaExtensions.size(); ++i) {
-        QString& group = i < kVideoExtensionCount ? video : sound;
-        if (!group.isEmpty()) group += QLatin1Char(' ');
-        group +=
-            QStringLiteral("*.") +
-            QString::fromLatin1(MediaExtensions[i].data(), static_cast<qsizetype>(MediaExtensions[i].size()));
+    static const QSet<QString> kSoundOnly = {
+        QStringLiteral("aac"),  QStringLiteral("ac3"),  QStringLiteral("aif"), QStringLiteral("aifc"),
+        QStringLiteral("aiff"), QStringLiteral("alac"), QStringLiteral("amr"), QStringLiteral("ape"),
+        QStringLiteral("caf"),  QStringLiteral("cda"),  QStringLiteral("dts"), QStringLiteral("flac"),
+        QStringLiteral("m4a"),  QStringLiteral("mka"),  QStringLiteral("mlp"), QStringLiteral("mp3"),
+        QStringLiteral("mpl"),  QStringLiteral("oga"),  QStringLiteral("ogg"), QStringLiteral("opus"),
+        QStringLiteral("ra"),   QStringLiteral("spx"),  QStringLiteral("tak"), QStringLiteral("tta"),
+        QStringLiteral("wav"),  QStringLiteral("wv")};
+    QStringList video, sound;
+    for (const auto& extension : MediaExtensions) {
+        const QString name = QString::fromLatin1(extension.data(), static_cast<qsizetype>(extension.size()));
+        (kSoundOnly.contains(name) ? sound : video).append(QStringLiteral("*.") + name);
     }
     // The last entry takes any file: ffmpeg reads many a media whose name the lists do not know.
-    return {QStringLiteral("视频 (%1)").arg(video), QStringLiteral("音频 (%1)").arg(sound),
-            QStringLiteral("有声媒体 (*)")};
+    return {QStringLiteral("视频 (%1)").arg(video.join(QLatin1Char(' '))),
+            QStringLiteral("音频 (%1)").arg(sound.join(QLatin1Char(' '))), QStringLiteral("有声媒体 (*)")};
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

@@ -17,6 +17,7 @@ class QSpinBox;
 
 namespace tle {
 
+class HelpWindow;
 class Picture;
 class SetupWindow;
 class ToolsWindow;
@@ -179,6 +180,7 @@ private:
     bool WaveButtonEvent(QObject* watched, const QEvent& event);
     void ApplyToggles(const FormView& v);
     void ApplyControls(const FormView& v);
+    void FitShownCaptions();
     void ApplyTools(const FormView& v);
     void ApplyTips(const FormView& v);
     void LayoutBars();
@@ -199,6 +201,8 @@ private:
     ToolsWindow* m_tools = nullptr;
     QTimer m_tick;          // the editor's one tick
     FormView m_toolsShown;  // what the tool window was last told: typed texts are not overwritten
+    std::array<CaptionLabel, 3> m_captions;  // the three captions as the editor last placed them
+    HelpWindow* m_help = nullptr;            // made the first time the help is asked for
     std::unique_ptr<Editor> m_editor;
     int m_playerCursor = 0;             // the picture's speed cursor, which the side pictures share
     bool m_scrollLock = false;          // Scroll Lock, as its presses in our windows switched it

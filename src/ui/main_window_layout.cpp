@@ -19,8 +19,11 @@ namespace {
 constexpr int kTipsHeight = 41;
 constexpr int kMainStateHeight = 72;
 constexpr int kPlayPostHeight = 25;
+constexpr int kProgressHeight = 10;
 constexpr int kTipsPixelSize = 32;
 constexpr int kTipsMinPixelSize = 14;
+// The tolerance chart keeps at least this much of the toolbar right of the clock.
+constexpr int kToleranceChartMinWidth = 120;
 
 void Place(QWidget* widget, const LayoutRect& r) {
     widget->setGeometry(r.Left, r.Top, r.Width, r.Height);
@@ -45,6 +48,7 @@ void TForm1::FormResize() {
     measures.LabelStrHeight = LabelStr->height();
     measures.LabelStrPrevHeight = LabelStrPrev->height();
     measures.LabelLoadAudioWidth = LabelLoadAudio->width();
+    measures.ToolbarMinWidth = ImageTimerBG->x() + ImageTimerBG->width() + kToleranceChartMinWidth;
     const FormLayout out = m_editor->FormLayoutFor(measures);
 
     if (!isFullScreen()) setMinimumSize(out.MinimumSize.Width, out.MinimumSize.Height);
@@ -109,6 +113,7 @@ void TForm1::ApplyCaptionFonts(const CaptionFonts& fonts) {
     for (QLabel* label : {LabelStr, LabelStrPrev, LabelStrNext}) {
         label->setFixedHeight(QFontMetrics(label->font()).boundingRect(QStringLiteral("中")).height());
     }
+    FitShownCaptions();
 }
 
 // The bars lie along the bottom edge in this order from below: progress, tips or play position,
@@ -116,7 +121,7 @@ void TForm1::ApplyCaptionFonts(const CaptionFonts& fonts) {
 void TForm1::LayoutBars() {
     const int w = width();
     int bottom = height();
-    ProgressBar1->setGeometry(0, bottom - 10, w, 10);
+    ProgressBar1->setGeometry(0, bottom - kProgressHeight, w, kProgressHeight);
     if (PanelTips->isVisibleTo(this)) {
         bottom -= kTipsHeight;
         PanelTips->setGeometry(0, bottom, w, kTipsHeight);
@@ -159,22 +164,26 @@ void TForm1::PanelTipsResize() {
     const TipsBarLayout bar =
         tle::PanelTipsResize(PanelTips->width(), ButtonReadme->width(), UpDownTips->width());
     UpDownTips->move(bar.UpDownTipsLeft, 3);
-    StaticTextTips->setGeometry(bar.StaticTextTipsLeft, 0, std::max(bar.StaticTextTipsWidth, 0), kTipsHeight);
+    // The progress bar lies over the tips bar's lower edge while it shows: the tip keeps above it.
+    const int height = kTipsHeight - (ProgressBar1->isVisibleTo(this) ? kProgressHeight : 0);
+    StaticTextTips->setGeometry(bar.StaticTextTipsLeft, 0, std::max(bar.StaticTextTipsWidth, 0), height);
     FitTipsFont();
 }
 
-// A tip wider than its line is drawn smaller rather than cut off at both ends; the blanks that
+// A tip wider or taller than its line is drawn smaller rather than cut off; the blanks that
 // centre the short tips take no room of their own.
 void TForm1::FitTipsFont() {
     QFont font = StaticTextTips->font();
     const QString shown = StaticTextTips->text().trimmed();
     const int room = StaticTextTips->width() - 4;
     int size = kTipsPixelSize;
-    auto width = [&](int pixels) {
+    auto tooBig = [&](int pixels) {
         font.setPixelSize(pixels);
-        return QFontMetrics(font).horizontalAdvance(shown);
+        const QFontMetrics metrics(font);
+        return metrics.horizontalAdvance(shown) > room ||
+               metrics.ascent() + metrics.descent() > StaticTextTips->height() + 4;
     };
-    while (size > kTipsMinPixelSize && width(size) > room)
+    while (size > kTipsMinPixelSize && tooBig(size))
         --size;
     font.setPixelSize(size);
     if (StaticTextTips->font().pixelSize() != size) StaticTextTips->setFont(font);

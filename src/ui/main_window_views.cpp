@@ -50,13 +50,19 @@ void TForm1::ApplyControls(const FormView& v) {
     LabelStrPrev->setVisible(v.LabelStrPrev);
     LabelStr->setVisible(v.LabelStr);
     LabelStrNext->setVisible(v.LabelStrNext);
-    LabelStrPrev->setText(Q(v.LabelStrPrevText));
-    LabelStr->setText(Q(v.LabelStrText));
-    LabelStrNext->setText(Q(v.LabelStrNextText));
+    const std::string* texts[] = {&v.LabelStrPrevText, &v.LabelStrText, &v.LabelStrNextText};
+    bool textsChanged = false;
+    for (size_t i = 0; i < 3; ++i) {
+        textsChanged = textsChanged || m_captions[i].Caption != *texts[i];
+        m_captions[i].Caption = *texts[i];
+    }
+    if (textsChanged) FitShownCaptions();
     PanelWav->setVisible(v.PanelWav);
     ProgressBar1->setValue(v.ProgressPosition);
+    const bool progressWas = ProgressBar1->isVisibleTo(this);
     ProgressBar1->setVisible(v.ProgressBar1);
     if (v.ProgressBar1) ProgressBar1->raise();
+    if (progressWas != v.ProgressBar1) PanelTipsResize();
     PanelPlayPost->setVisible(v.PanelPlayPost);
     PanelMainState->setVisible(v.PanelMainState);
     PanelTips->setVisible(v.PanelTips);
@@ -104,6 +110,9 @@ void TForm1::ApplyTools(const FormView& v) {
     t.ButtonReLoadTxt->setEnabled(v.ButtonReLoadTxt);
     t.ButtonSaveAs->setEnabled(v.ButtonSaveAs);
     t.ButtonSaveAs->setText(Q(v.ButtonSaveAsCaption));
+    t.ButtonSaveAsTxt->setToolTip(Q(v.ButtonSaveAsTxtHint));
+    t.ButtonSave2L->setToolTip(Q(v.ButtonSave2LHint));
+    t.ButtonSaveAs->setToolTip(Q(v.ButtonSaveAsHint));
     t.ButtonCutVideo->setEnabled(v.ButtonCutVideo);
     t.ButtonCutVideo->setVisible(v.ButtonCutVideoShown);
     t.Label24->setVisible(v.Label24Shown);
@@ -141,16 +150,38 @@ void TForm1::ShowClock(const std::string& text) {
 }
 
 void TForm1::ShowCaption(CaptionSlot slot, const CaptionLabel& label) {
-    QLabel* shown = slot == CaptionSlot::Prev  ? LabelStrPrev
-                    : slot == CaptionSlot::Cur ? LabelStr
-                                               : LabelStrNext;
-    shown->setText(Q(label.Caption));
-    shown->setGeometry(label.Left, shown->y(), label.Width, shown->height());
-    SetForeground(shown, QColor(label.Color.red, label.Color.green, label.Color.blue));
-    const Qt::Alignment across = label.Align == CaptionAlign::kLeft     ? Qt::AlignLeft
-                                 : label.Align == CaptionAlign::kCenter ? Qt::AlignHCenter
-                                                                        : Qt::AlignRight;
-    shown->setAlignment(across | Qt::AlignVCenter);
+    const size_t i = slot == CaptionSlot::Prev ? 0 : slot == CaptionSlot::Cur ? 1 : 2;
+    m_captions[i] = label;
+    FitShownCaptions();
+}
+
+// Each caption sits over its subtitle's span and shows its whole text, grown past the span where
+// the text is wider, shortened visibly only when even the window is too narrow for it.
+void TForm1::FitShownCaptions() {
+    QLabel* const labels[] = {LabelStrPrev, LabelStr, LabelStrNext};
+    CaptionBox boxes[3];
+    for (size_t i = 0; i < 3; ++i) {
+        const QFontMetrics metrics(labels[i]->font());
+        // A little room beside the text, so that its last stroke is not cut by the label's edge.
+        boxes[i] = {m_captions[i].Left, m_captions[i].Width,
+                    metrics.horizontalAdvance(Q(m_captions[i].Caption)) + metrics.averageCharWidth() / 2};
+    }
+    const CaptionFits fits = FitCaptions(boxes[0], boxes[1], boxes[2], width());
+    const CaptionFit* placed[] = {&fits.Prev, &fits.Cur, &fits.Next};
+    for (size_t i = 0; i < 3; ++i) {
+        QLabel* shown = labels[i];
+        const CaptionLabel& label = m_captions[i];
+        const CaptionFit& fit = *placed[i];
+        const QString text = Q(label.Caption);
+        shown->setText(fit.Elided ? QFontMetrics(shown->font()).elidedText(text, Qt::ElideRight, fit.Width)
+                                  : text);
+        shown->setGeometry(fit.Left, shown->y(), fit.Width, shown->height());
+        SetForeground(shown, QColor(label.Color.red, label.Color.green, label.Color.blue));
+        const Qt::Alignment across = label.Align == CaptionAlign::kLeft     ? Qt::AlignLeft
+                                     : label.Align == CaptionAlign::kCenter ? Qt::AlignHCenter
+                                                                            : Qt::AlignRight;
+        shown->setAlignment(across | Qt::AlignVCenter);
+    }
 }
 
 void TForm1::RepaintWave(int fromX, int toX) {

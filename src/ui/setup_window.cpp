@@ -6,12 +6,18 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "files/settings.h"
 #include "ui/form_look.h"
@@ -51,6 +57,42 @@ QLabel* Caption(const char* name, const char* text, QWidget* parent) {
     return label;
 }
 
+// Words under a slider's ticks, each centred under the tick of its value.
+class TickCaptions final : public QWidget {
+public:
+    TickCaptions(QSlider* slider, std::vector<std::pair<int, QString>> marks, QWidget* parent)
+        : QWidget(parent), m_slider(slider), m_marks(std::move(marks)) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {m_slider->sizeHint().width(), fontMetrics().height() + 2}; }
+    QSize minimumSizeHint() const override { return {0, fontMetrics().height() + 2}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        QStyleOptionSlider option;
+        option.initFrom(m_slider);
+        option.orientation = Qt::Horizontal;
+        option.minimum = m_slider->minimum();
+        option.maximum = m_slider->maximum();
+        const int handle = m_slider->style()->pixelMetric(QStyle::PM_SliderLength, &option, m_slider);
+        const int offset = m_slider->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+        const int span = m_slider->width() - handle;
+        for (const auto& [value, text] : m_marks) {
+            const int tick = offset + handle / 2 +
+                             QStyle::sliderPositionFromValue(option.minimum, option.maximum, value, span);
+            const int w = fontMetrics().horizontalAdvance(text);
+            const int left = std::clamp(tick - w / 2, 0, std::max(width() - w, 0));
+            painter.drawText(QRect(left, 0, w, height()), Qt::AlignCenter, text);
+        }
+    }
+
+private:
+    QSlider* m_slider;
+    std::vector<std::pair<int, QString>> m_marks;
+};
+
 const char* const kLawItems[] = {" 禁止互相冲突、维持原状；", " 当前轴优先、其它轴避让；",
                                  " 其它轴优先、当前轴避让；", " 双方相互适应、协同调整；",
                                  " 轴入点优先、轴出点避让；"};
@@ -80,11 +122,14 @@ QWidget* SetupWindow::BuildCommonTab() {
     box->addWidget(Caption(nullptr, "语速风格：", page));
     TraBarRhythm = Slider("TraBarRhythm", 4, page);
     box->addWidget(TraBarRhythm);
-    box->addWidget(Caption(nullptr, "舒缓　     急促", page));
+    box->addWidget(
+        new TickCaptions(TraBarRhythm, {{0, QStringLiteral("舒缓")}, {4, QStringLiteral("急促")}}, page));
     box->addWidget(Caption(nullptr, "音量补偿：", page));
     TrackBarVol = Slider("TrackBarVol", 4, page);
     box->addWidget(TrackBarVol);
-    box->addWidget(Caption(nullptr, "小     中     大", page));
+    box->addWidget(new TickCaptions(
+        TrackBarVol, {{0, QStringLiteral("小")}, {2, QStringLiteral("中")}, {4, QStringLiteral("大")}},
+        page));
     CheckBoxShowSub = Check("CheckBoxShowSub", "显示字幕", nullptr, page);
     ChkBoxWavSmooth = Check("ChkBoxWavSmooth", "声波平滑", nullptr, page);
     CheckBoxReduce = Check("CheckBoxReduce", "磁石稀疏", nullptr, page);

@@ -32,10 +32,12 @@ QLabel* Label(const char* name, const char* text, QWidget* parent) {
     return label;
 }
 
-QCheckBox* Check(const char* name, bool ticked, QWidget* parent) {
+// The Enter boxes carry no words beside their buttons; the hint says what each makes Enter do.
+QCheckBox* Check(const char* name, bool ticked, const char* hint, QWidget* parent) {
     auto* box = new QCheckBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setChecked(ticked);
+    box->setToolTip(QString::fromUtf8(hint));
     return box;
 }
 
@@ -149,10 +151,10 @@ QWidget* ToolsWindow::BuildDictationTab() {
     ButtonCloseTool->setEnabled(true);
     ButtonPreSub = Button("ButtonPreSub", "< 上一条　", nullptr, page);
     ButtonNextSub = Button("ButtonNextSub", "　下一条 >", nullptr, page);
-    CheckBoxEnter1 = Check("CheckBoxEnter1", true, page);
-    CheckBoxEnter2 = Check("CheckBoxEnter2", false, page);
-    CheckBoxEnter3 = Check("CheckBoxEnter3", false, page);
-    CheckBoxEnter4 = Check("CheckBoxEnter4", true, page);
+    CheckBoxEnter1 = Check("CheckBoxEnter1", true, "回车保存", page);
+    CheckBoxEnter2 = Check("CheckBoxEnter2", false, "回车关闭工具窗口", page);
+    CheckBoxEnter3 = Check("CheckBoxEnter3", false, "回车跳到上一条", page);
+    CheckBoxEnter4 = Check("CheckBoxEnter4", true, "回车跳到下一条", page);
     grid->addWidget(LabelSubCurr, 0, 0, 1, 4);
     grid->addWidget(EditSub, 1, 0, 1, 4);
     grid->addWidget(Label1, 2, 0, 1, 4);

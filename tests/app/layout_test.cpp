@@ -114,6 +114,12 @@ TEST(Layout, BottomBarsAndMinimumSizePerState) {
     EXPECT_EQ(six.MinimumSize, (LayoutSize{548, 636}));
     EXPECT_EQ(ComputeFormLayout(Editing(7, 1024, 700)).MinimumSize, (LayoutSize{0, 0}));
     EXPECT_EQ(ComputeFormLayout(Editing(0, 1024, 700)).MinimumSize, (LayoutSize{738, 636}));
+    // Wherever the main toolbar shows, the window keeps room for all of it.
+    for (const auto& [state, width] : {std::pair{0, 928}, {1, 928}, {4, 928}, {5, 928}, {6, 548}, {7, 0}}) {
+        LayoutInput in = Editing(state, 1024, 700);
+        in.ToolbarMinWidth = 928;
+        EXPECT_EQ(ComputeFormLayout(in).MinimumSize.Width, width) << state;
+    }
 }
 
 TEST(Layout, FullScreenWavePanelFloatsOverThePicture) {

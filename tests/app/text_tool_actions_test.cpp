@@ -245,6 +245,13 @@ TEST(ToolsWindowFace, TextToolsEnabledOnlyWhileEditingAndTheTargetIsAbsent) {
     EXPECT_FALSE(face(5, kAss, {.Srt = true}).SaveAsEnabled);
     EXPECT_TRUE(face(5, kSsa, {.Ass = true}).SaveAsEnabled);
     EXPECT_TRUE(face(5, kAss, {.Txt = true, .Chs = true, .Srt = true}).ReLoadTxtEnabled);
+    // A greyed-out export says why in its hint.
+    EXPECT_EQ(free.SaveAsTxtHint, "生成.txt在视频文件夹");
+    EXPECT_EQ(face(5, kSrt, {.Txt = true}).SaveAsTxtHint, "生成.txt在视频文件夹（.txt已存在，不会覆盖）");
+    EXPECT_EQ(home.SaveAsTxtHint, "生成.txt在视频文件夹（打开影片后可用）");
+    EXPECT_EQ(face(5, kSrt, {.Eng = true}).Save2LHint,
+              "生成.chs.txt和.eng.txt在视频文件夹（.eng.txt已存在，不会覆盖）");
+    EXPECT_EQ(face(5, kAss, {.Srt = true}).SaveAsHint, "格式互换（.srt已存在，不会覆盖）");
     // The cut button shows only while editing with a subtitle in focus and Shift held.
     EXPECT_TRUE(face(5, kAss, {}, 0, true).CutVideoVisible);
     EXPECT_FALSE(face(5, kAss, {}, 0, true).Label24Visible);

@@ -137,14 +137,20 @@ TEST(TextButtons, AReloadIsTakenBackInTheFileAtOnce) {
 TEST(TextButtons, ExportsCloseTheWindowAndAreNoEdit) {
     ToolsRig rig;
     ASSERT_TRUE(rig.Open(".srt", test::SrtLines({"a"})));
-    EXPECT_TRUE(rig.actions.ButtonSaveAsTxtClick(rig.Media()).CloseToolWindow);
-    EXPECT_TRUE(rig.actions.ButtonSaveAsTxtClick(rig.Media()).CloseToolWindow) << "refused, still closes";
+    const ToolsOutcome exported = rig.actions.ButtonSaveAsTxtClick(rig.Media());
+    EXPECT_TRUE(exported.CloseToolWindow);
+    EXPECT_EQ(exported.Report, "已写入：" + rig.base + ".txt");  // said in the tips line
+    const ToolsOutcome refused = rig.actions.ButtonSaveAsTxtClick(rig.Media());
+    EXPECT_TRUE(refused.CloseToolWindow) << "refused, still closes";
+    EXPECT_FALSE(refused.Report);
     EXPECT_TRUE(rig.actions.ButtonSave2LClick(rig.Media()).CloseToolWindow);
     EXPECT_FALSE(rig.history.CanUndo());
     // The conversion opens the new ASS file: undo starts afresh there.
     rig.actions.ButtonConvertClick("1.1");
     ASSERT_TRUE(rig.history.CanUndo());
-    EXPECT_TRUE(rig.actions.ButtonSaveAsClick(rig.Media(), 640, 360).Reloaded);
+    const ToolsOutcome converted = rig.actions.ButtonSaveAsClick(rig.Media(), 640, 360);
+    EXPECT_TRUE(converted.Reloaded);
+    EXPECT_EQ(converted.Report, "已写入：" + rig.base + ".ass");
     EXPECT_EQ(rig.doc.SubFileName, rig.base + ".ass");
     EXPECT_FALSE(rig.history.Undo());
 }

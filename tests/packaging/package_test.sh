@@ -37,8 +37,9 @@ check_eq "package name" tarvik "$(dpkg-deb -f "$deb" Package)"
 check_eq "package version" "$version" "$(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
 depends_names=$(sed 's/ ([^)]*)//g; s/, */\n/g' <<<"$depends")
-# ffmpeg is started, not linked, so it is declared by hand; the rest come from the programs.
-for needed in ffmpeg libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libmpv2 libsdl2-2.0-0; do
+# ffmpeg is started and Qt's translations are read, not linked, so both are declared by hand; the
+# rest come from the programs.
+for needed in ffmpeg qt6-translations-l10n libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libmpv2 libsdl2-2.0-0; do
     grep -qxF "$needed" <<<"$depends_names" || fail "Depends lacks $needed: $depends"
 done
 

@@ -65,16 +65,18 @@ TEST(MainWindow, TipsFitTheirLineAtEveryWidth) {
         bool full;  // drawn at its own 32 pixels
     } cases[] = {
         {982, 2, true},    // 17 characters fit the window of the first start
-        {738, 2, true},    // and the narrowest window
+        {928, 2, true},    // and the narrowest window, which keeps the whole toolbar
         {982, 16, false},  // the longest tip, 28 characters
-        {738, 16, false},  // smaller still
+        {928, 16, false},  // smaller still
         {1600, 16, true},  // a wide window has room for it
-        {738, 45, true},   // the blanks that centre it take no room
+        {928, 45, true},   // the blanks that centre it take no room
         {982, 71, true},   // the undo tip fits the window of the first start
-        {738, 71, false},  // the undo tip, drawn smaller in the narrowest window
+        {928, 71, true},   // the undo tip fits the narrowest window too
+        {900, 2, true},    // (asked narrower, the window keeps its minimum)
     };
     for (const auto& c : cases) {
         w.resize(c.windowWidth, 673);
+        ASSERT_EQ(w.width(), std::max(c.windowWidth, 928));
         w.UpDownTips->setValue(kTipsMaxPosition - c.tip);
         QApplication::processEvents();
         ASSERT_EQ(w.StaticTextTips->text().toStdString(),
@@ -166,15 +168,20 @@ TEST(MainWindow, MediaThePlayerCannotReadReturnsHome) {
     EXPECT_TRUE(w.PanelTips->isVisible());
 }
 
-TEST(MainWindow, OpenDialogFiltersHoldBothGroupsAndAnyFile) {
+// Films under 视频, sounds under 音频, whatever group the list of media names gives them.
+TEST(MainWindow, OpenDialogFiltersHoldFilmsSoundsAndAnyFile) {
     const QStringList filters = OpenDialogFilters();
     ASSERT_EQ(filters.size(), 3);
     EXPECT_TRUE(filters[0].startsWith(QStringLiteral("视频 (*.3g2 *.3gp ")));
-    EXPECT_TRUE(filters[0].endsWith(QStringLiteral(" *.webm *.wtv)")));
-    EXPECT_EQ(filters[0].count(QStringLiteral("*.")), 54);
-    EXPECT_TRUE(filters[1].startsWith(QStringLiteral("音频 (*.amv ")));
+    EXPECT_TRUE(filters[0].endsWith(QStringLiteral(" *.webm *.wtv *.amv *.asf)")));
+    EXPECT_EQ(filters[0].count(QStringLiteral("*.")), 48);
+    EXPECT_TRUE(filters[1].startsWith(QStringLiteral("音频 (*.aac *.ac3 *.aif ")));
     EXPECT_TRUE(filters[1].endsWith(QStringLiteral(" *.wav *.wv)")));
-    EXPECT_EQ(filters[1].count(QStringLiteral("*.")), 20);
+    EXPECT_EQ(filters[1].count(QStringLiteral("*.")), 26);
+    for (const char* sound : {"*.mp3 ", "*.flac ", "*.aac ", "*.ape "}) {
+        EXPECT_FALSE(filters[0].contains(QString::fromLatin1(sound))) << sound;
+        EXPECT_TRUE(filters[1].contains(QString::fromLatin1(sound))) << sound;
+    }
     EXPECT_EQ(filters[2], QStringLiteral("有声媒体 (*)"));
 }
 
