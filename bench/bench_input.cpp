@@ -28,7 +28,7 @@ constexpr int kSubs = 2000;
 
 // Counts the repaint requests, as the wave panel would receive them, and notes when the first came.
 struct CountingViews final : TimingViews {
-    void RefreshWav(int64_t, int64_t, int64_t, bool) override { Repaint(); }
+    void RefreshWav(int64_t, int64_t) override { Repaint(); }
     void RefreshSubSit() override {}
     void RefreshEdge() override {}
     void Redraw(bool) override { Repaint(); }
@@ -85,7 +85,7 @@ struct Film {
     test::NullSoundOutput sound;
     test::NullVideoPlayer player;
     int64_t magnetCount = 0;
-    TimingSession session{dialogs, clock, views, magnetCount};
+    TimingSession session{dialogs, clock, magnetCount};
     Settings settings;
     Playback playback;
     MediaFacts& media = session.Place.Media;
@@ -93,8 +93,9 @@ struct Film {
     WorkStats stats;
     PlaybackControl control{playback, session.Place, session.Doc,           session.Timeline,
                             media,    settings,      {sound, player, clock}};
-    EditHistory history{session.Doc, session.Timeline, session.Place, session.Engine, views, session.Files};
-    Interaction input{{session.Engine, session.Doc, session.Timeline, session.Place, session.Settings,
+    EditHistory history{session.Doc, session.Timeline, session.Place, session.Engine, session.Files};
+    WavePanelPlace panel;
+    Interaction input{{session.Engine, session.Doc, session.Timeline, session.Place, panel, session.Settings,
                        settings, views, control, playback, media, wave, history, stats}};
 };
 

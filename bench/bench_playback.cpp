@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/steady_clock.h"
+#include "playback/timing_views.h"
 #include "playback/tolerance_chart.h"
 #include "playback/wave_view.h"
 #include "timing/timing_session.h"
@@ -24,6 +25,7 @@ struct NoFiles final : SubtitleFiles {
     bool Save() override { return true; }
     bool Rewrite() override { return true; }
     bool Load(int) override { return true; }
+    bool Rewrite() override { return true; }
 };
 
 struct NoDialogs final : UserDialogs {
@@ -69,10 +71,13 @@ struct WavePanel final : WaveFocus, TimingViews {
         display.Resize(kWidth, kHeight);
         display.Reset();
     }
-    void FindCursorSubInWav() override { session.Engine.FindCursorSubInWav(); }
-    void RefSubAround(int sub) override { session.Engine.RefSubAround(sub); }
-    void RefreshWav(int64_t begin, int64_t end, int64_t cursor, bool show) override {
-        display.RefreshWav(begin, cursor, end, show);
+    void FindCursorSubInWav() override { session.Engine.FindCursorSubInWav(WaveWindowOf(geometry)); }
+    void RefSubAround(int sub) override {
+        session.Engine.RefSubAround(sub);
+        ShowTimingChange(*this, session.Engine.TakeChange());
+    }
+    void RefreshWav(int64_t begin, int64_t end) override {
+        display.RefreshWav(begin, geometry.LastCursorPoint, end, true);
     }
     void RefreshSubSit() override {}
     void RefreshEdge() override {}
@@ -84,11 +89,13 @@ struct WavePanel final : WaveFocus, TimingViews {
     NoDialogs dialogs;
     SteadyClock clock;
     int64_t magnetCount = 0;
-    TimingSession session{dialogs, clock, *this, magnetCount, &files};
+    TimingSession session{dialogs, clock, magnetCount, &files};
     TimingPlace& place = session.Place;
+    WavePanelPlace geometry;
     WaveView view;
-    WaveDisplay display{
-        view, place, session.Settings, summary, session.Magnets, session.Doc, session.Timeline, *this};
+    WaveDisplay display{view,    place,           geometry,    session.Settings,
+                        summary, session.Magnets, session.Doc, session.Timeline,
+                        *this};
 };
 
 // Normal play: the cursor moves 10 ms a tick, so the picture scrolls by one column every tick or

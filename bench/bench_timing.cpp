@@ -23,14 +23,6 @@ namespace {
 constexpr int kPoints = 2 * 3600 * 100;  // two hours
 constexpr int kSubs = 2000;
 
-struct NoViews final : TimingViews {
-    void RefreshWav(int64_t, int64_t, int64_t, bool) override {}
-    void RefreshSubSit() override {}
-    void RefreshEdge() override {}
-    void Redraw(bool) override {}
-    void ToleranceChanged() override {}
-};
-
 struct NoDialogs final : UserDialogs {
     void ShowError(const std::string&) override {}
     void ShowMessage(const std::string&) override {}
@@ -59,7 +51,6 @@ struct Film {
         LoadSubtitles(request, doc, timeline, dialogs);
         place.Media.MediaLength = kPoints;
         place.Media.MediaSeconds = kPoints / 100;
-        place.TolerChartWidth = 1200;
         std::mt19937 rng(9);
         magnets.In.assign(kPoints + 500, 0);
         magnets.Out.assign(kPoints + 500, 0);
@@ -71,11 +62,10 @@ struct Film {
     ~Film() { std::filesystem::remove_all(std::filesystem::path(request.BaseName).parent_path()); }
 
     LoadRequest request;
-    NoViews views;
     NoDialogs dialogs;
     SteadyClock clock;
     int64_t magnetCount = 0;
-    TimingSession session{dialogs, clock, views, magnetCount};
+    TimingSession session{dialogs, clock, magnetCount};
     Document& doc = session.Doc;
     Timeline& timeline = session.Timeline;
     Magnets& magnets = session.Magnets;
@@ -94,6 +84,7 @@ void TimedEdit(benchmark::State& state, Film& film, int c, Op op) {
                            film.doc.Subs.begin() + static_cast<long>(hi));
     const auto start = std::chrono::steady_clock::now();
     op();
+    film.engine.TakeChange();  // as the editor hands it to the views after every edit
     const auto stop = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
     for (size_t k = lo; k < hi; ++k) {

@@ -20,6 +20,7 @@
 #include "media/posix_process_runner.h"
 #include "media/sdl_sound_output.h"
 #include "platform/steady_clock.h"
+#include "speech/espeak_speech_synthesizer.h"
 #include "ui/form_look.h"
 #include "ui/help_file.h"
 #include "ui/main_window.h"
@@ -87,9 +88,10 @@ int main(int argc, char** argv) {
     tle::SdlSoundOutput sound;
     const std::string help = tle::LocateHelpFile(settingsPath.parent_path().string());
 
+    tle::EspeakSpeechSynthesizer speech;
     tle::FfmpegPictureFrames picture(runner);
     tle::TForm1 window(
-        tle::FormPorts{dialogs, clock, store, player, sound, runner, probe, work, help, &picture});
+        tle::FormPorts{dialogs, clock, store, player, sound, runner, probe, work, help, &speech, &picture});
     dialogs.SetParent(&window);
     new tle::VideoWidget(player, window.VideoWind);
     window.show();

@@ -135,6 +135,12 @@ ProgramHelp MakeCliHelp() {
               "widen the gaps, lengthen too-short lines into free space, put points near a cut on it; "
               "print what moved and what could not be fixed as JSON",
               checkOptions},
+             {"autotime MEDIA",
+              "time every parked line (at 8:00:00 or later) onto its speech and print "
+              "{\"timed\": N, \"unsure\": [INDEX, ...]} (subtitles counted from 0); the subtitle file is "
+              "made from MEDIA's .txt and the analysis is run first when they are missing",
+              {{"--language CODE",
+                "the voice for lines without Chinese characters: en (the default), de, fr, ..."}}},
          },
          HelpSection::Commands},
         {"Options of the commands that read the subtitle file (all but analyse and shots)",
@@ -244,10 +250,13 @@ const HelpSection* FindSection(const ProgramHelp& help, HelpSection::Kind kind) 
 // Text as roff reads it: backslashes and minus signs written out, no line taken for a request.
 std::string Roff(std::string_view text, bool minus = false) {
     std::string out;
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        // A minus sign wherever an option's dashes may stand: at a word's start.
+        const bool wordStart = i == 0 || text[i - 1] == ' ' || text[i - 1] == '-' || text[i - 1] == '(';
         if (c == '\\') {
             out += "\\e";
-        } else if (c == '-' && minus) {
+        } else if (c == '-' && (minus || wordStart)) {
             out += "\\-";
         } else {
             out += c;

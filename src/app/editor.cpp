@@ -9,9 +9,9 @@ class Editor::EngineViews final : public TimingViews, public WaveFocus {
 public:
     explicit EngineViews(Editor& editor) : m_editor(editor) {}
 
-    void RefreshWav(int64_t begin, int64_t end, int64_t cursor, bool showCursor) override {
-        m_editor.m_waveDisplay.RefreshWav(begin, cursor, end, showCursor);
-        const int64_t first = m_editor.m_session.Place.ViewBeginPoint;
+    void RefreshWav(int64_t begin, int64_t end) override {
+        m_editor.m_waveDisplay.RefreshWav(begin, m_editor.m_panel.LastCursorPoint, end, true);
+        const int64_t first = m_editor.m_panel.ViewBeginPoint;
         m_editor.m_ports.Ticks.RepaintWave(static_cast<int>((begin - first) / 2),
                                            static_cast<int>((end - first) / 2));
     }
@@ -21,10 +21,18 @@ public:
         m_editor.m_waveView.LastShownPos = -100;
         if (fullRepaint) m_editor.m_waveView.FullRepaint = true;
     }
-    void ToleranceChanged() override { m_editor.PaintBoxTolerPaint(); }
+    void ToleranceChanged() override {
+        m_editor.PlaceTolerances();
+        m_editor.PaintBoxTolerPaint();
+    }
 
-    void FindCursorSubInWav() override { m_editor.m_session.Engine.FindCursorSubInWav(); }
-    void RefSubAround(int sub) override { m_editor.m_session.Engine.RefSubAround(sub); }
+    void FindCursorSubInWav() override {
+        m_editor.m_session.Engine.FindCursorSubInWav(WaveWindowOf(m_editor.m_panel));
+    }
+    void RefSubAround(int sub) override {
+        m_editor.m_session.Engine.RefSubAround(sub);
+        m_editor.ShowEdits();
+    }
 
 private:
     Editor& m_editor;
@@ -33,18 +41,17 @@ private:
 Editor::Editor(EditorPorts ports)
     : m_ports(ports),
       m_engineViews(std::make_unique<EngineViews>(*this)),
-      m_session(ports.Dialogs, ports.Time, *m_engineViews, m_stats.MagnetCount),
-      m_waveDisplay(m_waveView, m_session.Place, m_session.Settings, m_analysis.WaveSummary,
+      m_session(ports.Dialogs, ports.Time, m_stats.MagnetCount),
+      m_waveDisplay(m_waveView, m_session.Place, m_panel, m_session.Settings, m_analysis.WaveSummary,
                     m_session.Magnets, m_session.Doc, m_session.Timeline, *m_engineViews),
       m_control(m_playback, m_session.Place, m_session.Doc, m_session.Timeline, m_session.Place.Media,
                 m_settings, {ports.Sound, ports.Player, ports.Time}),
-      m_history(m_session.Doc, m_session.Timeline, m_session.Place, m_session.Engine, *m_engineViews,
-                m_session.Files),
+      m_history(m_session.Doc, m_session.Timeline, m_session.Place, m_session.Engine, m_session.Files),
       m_toolActions(ToolsContext{m_session.Doc, m_session.Timeline, m_session.Engine, *m_engineViews,
                                  m_session.Files, ports.Dialogs, m_history, m_session.Settings,
                                  ports.Runner}),
       m_tips(m_tipsBar, ports.Time, ports.Dialogs),
-      m_input(InputTargets{m_session.Engine, m_session.Doc, m_session.Timeline, m_session.Place,
+      m_input(InputTargets{m_session.Engine, m_session.Doc, m_session.Timeline, m_session.Place, m_panel,
                            m_session.Settings, m_settings, *m_engineViews, m_control, m_playback,
                            m_session.Place.Media, m_waveView, m_history, m_stats}) {
     m_view.Caption = std::string(HomeCaption);
@@ -54,6 +61,14 @@ Editor::Editor(EditorPorts ports)
 }
 
 Editor::~Editor() = default;
+
+// What the timing engine's edits changed, shown: the views are told by the editor, never by the
+// engine.
+void Editor::ShowEdits() {
+    const TimingChange change = m_session.Engine.TakeChange();
+    m_panel.GrabInX += change.GrabShift;
+    ShowTimingChange(*m_engineViews, change);
+}
 
 void Editor::FormCreate() {
     UseSettings(m_ports.Store.Load());
@@ -68,6 +83,7 @@ void Editor::FormCreate() {
 // The state view is told only what changed; a close that waited for the set-up goes ahead as soon
 // as the set-up is over.
 void Editor::Apply() {
+    ShowEdits();
     if (m_view != m_shownView || m_timers != m_shownTimers || m_appState != m_shownState) {
         m_shownView = m_view;
         if (m_timers != m_shownTimers) m_schedule.Apply(m_timers, m_ports.Time.NowMs());
@@ -132,7 +148,7 @@ void Editor::LeaveEditing() {
     m_view.LabelLoadAudio = false;
     m_view.LabelBigTime = "0:00:00.0";
     ShowDictationFor(-1);
-    m_view.ButtonSkipR = m_view.ButtonSkipB = m_view.ButtonAutoAdjBegin = false;
+    m_view.ButtonSkipR = m_view.ButtonSkipB = m_view.ButtonAutoAdjBegin = m_view.ButtonAutoTime = false;
     if (m_appState > 4) {
         m_ports.Player.Close();
         m_playerOpen = false;

@@ -31,6 +31,7 @@
 #include "platform/picture_frames.h"
 #include "platform/process_runner.h"
 #include "platform/sound_output.h"
+#include "platform/speech_synthesizer.h"
 #include "platform/user_dialogs.h"
 #include "platform/video_player.h"
 #include "playback/playback_control.h"
@@ -54,9 +55,11 @@ struct EditorPorts {
     SettingsStore& Store;  // the settings file, read at the start and when the settings window closes
     VideoPlayer& Player;
     SoundOutput& Sound;
-    ProcessRunner& Runner;             // ffmpeg, for the sound of a new film
-    MediaProbe& Probe;                 // a film's length before its sound is extracted
-    BackgroundWork& Work;              // the media preparation runs aside while the window keeps answering
+    ProcessRunner& Runner;  // ffmpeg, for the sound of a new film
+    MediaProbe& Probe;      // a film's length before its sound is extracted
+    BackgroundWork& Work;   // the media preparation runs aside while the window keeps answering
+    // Speaks the lines the auto-timing places; without one the tool window offers no auto-timing.
+    SpeechSynthesizer* Speech = nullptr;
     PictureFrames* Picture = nullptr;  // the film's frames, for its shot changes; none: no shot changes
 };
 
@@ -157,6 +160,9 @@ public:
     void InputStepChange(const std::string& text);
     void EditConvertChange(const std::string& text);
     void ButtonAutoAdjBeginClick();
+    // ButtonAutoTime: every parked line placed onto its speech, away from the window's thread; pressed
+    // again while it works, it stops the work and nothing changes.
+    void ButtonAutoTimeClick();
     void ButtonSkipBClick();
     void ButtonSkipRClick();
     void ButtonConvertClick();
@@ -253,6 +259,7 @@ public:
     // re-apply a file.
     bool Busy() const { return m_preparing || m_appState == 4; }
     const FormView& View() const { return m_view; }
+    const WaveView& Wave() const { return m_waveView; }
     const TimerSet& Timers() const { return m_timers; }
     const MediaFacts& Media() const { return m_session.Place.Media; }
     const OpenFiles& Files() const { return m_files; }
@@ -263,6 +270,7 @@ public:
     Document& Doc() { return m_session.Doc; }
     tle::Timeline& Timeline() { return m_session.Timeline; }
     TimingSession& Session() { return m_session; }
+    const WavePanelPlace& Panel() const { return m_panel; }
     const Analysis& LoadedAnalysis() const { return m_analysis; }
     // The wave panel's picture, as the display tick and the timing edits paint it.
     const PixelImage& WavePicture() const { return m_waveView.Picture; }
@@ -288,6 +296,7 @@ private:
     void ClaimSubtitleFile();
     void LoadOtherVersion();
     void OfferSaveElsewhere();
+    void TellWhenWavShrank();
     void ReleaseSound();
     void RunKeyCommand(FormKeyCommand command);
     void EscapeAtHome();
@@ -335,6 +344,9 @@ private:
     void ToolJump(int64_t ms);
     void ToolLoop(const std::optional<PlayRegion>& region);
     void AfterUndo();
+    void ShowEdits();
+    void KeepPointerFacts();
+    void PlaceTolerances();
 
     // Display tick and tips.
     void ShowClock();
@@ -350,7 +362,7 @@ private:
     void ShowWavNow();
 
     // The keyboard and the mouse.
-    int PanelY() const { return m_session.Place.MouseY - m_inputLayout.PanelWavTop; }
+    int PanelY() const { return m_panel.MouseY - m_inputLayout.PanelWavTop; }
     void PointerAt(int x, int y);
     void ShowMouseIcon(int numb);
     void ShowWaveOutcome(const WaveMouseOutcome& out);
@@ -369,6 +381,7 @@ private:
     EditorPorts m_ports;
     EditorMark m_mark;       // tells other editors that the open subtitle file is edited here
     bool m_leaving = false;  // the last write before the file is closed is under way
+    uint64_t m_wavFaultsSeen = 0;  // reads of the mapped WAV past an end it shrank to, when last told
 
     // The session.
     Settings m_settings;  // as the user set them: read at the start and when the settings window closes
@@ -378,7 +391,8 @@ private:
     // The subtitle document, its timeline index, the magnets, the timing settings and place, the
     // writer with its autosave, the reload after joins and splits, and the timing engine itself.
     TimingSession m_session;
-    Analysis m_analysis;                          // the waveform summary; its magnets go to the session
+    WavePanelPlace m_panel;  // the window's geometry: the pointer, the wave panel and its view
+    Analysis m_analysis;     // the waveform summary; its magnets go to the session
     std::unique_ptr<TReadWaveFile> m_waveReader;  // the film's WAV, open while editing
     WaveView m_waveView;                          // the wave panel's picture and the tick's memory
     WaveDisplay m_waveDisplay;                    // the display tick and the wave panel's painting
@@ -429,6 +443,9 @@ private:
     bool m_closeRequested = false;  // the window closes once the set-up is over
     bool m_destroyed = false;
     std::atomic<bool> m_cancel = false;  // the preparation stops soon: the window is closing
+    // The auto-timing works aside, and is asked to stop.
+    bool m_autoTiming = false;
+    std::atomic<bool> m_autoTimeStop = false;
 };
 
 }  // namespace tle

@@ -18,16 +18,20 @@ constexpr const char* kHintAtRest = " ... ...";
 // A new width moves every dot to its subtitle's share of the new width.
 void Editor::ToleranceChartResized(const ToleranceChartPlace& place) {
     m_chartPlace = place;
-    m_session.Place.TolerChartWidth = place.Width;
-    if (m_appState >= 5) {
-        const std::vector<TSub>& subs = Doc().Subs;
-        std::vector<TTolerance>& tolerances = Timeline().Tolerances;
-        for (size_t i = 0; i < tolerances.size() && i < subs.size(); ++i) {
-            tolerances[i].Sit = TolerSit(subs[i].TimeIn, m_session.Place.Media.MediaSeconds);
-            tolerances[i].SitPixel = TolerSitPixel(place.Width, tolerances[i].Sit);
-        }
-    }
+    m_panel.TolerChartWidth = place.Width;
+    if (m_appState >= 5) PlaceTolerances();
     PaintBoxTolerPaint();
+}
+
+// Every dot at its subtitle's share of the chart's width: the engine measures the tolerances, the
+// chart places them.
+void Editor::PlaceTolerances() {
+    const std::vector<TSub>& subs = Doc().Subs;
+    std::vector<TTolerance>& tolerances = Timeline().Tolerances;
+    for (size_t i = 0; i < tolerances.size() && i < subs.size(); ++i) {
+        tolerances[i].Sit = TolerSit(subs[i].TimeIn, m_session.Place.Media.MediaSeconds);
+        tolerances[i].SitPixel = TolerSitPixel(m_panel.TolerChartWidth, tolerances[i].Sit);
+    }
 }
 
 void Editor::PaintBoxTolerPaint() {
@@ -55,6 +59,7 @@ void Editor::PaintBoxTolerMouseEnter() {
     }
     ShowHint(hint);
     m_session.Engine.ToleranceCreat();
+    ShowEdits();
 }
 
 void Editor::PaintBoxTolerMouseLeave() {

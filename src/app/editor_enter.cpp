@@ -43,6 +43,7 @@ void Editor::EnterEditing() {
     StartEditingTimers(startMs);
     ShowEditingScreen();
     m_session.Engine.ToleranceCreat();
+    ShowEdits();
 }
 
 bool Editor::CompanionFilesThere() const {
@@ -166,6 +167,7 @@ void Editor::StartSound() {
     m_session.Place.Media.SampleRate = sound.SampleRate;
     m_session.Place.Media.SoundLengthMs = SoundLengthMs(sound);
     const HeldKeys held = m_ports.Host.KeysHeld();
+    m_wavFaultsSeen = ShrunkMappingFaults();
     const bool opened = m_ports.Sound.Open(std::move(sound));
     m_ports.Player.SetMuted(true);
     m_ports.Sound.SetVolume(PlaybackVolume(m_settings.Volume, held.Shift || held.Ctrl));

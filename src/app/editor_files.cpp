@@ -1,6 +1,7 @@
 // The open subtitle file among other programs: a second editor on the same file, another program's
 // version found before a write, and edits that cannot be written where the file is.
 #include "app/editor.h"
+#include "audio/mapped_wave.h"
 #include "document/subtitle_writer.h"
 
 namespace tle {
@@ -51,6 +52,19 @@ void Editor::OfferSaveElsewhere() {
         m_ports.Dialogs.ShowError(*error);
         suggested = *target;
     }
+}
+
+// The WAV was cut short under the sound buffer (extracted again in place, truncated): the sound plays
+// on as silence past the cut. The user hears why, once for each time it happens; editing and saving
+// go on.
+void Editor::TellWhenWavShrank() {
+    const uint64_t faults = ShrunkMappingFaults();
+    if (faults == m_wavFaultsSeen) return;
+    m_wavFaultsSeen = faults;
+    m_ports.Dialogs.ShowError(
+        std::string(kIndent) + m_files.WavFileName +
+        " 在编辑时被别的程序改短了（重新生成或截断），之后的声音无法再读出，只能听到静音。\r\r" + kIndent +
+        "编辑和保存照常进行；回到首页再打开影片，即可重新读取声音。");
 }
 
 }  // namespace tle

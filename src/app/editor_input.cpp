@@ -7,8 +7,14 @@ namespace tle {
 // The handlers know the pointer before the next pointer tick does: the wheel's mode and the wave
 // panel's cursor read it.
 void Editor::PointerAt(int x, int y) {
-    m_session.Place.MouseX = x;
-    m_session.Place.MouseY = y;
+    m_panel.MouseX = x;
+    m_panel.MouseY = y;
+    KeepPointerFacts();
+}
+
+// What the timing engine needs to know of the pointer's place, in its own terms.
+void Editor::KeepPointerFacts() {
+    m_session.Place.PointerBelowPicture = m_panel.PointerBelowPicture();
 }
 
 void Editor::FormMouseWheel(const WheelEvent& turn, int x, int y) {
@@ -19,13 +25,13 @@ void Editor::FormMouseWheel(const WheelEvent& turn, int x, int y) {
 
 void Editor::PaintWavMouseDown(const PointerEvent& e) {
     if (m_appState < 5) return;
-    PointerAt(m_session.Place.PanelWavLeft + e.X, m_inputLayout.PanelWavTop + e.Y);
+    PointerAt(m_panel.PanelWavLeft + e.X, m_inputLayout.PanelWavTop + e.Y);
     ShowWaveOutcome(m_input.Wave().PaintWavMouseDown(e));
 }
 
 void Editor::PaintWavMouseMove(const PointerEvent& e) {
     if (m_appState < 5) return;
-    PointerAt(m_session.Place.PanelWavLeft + e.X, m_inputLayout.PanelWavTop + e.Y);
+    PointerAt(m_panel.PanelWavLeft + e.X, m_inputLayout.PanelWavTop + e.Y);
     ShowWaveOutcome(m_input.Wave().PaintWavMouseMove(e));
 }
 
@@ -68,11 +74,11 @@ void Editor::FormMouseUp() {
 }
 
 void Editor::ImageWavLClick() {
-    if (m_appState >= 5) m_input.ImageWavClick(false, m_session.Place.PanelWavWidth);
+    if (m_appState >= 5) m_input.ImageWavClick(false, m_panel.PanelWavWidth);
 }
 
 void Editor::ImageWavRClick() {
-    if (m_appState >= 5) m_input.ImageWavClick(true, m_session.Place.PanelWavWidth);
+    if (m_appState >= 5) m_input.ImageWavClick(true, m_panel.PanelWavWidth);
 }
 
 void Editor::ShowWaveOutcome(const WaveMouseOutcome& out) {

@@ -95,8 +95,8 @@ void Editor::BackToWindow() {
 // show beside it.
 void Editor::FitToPicture() {
     if (Media().VideoSourceHeight <= 0) return;
-    const double width = static_cast<double>(Media().VideoSourceWidth) / Media().VideoSourceHeight *
-                         m_session.Place.VideoWindHeight;
+    const double width =
+        static_cast<double>(Media().VideoSourceWidth) / Media().VideoSourceHeight * m_panel.VideoWindHeight;
     if (width >= 1) m_ports.Host.FitClientWidth(static_cast<int>(std::nearbyint(width)));
 }
 

@@ -99,6 +99,7 @@ void Editor::CheckFileReady() {
     m_files.FilesReady = ready.FilesReady;
     if (!ready.FilesReady) TransForm1State(1);
     m_view.ButtonAutoAdjBegin = m_view.ButtonSkipR = m_view.ButtonSkipB = ready.FilesReady;
+    m_view.ButtonAutoTime = ready.FilesReady && m_ports.Speech != nullptr;
     // Dialogue only starts at the first subtitle.
     if (ready.FilesReady && m_playback.Modes.DialogOnly && !Doc().Subs.empty())
         m_session.Engine.InitializeSubCurr(0);

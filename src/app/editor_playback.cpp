@@ -26,7 +26,8 @@ void Editor::Timer2GetMouseXYTimer(const PointerSample& at) {
     in.CaptionLine = m_captionLine;
     in.OverWave = m_session.Place.MouseOverWave;
     in.BackgroundDown = BackgroundDown();
-    const PointerOutcome o = PointerStep(m_pointer, m_playback, m_session.Place, in, m_settings);
+    const PointerOutcome o = PointerStep(m_pointer, m_playback, m_panel, in, m_settings);
+    KeepPointerFacts();
     if (o.FullRepaint) m_waveView.FullRepaint = true;
     ShowPointer(o);
     if (o.StopPlayback) {
@@ -74,8 +75,8 @@ void Editor::ShowStatusLine(const PointerSample& at) {
     }
     const TimingPlace& place = m_session.Place;
     VideoStatus status;
-    status.MouseX = place.MouseX;
-    status.MouseY = place.MouseY;
+    status.MouseX = m_panel.MouseX;
+    status.MouseY = m_panel.MouseY;
     status.MediaSeconds = place.Media.MediaSeconds;
     status.FrameTime = Media().FrameTime;
     status.PlayerMs = static_cast<int64_t>(m_ports.Player.PositionSeconds() * 1000);
@@ -87,7 +88,7 @@ void Editor::ShowStatusLine(const PointerSample& at) {
 void Editor::VideoGoto(int64_t point) {
     if (m_appState < 5) return;
     m_control.VideoGoto(point);
-    m_session.Engine.FindCursorSubInWav();
+    m_session.Engine.FindCursorSubInWav(WaveWindowOf(m_panel));
     m_waveView.FullRepaint = true;
 }
 
@@ -95,6 +96,7 @@ void Editor::WMPonClick(PointerButton button) {
     if (m_appState < 5) return;
     tle::WMPonClick(m_session.Engine, Timeline().CursorSub, m_session.Place.PlayPos, button,
                     m_stats.ClickCount);
+    ShowEdits();
     m_history.Record();  // one click, one step of undo
 }
 

@@ -109,11 +109,12 @@ FormLayout Editor::FormLayoutFor(const LayoutMeasures& measures) {
     in.FullScreenWavMargin = m_settings.FullScreenWavMargin;
     in.ToolbarMinWidth = measures.ToolbarMinWidth;
     const FormLayout out = ComputeFormLayout(in);
-    TimingPlace& place = m_session.Place;
+    WavePanelPlace& place = m_panel;
     place.ClientWidth = measures.ClientWidth;
     place.PanelWavLeft = out.PanelWav.Left;
     place.PanelWavWidth = out.PanelWav.Width;
     place.VideoWindHeight = out.VideoFillsParent ? measures.ClientHeight : out.VideoWind.Height;
+    KeepPointerFacts();
     m_captionLine = out.PanelWav.Top - measures.LabelStrHeight - 4;
     // The wheel's step doubles over the picture: up to its visible bottom edge, not the part of the
     // enlarged picture hidden behind the captions.

@@ -32,6 +32,7 @@ void Editor::Tick(const PointerSample& at) {
                 Timer4CutVideoTimer();
                 break;
         }
+        ShowEdits();
     }
 }
 
@@ -42,14 +43,16 @@ std::optional<int64_t> Editor::NextTickInMs() const {
 void Editor::Timer4ShowWavTimer() {
     if (m_appState < 5) return;
     PollShotSearch();
-    const TimingPlace& place = m_session.Place;
+    const WavePanelPlace& place = m_panel;
     const int64_t lastBegin = place.LastBeginPoint;
     const int64_t lastCursor = place.LastCursorPoint;
     const bool fullRepaint = m_waveView.FullRepaint;
+    TellWhenWavShrank();
     if (!m_waveDisplay.Tick(WaveDragging())) return;
     ShowClock();
     ShowWaveChanges(lastBegin, lastCursor, fullRepaint);
-    m_progress = tle::PanelPlayPostResize(ProgressSizes(), place.Media.MediaLength, place.PlayPos);
+    m_progress =
+        tle::PanelPlayPostResize(ProgressSizes(), m_session.Place.Media.MediaLength, m_session.Place.PlayPos);
     ShowProgress();
     m_control.ApplyDefaultRegions();
     ShowCaptions();
@@ -65,7 +68,7 @@ void Editor::ShowClock() {
 // A view that stood still changed only around the old and the new cursor; one that moved, or was
 // painted afresh, changed everywhere.
 void Editor::ShowWaveChanges(int64_t lastBegin, int64_t lastCursor, bool fullRepaint) {
-    const TimingPlace& place = m_session.Place;
+    const WavePanelPlace& place = m_panel;
     const int width = m_waveView.Picture.Width();
     if (fullRepaint || place.LastBeginPoint != lastBegin) {
         m_ports.Ticks.RepaintWave(0, width - 1);
@@ -78,7 +81,8 @@ void Editor::ShowWaveChanges(int64_t lastBegin, int64_t lastCursor, bool fullRep
 }
 
 void Editor::ShowCaptions() {
-    const CaptionLabels labels = m_session.Engine.RefreshSubSit();
+    const CaptionLabels labels =
+        LayOutCaptions(Doc().Subs, CaptionViewOf(m_panel, m_session.Settings, Timeline(), m_session.Place));
     const struct {
         CaptionSlot slot;
         const CaptionLabel& label;

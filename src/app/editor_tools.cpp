@@ -51,6 +51,7 @@ void Editor::ShowTextToolsFace(const TextToolsFace& face) {
 void Editor::ShowBatchFace() {
     const BatchTabsFace face = BatchTabsFaceFor(m_files.FilesReady, m_view.MagnetFace, m_view.EditConvert);
     m_view.ButtonAutoAdjBegin = m_view.ButtonSkipR = m_view.ButtonSkipB = face.AlignButtonsEnabled;
+    m_view.ButtonAutoTime = (face.AlignButtonsEnabled && m_ports.Speech != nullptr) || m_autoTiming;
     m_view.ButtonConvert = face.ConvertEnabled;
 }
 

@@ -76,6 +76,8 @@ struct FormView {
     bool ButtonSkipR = false;
     bool ButtonSkipB = false;
     bool ButtonAutoAdjBegin = false;
+    bool ButtonAutoTime = false;
+    std::string ButtonAutoTimeCaption = "自动打轴";  // "停止自动打轴" while it works
     bool ButtonSaveAsTxt = false;
     std::string ButtonSaveAsCaption = "转为SRT格式";
     std::string ButtonSaveAsTxtHint = "生成.txt在视频文件夹";

@@ -28,6 +28,7 @@ ToolsOutcome ToolsWindowActions::TextResult(const TextToolResult& r, bool record
     m_ctx.Engine.ClampToMediaEnd();
     if (recorded) m_ctx.History.Record({0, true});
     m_ctx.Engine.ToleranceCreat();
+    ShowTimingChange(m_ctx.Views, m_ctx.Engine.TakeChange());
     m_ctx.Views.Redraw(true);
     m_ctx.Views.RefreshEdge();
     m_ctx.Views.RefreshSubSit();
@@ -75,6 +76,7 @@ ToolsOutcome ToolsWindowActions::ButtonCutVideoClick(const ToolsMedia& media) {
 }
 
 ToolsOutcome ToolsWindowActions::AfterBatch() {
+    ShowTimingChange(m_ctx.Views, m_ctx.Engine.TakeChange());
     m_ctx.Views.Redraw(true);
     m_ctx.Views.RefreshEdge();
     m_ctx.Views.RefreshSubSit();
@@ -97,6 +99,11 @@ ToolsOutcome ToolsWindowActions::ButtonAutoAdjBeginClick(const ToolsMedia& media
         return {};
     }
     m_ctx.Engine.AlignToMagnets(std::move(*magnetsIn));
+    return AfterBatch();
+}
+
+ToolsOutcome ToolsWindowActions::ApplyAutoTiming(const std::vector<TSub>& timed) {
+    if (!m_ctx.Engine.ApplyAutoTiming(timed)) return {};
     return AfterBatch();
 }
 

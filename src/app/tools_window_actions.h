@@ -9,6 +9,7 @@
 #include "assist/dictation.h"
 #include "audio/cut_video.h"
 #include "platform/process_runner.h"
+#include "playback/timing_views.h"
 #include "timing/edit_history.h"
 
 namespace tle {
@@ -80,6 +81,9 @@ public:
     ToolsOutcome ButtonSkipBClick(const std::string& inputStep);  // later
     ToolsOutcome ButtonSkipRClick(const std::string& inputStep);  // earlier
     ToolsOutcome ButtonConvertClick(const std::string& editConvert);
+    // The auto-timing's result (TIMED: the document's lines with the parked ones placed) taken in
+    // and written: one step of undo.
+    ToolsOutcome ApplyAutoTiming(const std::vector<TSub>& timed);
     // Dictation.
     ToolsOutcome TabSheet24Show();
     ToolsOutcome ButtonSaveSubClick(const std::string& text);

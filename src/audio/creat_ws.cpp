@@ -181,6 +181,18 @@ std::string CheckWaveHeader(const WaveLayout& layout, WaveShape& shape) {
     return {};
 }
 
+std::optional<std::string> UnusableWave(const std::string& wavName, bool* holdsSound) {
+    if (holdsSound) *holdsSound = false;
+    Fd wav(wavName, O_RDONLY);
+    if (!wav.Ok()) return std::string(kNotWave);
+    WaveShape shape;
+    const WaveLayout layout = ReadLayout(wav);
+    if (holdsSound) *holdsSound = layout.riffWave && layout.hasData && layout.dataAvailable >= 64 * 1024;
+    std::string refusal = CheckWaveHeader(layout, shape);
+    if (refusal.empty()) return std::nullopt;
+    return refusal;
+}
+
 bool CreatWs(const AnalysisFiles& files, const AnalysisSettings& settings, UserDialogs& dialogs,
              PreparationView& view, WaveShape& shape) {
     const std::string& wavName = files.WavFileName;

@@ -7,6 +7,8 @@
 
 #include "audio/analysis.h"
 #include "audio/companion_files.h"
+#include "audio/creat_ws.h"
+#include "files/atomic_file.h"
 
 namespace tle {
 namespace {
@@ -38,6 +40,28 @@ std::string NoWavMessage(const std::string& path) {
 }
 std::string TooSmallMessage(const std::string& path) {
     return kIndent + path + " 无法抠出声音WAV文件，请手工转换。!";
+}
+
+constexpr uint64_t kSmallestWav = 64 * 1024;
+
+std::optional<uint64_t> ReadableSize(const std::string& path);
+
+bool WavUsable(const std::string& wav) {
+    const std::optional<uint64_t> size = ReadableSize(wav);
+    return size && *size >= kSmallestWav && !UnusableWave(wav);
+}
+
+// An unusable WAV that holds sound in a form we cannot use (one the user may have made) stays beside
+// the film under another name; anything else is nothing worth keeping.
+void SetAside(const std::string& wav) {
+    bool holdsSound = false;
+    UnusableWave(wav, &holdsSound);
+    std::error_code ec;
+    if (holdsSound) {
+        std::filesystem::rename(wav, SideFileName(wav, ".unusable"), ec);
+        if (!ec) return;
+    }
+    RemoveIfPresent(wav);
 }
 
 // The media's size in bytes; nothing when it cannot be opened for reading.
@@ -109,11 +133,16 @@ PreparationResult MediaPreparation::PreparatoryWork(const OpenFiles& files, cons
         RemoveIfPresent(files.WavFileName);
         ClearBusy(files.WavFileName);
     }
+    // The conditioned WAV is ours: one that cannot serve (empty, cut short, random bytes, not a
+    // 16-bit PCM WAV) is made again from the film.
+    if (PathExists(files.WavFileName) && !WavUsable(files.WavFileName)) SetAside(files.WavFileName);
     if (!PathExists(files.WavFileName) && !Extract(files, result)) return result;
 
     // The extracted sound is what must be there: a small media (a short compressed sound) is fine.
     const std::optional<uint64_t> size = ReadableSize(files.WavFileName);
-    if (!size || *size / 1024 < 64) {
+    if (!size || *size < kSmallestWav) {
+        // Nothing to keep: the next open extracts it again.
+        RemoveIfPresent(files.WavFileName);
         result.FilesReadyCleared = true;
         Fail(TooSmallMessage(files.VideoFileName));
         return result;

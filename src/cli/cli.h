@@ -41,6 +41,11 @@ std::optional<long long> SecondsToCentis(const std::string& text);
 
 // Prints a usage error on stderr and returns kExitUsage.
 int UsageError(const std::string& message);
+// The exit status of a command that ended with STATUS, once what it printed has reached standard
+// output: a failed write there (a full disk, a closed pipe) is a failure, told on stderr.
+int FinishOutput(int status);
+// The length of the conditioned WAV in points (10 ms), from its header; nothing when it cannot say.
+std::optional<int64_t> SoundPoints(const std::string& wavFileName);
 
 // JSON string literal of UTF-8 text (quotes included).
 std::string JsonString(std::string_view text);
@@ -76,5 +81,6 @@ int CmdConvert(const std::vector<std::string>& args);
 int CmdBalance(const std::vector<std::string>& args);
 int CmdCheck(const std::vector<std::string>& args);
 int CmdFix(const std::vector<std::string>& args);
+int CmdAutoTime(const std::vector<std::string>& args);
 
 }  // namespace tle::cli

@@ -5,8 +5,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "cli/cli.h"
+
+#include "audio/wave_file.h"
 
 namespace tle::cli {
 
@@ -130,6 +133,22 @@ std::optional<long long> ParseInteger(const std::string& text) {
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "tarvik-cli: %s\nTry 'tarvik-cli --help' for more information.\n", message.c_str());
     return kExitUsage;
+}
+
+std::optional<int64_t> SoundPoints(const std::string& wavFileName) {
+    TReadWaveFile wave;
+    if (!wave.Open(wavFileName)) return std::nullopt;
+    const WaveFormat& f = wave.FFormat();
+    const int64_t bytesPerPoint = int64_t{f.nChannels} * (f.wBitsPerSample / 8) * (f.nSamplesPerSec / 100);
+    if (bytesPerPoint <= 0) return std::nullopt;
+    return int64_t{wave.FSize()} / bytesPerPoint;
+}
+
+int FinishOutput(int status) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    const int error = errno;
+    std::fprintf(stderr, "tarvik-cli: cannot write the output: %s\n", std::strerror(error));
+    return kExitFailed;
 }
 
 std::string JsonString(std::string_view text) {

@@ -10,6 +10,7 @@
 
 #include "cli/cli.h"
 #include "cli/cli_document_options.h"
+#include "cli/cli_redo.h"
 #include "document/subtitle_reader.h"
 #include "media/ffprobe_media_probe.h"
 #include "media/posix_process_runner.h"
@@ -19,14 +20,6 @@
 
 namespace tle::cli {
 namespace {
-
-struct NoViews final : TimingViews {
-    void RefreshWav(int64_t, int64_t, int64_t, bool) override {}
-    void RefreshSubSit() override {}
-    void RefreshEdge() override {}
-    void Redraw(bool) override {}
-    void ToleranceChanged() override {}
-};
 
 const std::map<std::string, int> kCheckOptions = {
     {"--cps", 1},          {"--cps-cjk", 1},        {"--min-duration", 1},
@@ -114,11 +107,10 @@ std::string ProblemsJson(const std::vector<Problem>& problems) {
 
 // One run of check or fix: the document as the editor holds it while editing.
 struct CheckRun {
-    NoViews views;
     StderrDialogs dialogs;
     SteadyClock clock;
     int64_t magnetCount = 0;
-    TimingSession session{dialogs, clock, views, magnetCount};
+    TimingSession session{dialogs, clock, magnetCount};
     QualityLimits limits;
     ShotChanges shots;
 };
@@ -158,12 +150,20 @@ int CmdCheck(const std::vector<std::string>& args) {
 }
 
 int CmdFix(const std::vector<std::string>& args) {
-    CheckRun run;
-    if (auto status = Prepare(run, args)) return *status;
-    const FixReport report = run.session.Engine.FixProblems(run.limits, run.shots);
-    if (!report.Saved) return kExitFailed;
-    std::printf("{\"moved\": %d, \"unfixed\": %s}\n", report.Moved, ProblemsJson(report.Unfixed).c_str());
-    return kExitOk;
+    // Another program's change found at the write: the fixes are made again on its version.
+    for (int round = 1;; ++round) {
+        CheckRun run;
+        run.session.Writer.SetAskAboutOtherVersion(false);
+        if (auto status = Prepare(run, args)) return *status;
+        const FixReport report = run.session.Engine.FixProblems(run.limits, run.shots);
+        if (run.session.Writer.OtherVersionFound()) {
+            if (round < kRedoRounds) continue;
+            return KeptChangingMeanwhile(run.session.Doc);
+        }
+        if (!report.Saved) return kExitFailed;
+        std::printf("{\"moved\": %d, \"unfixed\": %s}\n", report.Moved, ProblemsJson(report.Unfixed).c_str());
+        return kExitOk;
+    }
 }
 
 }  // namespace tle::cli

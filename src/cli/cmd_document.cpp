@@ -2,6 +2,7 @@
 // closes it.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "cli/cli.h"
@@ -16,6 +17,7 @@ namespace {
 
 struct DocumentRun {
     LoadRequest request;
+    std::string media;
     std::string layerText = "0";  // the layer field as given
 };
 
@@ -27,6 +29,7 @@ std::optional<int> Prepare(const std::vector<std::string>& args, DocumentRun& ru
     DocumentOptions options;
     if (auto status = ReadDocumentOptions(*parsed, 1, options)) return status;
     run.request = options.request;
+    run.media = options.files.VideoFileName;
     run.layerText = options.layerText;
     return std::nullopt;
 }
@@ -85,6 +88,13 @@ std::optional<int> Load(DocumentRun& run, Document& doc, StderrDialogs& dialogs)
 int CmdLoad(const std::vector<std::string>& args) {
     DocumentRun run;
     if (auto status = Prepare(args, run)) return *status;
+    // load only reads: a media that is not there is an error, and no new subtitle file is made.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(run.media, ec)) {
+        std::fprintf(stderr, "tarvik-cli: %s: no such media file\n", run.media.c_str());
+        return kExitFailed;
+    }
+    run.request.CreateNewFile = false;
     Document doc;
     StderrDialogs dialogs;
     if (auto status = Load(run, doc, dialogs)) return *status;

@@ -10,6 +10,7 @@
 #include "cli/cli.h"
 #include "cli/cli_document_options.h"
 #include "cli/cli_shots.h"
+#include "timing/batch_tools.h"
 #include "timing/magnet_search.h"
 
 namespace tle::cli {
@@ -77,6 +78,12 @@ int CmdSnap(const std::vector<std::string>& args) {
     const OpenFiles& files = options.files;
     const Settings& s = options.settings;
     const bool precise = s.PreciseMagnets && !parsed->Has("--literal");
+    // Checked by their sizes first: a summary far longer than the sound is refused before it is read.
+    if (auto problem =
+            CompanionPairProblem(files.WsFileName, files.AiFileName, SoundPoints(files.WavFileName), true)) {
+        std::fprintf(stderr, "tarvik-cli: %s\n", problem->c_str());
+        return kExitFailed;
+    }
     Analysis analysis;
     if (!LoadAnalysis(files.WsFileName, files.AiFileName, s.ReadDelay, analysis,
                       precise ? files.WavFileName : std::string())) {

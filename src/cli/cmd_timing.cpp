@@ -19,15 +19,6 @@
 namespace tle::cli {
 namespace {
 
-// Nothing to show without a window.
-struct NoViews final : TimingViews {
-    void RefreshWav(int64_t, int64_t, int64_t, bool) override {}
-    void RefreshSubSit() override {}
-    void RefreshEdge() override {}
-    void Redraw(bool) override {}
-    void ToleranceChanged() override {}
-};
-
 bool IsDigits(const std::string& text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -79,11 +70,10 @@ struct ToolRun {
     OpenFiles files;
     Settings settings;
     bool precise = true;  // the in-magnets moved onto the speech onsets, as the editor has them
-    NoViews views;
     StderrDialogs dialogs;
     SteadyClock clock;
     int64_t magnetCount = 0;
-    TimingSession session{dialogs, clock, views, magnetCount};
+    TimingSession session{dialogs, clock, magnetCount};
 };
 
 // The settings the batch tools read, as the editor holds them while editing.
@@ -129,7 +119,7 @@ bool Load(ToolRun& run) {
 // The in-magnets read afresh, as the editor's alignment and tolerance chart see them.
 std::optional<std::vector<uint8_t>> InMagnets(const ToolRun& run) {
     std::string error;
-    auto in = ReadInMagnets(run.request.WsFileName, run.aiFileName, error);
+    auto in = ReadInMagnets(run.request.WsFileName, run.aiFileName, error, SoundPoints(run.wavFileName));
     if (!in) {
         std::fprintf(stderr, "tarvik-cli: %s\n", error.c_str());
         return in;

@@ -32,6 +32,7 @@ const std::map<std::string, Command>& Commands() {
         {"balance", CmdBalance},
         {"check", CmdCheck},
         {"fix", CmdFix},
+        {"autotime", CmdAutoTime},
     };
     return commands;
 }
@@ -98,5 +99,5 @@ int main(int argc, char** argv) {
             return PrintVersion();
     }
     if (quiet) args.insert(args.begin(), "--quiet");
-    return it->second(args);
+    return FinishOutput(it->second(args));
 }

@@ -34,8 +34,15 @@ std::optional<int> Digits(std::string_view line, size_t& i, size_t maxDigits) {
     return value;
 }
 
+// The longest time an SRT time line holds: 99:59:59.99.
+constexpr Centis kLongestSrtTime = 100 * 360000 - 1;
+
+bool Writable(int minutes, int seconds, Centis time) {
+    return minutes < 60 && seconds < 60 && time <= kLongestSrtTime;
+}
+
 // H:M:S with an optional fraction of one to three digits after "," or "."; the time must not run on
-// into a further digit.
+// into a further digit, and must be one that is written as it was read.
 std::optional<Centis> LooseTime(std::string_view line, size_t& i) {
     auto h = Digits(line, i, 2);
     if (!h || i >= line.size() || line[i++] != ':') return std::nullopt;
@@ -52,7 +59,9 @@ std::optional<Centis> LooseTime(std::string_view line, size_t& i) {
             ms *= 10;
     }
     if (i < line.size() && IsDigit(line[i])) return std::nullopt;
-    return TimeOfParts(*h, *m, *s, ms);
+    const Centis t = TimeOfParts(*h, *m, *s, ms);
+    if (!Writable(*m, *s, t)) return std::nullopt;
+    return t;
 }
 
 std::optional<SrtTimeLine> LooseTimeLine(std::string_view line) {
@@ -69,6 +78,20 @@ std::optional<SrtTimeLine> LooseTimeLine(std::string_view line) {
     return SrtTimeLine{SrtLineKind::kTimes, *in, *out};
 }
 
+// HH?MM?SS?mmm with plain digits in every field (the separators are not looked at) and minutes and
+// seconds below 60: a time that is written as it was read.
+template <typename CharT>
+bool WrittenForm(std::basic_string_view<CharT> field) {
+    if (field.size() < 12) return false;
+    for (size_t i : {0, 1, 3, 4, 6, 7, 9, 10, 11}) {
+        if (field[i] < CharT('0') || field[i] > CharT('9')) return false;
+    }
+    const auto two = [&](size_t at) {
+        return static_cast<int>((field[at] - '0') * 10 + (field[at + 1] - '0'));
+    };
+    return two(3) < 60 && two(6) < 60;
+}
+
 // The time line as first defined: " --> " at character 13, the times at fixed places.
 SrtTimeLine FixedTimeLine(std::string_view line) {
     const size_t pos = line.find(" --> ");
@@ -78,6 +101,11 @@ SrtTimeLine FixedTimeLine(std::string_view line) {
     auto in = StrToPercentS(line.substr(0, pos));
     auto out = StrToPercentS(std::u16string_view(outField).substr(0, 12));
     if (!in || !out) return {SrtLineKind::kBrokenTimes};
+    const std::u16string inField = Utf8ToUtf16(line.substr(0, pos));
+    const bool asWritten = WrittenForm(std::u16string_view(inField)) &&
+                           WrittenForm(std::u16string_view(outField)) && *in <= kLongestSrtTime &&
+                           *out <= kLongestSrtTime;
+    if (!asWritten) return {SrtLineKind::kStrayTimes};
     return {SrtLineKind::kTimes, *in, *out};
 }
 
@@ -130,6 +158,10 @@ public:
                 scan.brokenTimeLine = k;
                 return scan;
             }
+            if (m_times[k].kind == SrtLineKind::kStrayTimes) {
+                Stray(scan, k++);
+                continue;
+            }
             if (m_times[k].kind == SrtLineKind::kText) {
                 if (!IsBlank(m_lines[k]) && !IsCueStart(k)) Stray(scan, k);
                 ++k;
@@ -146,8 +178,11 @@ public:
     }
 
 private:
+    // Any line that reads as a time line, its times usable or not.
     bool IsTime(size_t i) const { return i < m_lines.size() && m_times[i].kind != SrtLineKind::kText; }
-    bool IsCueStart(size_t i) const { return IsTime(i) || (IsNumberLine(m_lines[i]) && IsTime(i + 1)); }
+    // A time line that begins a subtitle (a stray one begins none), or its number before it.
+    bool IsCueTime(size_t i) const { return IsTime(i) && m_times[i].kind != SrtLineKind::kStrayTimes; }
+    bool IsCueStart(size_t i) const { return IsCueTime(i) || (IsNumberLine(m_lines[i]) && IsCueTime(i + 1)); }
 
     static void Stray(SrtScan& scan, size_t line) {
         if (scan.strayLines++ == 0) scan.firstStrayLine = line + 1;
@@ -163,7 +198,9 @@ private:
             text = m_lines[k++];
             any = true;
         }
-        while (k < n && !IsCueStart(k) && m_lines[k] != nextNumber) {
+        // Within the text a number is text unless it is the successor's: only after a blank line does
+        // a number with a time line after it begin the next subtitle.
+        while (k < n && !IsTime(k) && m_lines[k] != nextNumber) {
             if (IsBlank(m_lines[k])) {
                 size_t m = k;
                 while (m < n && IsBlank(m_lines[m]))

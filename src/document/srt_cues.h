@@ -13,7 +13,9 @@ namespace tle {
 // How the lines of an SRT file map to subtitles, both ways: the writer cuts a text into lines the
 // reader joins back into the very same text.
 
-enum class SrtLineKind { kText, kTimes, kBrokenTimes };
+// kStrayTimes: a time line whose times cannot be taken as written (a sign, a minute or second of 60
+// or more, a time past 99:59:59.99): it and the text after it are stray, never a changed time.
+enum class SrtLineKind { kText, kTimes, kBrokenTimes, kStrayTimes };
 
 struct SrtTimeLine {
     SrtLineKind kind = SrtLineKind::kText;
@@ -24,7 +26,8 @@ struct SrtTimeLine {
 // Reads a time line as other programs write it: one- or two-digit hours, "-->" with or without
 // spaces, "," or "." before one to three fraction digits (or none), anything after the end time
 // (positions, comments). A line whose first " --> " begins at character 13 is a time line in any
-// case; when its fields are no numbers it is kBrokenTimes.
+// case; when its fields are no numbers it is kBrokenTimes, when they are numbers that no time is
+// written as, kStrayTimes.
 SrtTimeLine ReadSrtTimeLine(std::string_view line);
 
 // A whole SRT file read into subtitles (IndexBegin = IndexEnd = the 1-based count).
@@ -36,9 +39,9 @@ struct SrtScan {
 };
 
 // A subtitle is a time line, the line after it whatever it holds, then every further line up to a
-// line that equals its successor's number, or a blank line followed by the next subtitle (its number
-// and time line, or a time line) or by the end of the file. Text after a blank line inside a
-// subtitle belongs to it, unless it looks like a subtitle that cannot be read (a number or a "-->"
+// time line, a line that equals its successor's number, or a blank line followed by the next
+// subtitle (its number and time line, or a time line) or by the end of the file. Text after a blank line
+// inside a subtitle belongs to it, unless it looks like a subtitle that cannot be read (a number or a "-->"
 // line): that, and any text before the first subtitle or after a number line that ends one, is stray.
 SrtScan ScanSrt(const TextLines& lines);
 

@@ -102,8 +102,10 @@ std::vector<std::string> TxtDialogueLines(const std::vector<std::string>& txt) {
 }
 
 // Makes the new ASS file (from BaseName.txt when there is one) through the write path. A file that
-// another program made in the meantime is read instead, never replaced.
-std::optional<LoadError> MakeNewFile(const LoadRequest& req, Document& doc) {
+// another program made in the meantime is read instead, never replaced. Without CreateNewFile its
+// bytes go to UNWRITTEN instead.
+std::optional<LoadError> MakeNewFile(const LoadRequest& req, Document& doc,
+                                     std::optional<std::string>& unwritten) {
     std::vector<std::string> lines = AssHeader(req.PlayResX, req.PlayResY);
     const std::string txtName = req.BaseName + ".txt";
     if (FileExists(txtName)) {
@@ -117,6 +119,14 @@ std::optional<LoadError> MakeNewFile(const LoadRequest& req, Document& doc) {
         lines.push_back(kSampleLine);
     }
     const TextEncoding encoding = doc.SubFileUtf8 ? TextEncoding::kUtf8Bom : TextEncoding::kLegacy;
+    if (!req.CreateNewFile) {
+        std::string text, error;
+        for (const std::string& l : lines)
+            text.append(l).append("\r\n");
+        unwritten = EncodeSubtitleFile(std::move(text), encoding, req.CodePage, doc.SubFileName, error);
+        if (!unwritten) return LoadError{error};
+        return std::nullopt;
+    }
     if (auto error = CreateSubtitleFile(lines, encoding, req.CodePage, doc.SubFileName))
         return LoadError{*error};
     return std::nullopt;
@@ -209,6 +219,34 @@ bool ParseDialogue(std::string_view line, TOriginal& entry) {
     if (AsciiHead(line)) return ParseFields<char>(line, entry, nullptr);
     const std::u16string wide = Utf8ToUtf16(line);
     return ParseFields<char16_t>(wide, entry, nullptr);
+}
+
+// H?MM?SS?CC at the front of REST with plain digits in every field (the separators are not looked at)
+// and minutes and seconds below 60: a time that is written back as it was read. Removes 11 characters.
+template <typename CharT>
+bool CutWrittenAssTime(std::basic_string_view<CharT>& rest) {
+    const std::basic_string_view<CharT> t = rest.substr(0, 10);
+    rest.remove_prefix(std::min<size_t>(rest.size(), 11));
+    if (t.size() < 10) return false;
+    for (size_t i : {0, 2, 3, 5, 6, 8, 9}) {
+        if (t[i] < CharT('0') || t[i] > CharT('9')) return false;
+    }
+    return t[2] < CharT('6') && t[5] < CharT('6');
+}
+
+template <typename CharT>
+bool TimesAsWritten(std::basic_string_view<CharT> line) {
+    CutField(line);
+    const bool in = CutWrittenAssTime(line);
+    return CutWrittenAssTime(line) && in;
+}
+
+// Whether the times of a dialogue line that read as numbers are times as they are written: a line
+// with a sign, a minute or second of 60 or more is not (its times would be written back changed).
+bool DialogueTimesAsWritten(std::string_view line) {
+    if (AsciiHead(line)) return TimesAsWritten(line);
+    const std::u16string wide = Utf8ToUtf16(line);
+    return TimesAsWritten(std::u16string_view(wide));
 }
 
 // The same with its DoNotCare and Dialogue, which stay pieces of LINE where its head is ASCII.
@@ -337,11 +375,14 @@ std::string NoDialogueMessage(const std::string& path, int layer) {
 struct AssOutcome {
     std::optional<LoadError> error;
     bool noLayer = false;
+    size_t untimedLines = 0;  // dialogue lines whose times cannot be taken as written
+    size_t firstUntimedLine = 0;
 };
 
 // FileLines hold every line up to the last dialogue line with its place, times and layer; the text
 // fields are split off only for the edited layer's lines, in LayerLines, which is all that uses them.
 AssOutcome ReadAss(TextLines&& text, const LoadRequest& req, Document& doc, LoadResult& result) {
+    AssOutcome outcome;
     const size_t keep = LinesToKeep(text);
     doc.FileLines.reserve(keep);
     int counts[10] = {};
@@ -351,7 +392,14 @@ AssOutcome ReadAss(TextLines&& text, const LoadRequest& req, Document& doc, Load
         entry.Original = text.Line(i);
         if (IsDialogueLine(text[i])) {
             if (!ParseDialogue(text[i], entry)) return {LoadError{TimeFieldError(doc.SubFileName, i)}};
-            ++counts[entry.Layer];
+            if (DialogueTimesAsWritten(text[i])) {
+                ++counts[entry.Layer];
+            } else {
+                // Kept as it stands and written back so; never timed with times it does not hold.
+                entry.TimeIn = -1;
+                entry.Layer = -1;
+                if (outcome.untimedLines++ == 0) outcome.firstUntimedLine = i + 1;
+            }
         }
         doc.FileLines.push_back(std::move(entry));
     }
@@ -364,7 +412,9 @@ AssOutcome ReadAss(TextLines&& text, const LoadRequest& req, Document& doc, Load
             break;
         }
     }
-    if (chosen < 0) return {LoadError{NoDialogueMessage(doc.SubFileName, req.Layer)}, true};
+    if (chosen < 0)
+        return {LoadError{NoDialogueMessage(doc.SubFileName, req.Layer)}, true, outcome.untimedLines,
+                outcome.firstUntimedLine};
     if (chosen < req.Layer) result.LayerField = chosen;
     doc.EditedLayer = chosen;
     BuildLayerLines(doc, static_cast<size_t>(counts[chosen]));
@@ -374,7 +424,7 @@ AssOutcome ReadAss(TextLines&& text, const LoadRequest& req, Document& doc, Load
         doc.FileLines[static_cast<size_t>(l.index)].TimeOut = l.TimeOut;
     }
     MergeSubtitles(doc);
-    return {};
+    return outcome;
 }
 
 void ClearDocument(Document& doc) {
@@ -428,16 +478,18 @@ void RemoveLeftoverWorkFiles(const std::string& file) {
 
 // Steps 4 to 7: reads the chosen file into DOC. A file of nothing but white space (an SRT saved
 // without subtitles is empty) opens as an empty document.
-AssOutcome ReadFile(const LoadRequest& req, Document& doc, LoadResult& result, UserDialogs& dialogs) {
+AssOutcome ReadFile(const LoadRequest& req, Document& doc, LoadResult& result, UserDialogs& dialogs,
+                    const std::optional<std::string>& unwritten) {
     FileAsRead asRead;
-    TextLines text = ReadText(doc.SubFileName, req.CodePage, &asRead);
+    TextLines text =
+        unwritten ? DecodeText(*unwritten, req.CodePage) : ReadText(doc.SubFileName, req.CodePage, &asRead);
     if (!text.ok) {
         TextRead failed;
         failed.error = text.error;
         failed.codePageProblem = text.codePageProblem;
         return {LoadError{TextReadError(doc.SubFileName, failed, req.CodePage)}};
     }
-    if (FileSizeOrZero(doc.SubFileName) < 3 && !AllBlank(text)) {
+    if (!unwritten && FileSizeOrZero(doc.SubFileName) < 3 && !AllBlank(text)) {
         return {LoadError{kIndent + doc.SubFileName + " 看起来字节数不对，请检查。"}};
     }
     doc.SubFileUtf8 = text.encoding == TextEncoding::kUtf8Bom;
@@ -445,7 +497,17 @@ AssOutcome ReadFile(const LoadRequest& req, Document& doc, LoadResult& result, U
     doc.SubFileStamp = asRead.Stamp;
     // The copies kept before the first write hold the bytes read now, not what the disk holds then.
     if (!req.Reload) doc.OpenedBytes = asRead.Bytes;
-    if (doc.SubFormat != kSrt) return ReadAss(std::move(text), req, doc, result);
+    if (doc.SubFormat != kSrt) {
+        AssOutcome outcome = ReadAss(std::move(text), req, doc, result);
+        // Told once, when the user opens the file: the lines stay in it through every rewrite.
+        if (!outcome.error && outcome.untimedLines > 0 && !req.Reload) {
+            dialogs.ShowMessage(kIndent + doc.SubFileName + " 中有" + std::to_string(outcome.untimedLines) +
+                                "行对白的时间无法照原样读出（第" + std::to_string(outcome.firstUntimedLine) +
+                                "行起，例如带有负号，或分、秒在60以上）。\r\r" + kIndent +
+                                "这些行原样保留在文件里，但不在这里显示，也不能在这里编辑。");
+        }
+        return outcome;
+    }
     const bool origPending = doc.OrigPending;
     if (auto error = ReadSrt(text, doc, dialogs)) return {error};
     if (doc.OrigPending && !origPending) doc.OrigBytes = asRead.Bytes;
@@ -498,12 +560,13 @@ LoadResult SubtitleLoad(const LoadRequest& request, Document& doc, UserDialogs& 
     AssOutcome outcome;
     bool madeNew = false;
     outcome.error = ChooseFile(req.BaseName, doc, madeNew);
-    if (!outcome.error && !req.Reload) RemoveLeftoverWorkFiles(doc.SubFileName);
+    if (!outcome.error && !req.Reload && req.CreateNewFile) RemoveLeftoverWorkFiles(doc.SubFileName);
+    std::optional<std::string> unwritten;
     if (madeNew) {
-        outcome.error = MakeNewFile(req, doc);
+        outcome.error = MakeNewFile(req, doc, unwritten);
         if (!outcome.error) result.LayerField = 0;
     }
-    if (!outcome.error) outcome = ReadFile(req, doc, result, dialogs);
+    if (!outcome.error) outcome = ReadFile(req, doc, result, dialogs, unwritten);
     if (outcome.error) {
         dialogs.ShowError(outcome.error->message);
         ClearDocument(doc);

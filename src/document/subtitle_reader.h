@@ -25,6 +25,9 @@ struct LoadRequest {
     // True when the caller reloads the file it has just written itself (join, split, TXT reload,
     // conversion): the copy of the file as the user opened it (.bak) is then kept, not renewed.
     bool Reload = false;
+    // False for a caller that only reads (tarvik-cli load): without a subtitle file the new ASS file
+    // is read as it would be made, and nothing is written.
+    bool CreateNewFile = true;
 };
 
 // What the caller applies after SubtitleLoad.

@@ -507,12 +507,13 @@ SubtitleWriter::Stored SubtitleWriter::Store() {
             return {SaveFailed(target, "无法读出它现在的内容，未能确认它没有被别的程序改动"), std::nullopt};
         return {std::nullopt, std::move(onDisk)};
     }
+    // The copies are made from the bytes as read, even when another program has removed the file.
     const bool exists = IsRegularFile(target);
-    if (m_doc.OrigPending && exists) {
+    if (m_doc.OrigPending && (exists || m_doc.OrigBytes)) {
         if (auto failed = KeepOriginal(target, m_doc.OrigBytes)) return {failed, std::nullopt};
     }
     m_doc.OrigPending = false;
-    if (m_doc.BackupPending && exists) {
+    if (m_doc.BackupPending && (exists || m_doc.OpenedBytes)) {
         if (auto failed = KeepBackup(target, m_doc.OpenedBytes)) return {failed, std::nullopt};
     }
     m_doc.BackupPending = false;

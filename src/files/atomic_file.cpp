@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -26,6 +27,7 @@ using SteadyTime = std::chrono::steady_clock::time_point;
 
 constexpr size_t kLongestName = NAME_MAX;
 constexpr const char* kBusyMessage = "另一个程序正在写入这个文件";
+constexpr std::time_t kWorkFileSettledSeconds = 10;
 
 std::string Reason(int error) {
     return std::strerror(error);
@@ -431,7 +433,11 @@ void RemoveStaleWorkFiles(const std::string& path) {
         if (!IsWorkFileOf(name, pattern)) continue;
         const int fd = ::open(it->path().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(it->path().c_str());
+        // A writer takes its lock a moment after making the file, and lets go a moment before it
+        // is renamed: a file changed in the last seconds may still be a live writer's.
+        struct stat st {};
+        const bool settled = ::fstat(fd, &st) == 0 && std::time(nullptr) - st.st_mtime > kWorkFileSettledSeconds;
+        if (settled && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(it->path().c_str());
         ::close(fd);
     }
 }

@@ -130,7 +130,8 @@ private:
 std::string RandomToken();
 
 // Removes the working files beside PATH that writers no longer running left behind (a working file
-// is held by its writer while it is written and until it is put in place).
+// is held by its writer while it is written and until it is put in place; one changed in the last
+// ten seconds is left alone).
 void RemoveStaleWorkFiles(const std::string& path);
 
 // Writes BYTES (or a copy of SOURCE) as the new file TARGET, whole or not at all, and never over an

@@ -50,15 +50,8 @@ std::string WriteFailure(const fs::path& path, const std::string& reason) {
 // other file named by mistake, and is neither read as settings nor rewritten.
 constexpr std::uintmax_t kMaxSettingsBytes = 1 << 20;
 
-// Missing file: an empty text. Unreadable file or no settings file at all: nothing.
-std::optional<IniText> LoadText(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return IniText{};
-    std::string error;
-    auto read = ReadFileBytes(path.string(), kMaxSettingsBytes, error);
-    if (!read || read->find('\0') != std::string::npos) return std::nullopt;
-    std::string& bytes = *read;
-
+// The lines of a settings file's BYTES and the encoding they are read in.
+IniText ParseText(std::string bytes) {
     IniText text;
     if (bytes.starts_with(kUtf8Bom)) {
         text.bom = text.utf8 = true;
@@ -78,6 +71,16 @@ std::optional<IniText> LoadText(const fs::path& path) {
         start = end + 1;
     }
     return text;
+}
+
+// Missing file: an empty text. Unreadable file or no settings file at all: nothing.
+std::optional<IniText> LoadText(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return IniText{};
+    std::string error;
+    auto read = ReadFileBytes(path.string(), kMaxSettingsBytes, error);
+    if (!read || read->find('\0') != std::string::npos) return std::nullopt;
+    return ParseText(std::move(*read));
 }
 
 std::optional<std::string_view> SectionName(std::string_view line) {
@@ -141,8 +144,10 @@ std::string QuoteIfNeeded(std::string_view value) {
 bool SwitchToUtf8(IniText& text, const std::string& codePage) {
     for (auto& line : text.lines) {
         if (!HasNonAscii(line)) continue;
+        // A code page that is not ASCII-compatible cannot have written a line of this file.
+        if (CodePageProblem(codePage)) return false;
         auto converted = LegacyToUtf8(line, codePage);
-        if (!converted) return false;
+        if (!converted || converted->find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) return false;
         line = std::move(*converted);
     }
     text.utf8 = true;
@@ -174,6 +179,14 @@ std::string Serialize(const IniText& text) {
     for (const auto& line : text.lines)
         out += line + text.eol;
     return out;
+}
+
+// Whether BYTES read back as TEXT: as many lines, in the same encoding. Bytes of a value in the legacy
+// code page may hold a line break, or make the whole file well-formed UTF-8 (or stop it being so).
+bool ReadsBackAs(const std::string& bytes, const IniText& text) {
+    if (bytes.find('\0') != std::string::npos) return false;
+    const IniText again = ParseText(bytes);
+    return again.lines.size() == text.lines.size() && (again.utf8 == text.utf8 || !HasNonAscii(bytes));
 }
 
 // Replaces the file at once (never half-written); a missing folder is made first.
@@ -261,12 +274,29 @@ bool IniFile::WriteStrings(std::string_view section,
             }
         }
     }
-    for (const auto& [key, value] : values) {
-        std::string disk = QuoteIfNeeded(value);
-        if (!text->utf8 && HasNonAscii(disk)) disk = *Utf8ToLegacy(disk, m_codePage);
-        SetValue(*text, section, key, disk);
+    const IniText before = *text;
+    const auto apply = [&](IniText& t) {
+        for (const auto& [key, value] : values) {
+            std::string disk = QuoteIfNeeded(value);
+            if (!t.utf8 && HasNonAscii(disk)) disk = Utf8ToLegacy(disk, m_codePage).value_or(disk);
+            SetValue(t, section, key, disk);
+        }
+    };
+    apply(*text);
+    std::string bytes = Serialize(*text);
+    // The file must read back in the encoding it was written in; else it is written as UTF-8.
+    if (!ReadsBackAs(bytes, *text) && !before.utf8) {
+        *text = before;
+        if (SwitchToUtf8(*text, m_codePage)) {
+            apply(*text);
+            bytes = Serialize(*text);
+        }
     }
-    if (auto error = ReplaceFile(target, Serialize(*text))) {
+    if (!ReadsBackAs(bytes, *text)) {
+        m_lastError = WriteFailure(m_path, "文字无法以" + m_codePage + "编码保存");
+        return false;
+    }
+    if (auto error = ReplaceFile(target, bytes)) {
         m_lastError = WriteFailure(m_path, *error);
         return false;
     }

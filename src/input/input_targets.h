@@ -6,6 +6,8 @@
 #include "files/settings.h"
 #include "playback/playback_control.h"
 #include "playback/playback_state.h"
+#include "playback/timing_views.h"
+#include "playback/wave_panel_place.h"
 #include "playback/wave_view.h"
 #include "timing/edit_history.h"
 #include "timing/timeline.h"
@@ -22,9 +24,10 @@ struct InputTargets {
     Document& Doc;
     tle::Timeline& Timeline;
     TimingPlace& Place;
+    WavePanelPlace& Panel;         // the pointer and the wave panel in the window's pixels
     const TimingSettings& Timing;  // KeyStepPosition, StepDivisor
     const Settings& User;          // MouseStep, WCWP (click play), TimeEdge
-    TimingViews& Views;            // captions after a text changed
+    TimingViews& Views;            // what the edits changed, and the captions after a text changed
     PlaybackControl& Player;
     Playback& Play;
     const MediaFacts& Media;  // FrameTime
@@ -32,6 +35,13 @@ struct InputTargets {
     EditHistory& History;
     WorkStats& Stats;
 };
+
+// Hands what the engine's edits changed to the views; a drag's reference follows its subtitle.
+inline void ShowEdits(InputTargets& t) {
+    const TimingChange change = t.Engine.TakeChange();
+    t.Panel.GrabInX += change.GrabShift;
+    ShowTimingChange(t.Views, change);
+}
 
 // One id per user gesture: a physical key press with its repeats, a wheel notch, a click, a drag.
 // Edits recorded with the same id in a row are taken back together.

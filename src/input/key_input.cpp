@@ -43,12 +43,15 @@ KeyOutcome KeyInput::Run(const KeyDecision& decision, const KeyEvent& key) {
             return out;
         case KeyCommand::Undo:
             out.TookBack = m_t.History.Undo();
+            ShowEdits(m_t);
             return out;
         case KeyCommand::Redo:
             out.TookBack = m_t.History.Redo();
+            ShowEdits(m_t);
             return out;
         default:
             Edit(decision.Command);
+            ShowEdits(m_t);
             Record(decision.Command, key);
             return out;
     }
@@ -129,7 +132,7 @@ void KeyInput::Seek(int direction) {
     pos = direction < 0 ? std::max<int64_t>(pos - step, 0)
                         : std::min<int64_t>(pos + step, int64_t{m_t.Place.Media.MediaSeconds} * 1000);
     m_t.Player.VideoGoto(pos);
-    m_t.Engine.FindCursorSubInWav();
+    m_t.Engine.FindCursorSubInWav(WaveWindowOf(m_t.Panel));
     m_t.Wave.FullRepaint = true;
 }
 
@@ -159,16 +162,17 @@ WheelMode KeyInput::Wheel(const WheelEvent& notch, const WheelContext& context) 
     const int d = WheelDirection(WheelWord(notch.Delta, notch.Held, notch.ButtonHeld));
     const TimingPlace& place = m_t.Place;
     const WheelMode mode =
-        WheelModeFor(place.MouseOverWave, place.MouseY - context.Layout.PanelWavTop, m_t.Play.PlayRate);
+        WheelModeFor(place.MouseOverWave, m_t.Panel.MouseY - context.Layout.PanelWavTop, m_t.Play.PlayRate);
     if (mode == WheelMode::kSeek) {
         WheelSeek(d, context);
         return mode;
     }
     WheelStep = (2 * m_t.User.MouseStep + 2) * d / Divisor();
-    if (place.MouseY <= context.Layout.VideoWindHeight) WheelStep *= 2;
+    if (m_t.Panel.MouseY <= context.Layout.VideoWindHeight) WheelStep *= 2;
     if (WheelStep == 0) return mode;
     m_t.Place.ShiftHeld = notch.Held.Shift;
     m_t.Engine.Move(mode == WheelMode::kMove ? 1 : 0, WheelStep);
+    ShowEdits(m_t);
     m_t.History.Record({m_gestures.Next(), false});
     return mode;
 }
@@ -176,7 +180,7 @@ WheelMode KeyInput::Wheel(const WheelEvent& notch, const WheelContext& context) 
 // Over the picture, paused: a notch steps one frame; below the captions, a second at the default.
 void KeyInput::WheelSeek(int d, const WheelContext& context) {
     TimingPlace& place = m_t.Place;
-    if (place.MouseY <= context.Layout.CaptionLine()) {
+    if (m_t.Panel.MouseY <= context.Layout.CaptionLine()) {
         WheelStep = m_t.Media.FrameTime * d / Divisor();
     } else {
         WheelStep = (m_t.User.MouseStep + 1) * d * 200 / Divisor();

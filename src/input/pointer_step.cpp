@@ -13,14 +13,14 @@ constexpr double kGentleDivisor = 1.67;
 constexpr double kOffset = 1.9;
 constexpr double kPauseZone = 0.3;
 
-bool MovedMoreThan(const Pointer& pointer, const TimingPlace& place, int dx, int dy) {
+bool MovedMoreThan(const Pointer& pointer, const WavePanelPlace& place, int dx, int dy) {
     return std::abs(place.MouseX - pointer.PrevMouseX) > dx ||
            std::abs(place.MouseY - pointer.PrevMouseY) > dy;
 }
 
 // Over the video the pointer governs the rate, unless a key or click holds normal play and the
 // pointer has hardly moved since.
-void VideoArea(Pointer& pointer, Playback& playback, const TimingPlace& place, const PointerInput& in,
+void VideoArea(Pointer& pointer, Playback& playback, const WavePanelPlace& place, const PointerInput& in,
                const Settings& settings) {
     if (playback.HoldPlay == 1 && MovedMoreThan(pointer, place, 8, 8)) playback.HoldPlay = -1;
     if (playback.HoldPlay == -1)
@@ -30,7 +30,8 @@ void VideoArea(Pointer& pointer, Playback& playback, const TimingPlace& place, c
 
 // Below the captions nothing plays unless a key or click holds play; a scrub drag or a real move
 // hands control back to the pointer.
-void BelowCaptions(Pointer& pointer, Playback& playback, const TimingPlace& place, const PointerInput& in) {
+void BelowCaptions(Pointer& pointer, Playback& playback, const WavePanelPlace& place,
+                   const PointerInput& in) {
     playback.PlayRate = playback.HoldPlay == 1 ? 1 : 0;
     if (in.BackgroundDown) {
         playback.HoldPlay = -1;
@@ -41,7 +42,7 @@ void BelowCaptions(Pointer& pointer, Playback& playback, const TimingPlace& plac
 }
 
 // Over the wave panel a brisk move stops a held play; with click-to-play the move must be brisker.
-void OverWave(Pointer& pointer, Playback& playback, const TimingPlace& place, const Settings& settings) {
+void OverWave(Pointer& pointer, Playback& playback, const WavePanelPlace& place, const Settings& settings) {
     const int k = settings.WCWP ? 2 : 1;
     if (MovedMoreThan(pointer, place, 24 * k, 12 * k)) {
         playback.HoldPlay = -1;
@@ -82,8 +83,8 @@ int SpeedCursor(double playRate) {
     return 0;
 }
 
-PointerOutcome PointerStep(Pointer& pointer, Playback& playback, TimingPlace& place, const PointerInput& in,
-                           const Settings& settings) {
+PointerOutcome PointerStep(Pointer& pointer, Playback& playback, WavePanelPlace& place,
+                           const PointerInput& in, const Settings& settings) {
     PointerOutcome out;
     if (in.Active == ActiveWindow::kTools) return out;
     out.Ran = true;

@@ -3,6 +3,7 @@
 #include "files/settings.h"
 #include "input/input_events.h"
 #include "playback/playback_state.h"
+#include "playback/wave_panel_place.h"
 #include "playback/window_place.h"
 #include "timing/timing_state.h"
 
@@ -52,7 +53,7 @@ int SpeedCursor(double playRate);
 // The pointer step of Timer2GetMouseXYTimer: the pointer's place over the video sets PlayRate and
 // HoldPlay and tells which cursors to show. Writes MouseX and MouseY to PLACE (-1 outside the
 // client area). Reads GestureFlat, GestureOffset and WCWP from SETTINGS.
-PointerOutcome PointerStep(Pointer& pointer, Playback& playback, TimingPlace& place, const PointerInput& in,
-                           const Settings& settings);
+PointerOutcome PointerStep(Pointer& pointer, Playback& playback, WavePanelPlace& place,
+                           const PointerInput& in, const Settings& settings);
 
 }  // namespace tle

@@ -41,7 +41,8 @@ void WavePanelMouse::ClickPlay(int64_t ms) {
 
 void WavePanelMouse::PlaceHere(int64_t point) {
     m_t.Engine.MoveToHere(point);
-    m_t.Engine.FindCursorSubInWav();
+    m_t.Engine.FindCursorSubInWav(WaveWindowOf(m_t.Panel));
+    ShowEdits(m_t);
     m_t.Wave.FullRepaint = true;
     ClickPlay(point * 10);
 }
@@ -73,11 +74,13 @@ bool WavePanelMouse::Click(const PointerEvent& e) {
     }
     switch (e.Button) {
         case PointerButton::Left:
-            m_t.Engine.CutInAt(e.X, true);
+            m_t.Engine.CutInAt(CutPoint(e.X));
+            ShowEdits(m_t);
             ClickPlay(point * 10);
             return true;
         case PointerButton::Right:
-            m_t.Engine.CutOutAt(e.X, true);
+            m_t.Engine.CutOutAt(CutPoint(e.X));
+            ShowEdits(m_t);
             // The lead-up to the new out-point is heard.
             ClickPlay(std::max<int64_t>(point * 10 - HeadTailLength(m_t.User.TimeEdge) / 2, 0));
             return true;
@@ -91,7 +94,7 @@ void WavePanelMouse::StartDrag(const PointerEvent& e) {
     LastDragX = e.X;
     GrabX = e.X;
     const TSub& s = m_t.Doc.Subs[static_cast<size_t>(m_t.Timeline.CursorSub)];
-    m_t.Place.GrabInX = s.TimeIn - m_t.Place.ViewBeginPoint / 2;
+    m_t.Panel.GrabInX = s.TimeIn - m_t.Panel.ViewBeginPoint / 2;
     Kind = DragKindFor(e.Held);
     if (Kind == DragKind::kElastic || Kind == DragKind::kQueueElastic) m_t.Doc.SubsAtGrab = m_t.Doc.Subs;
     m_dragGesture = m_gestures.Next();
@@ -113,8 +116,8 @@ WaveMouseOutcome WavePanelMouse::PaintWavMouseMove(const PointerEvent& e) {
 void WavePanelMouse::Drag(int x) {
     const int c = m_t.Timeline.CursorSub;
     if (c < 0 || c >= static_cast<int>(m_t.Doc.Subs.size())) return;
-    const int cur = m_t.Doc.Subs[static_cast<size_t>(c)].TimeIn - m_t.Place.ViewBeginPoint / 2;
-    const int target = x - GrabX + m_t.Place.GrabInX;
+    const int cur = m_t.Doc.Subs[static_cast<size_t>(c)].TimeIn - m_t.Panel.ViewBeginPoint / 2;
+    const int target = x - GrabX + m_t.Panel.GrabInX;
     const bool acts = x > LastDragX ? target > cur : target < cur;
     if (acts) DragStep(target - cur);
     LastDragX = x;
@@ -144,6 +147,7 @@ void WavePanelMouse::DragStep(int step) {
             e.MoveElastic(c + 1, subs[static_cast<size_t>(c)].TimeIn - in);
             break;
     }
+    ShowEdits(m_t);
     const int cc = m_t.Timeline.CursorSub;
     if (cc < 0 || cc >= static_cast<int>(subs.size())) return;
     // A subtitle squeezed while dragged back makes the pointer's hold slip a little with it.
@@ -197,7 +201,7 @@ void WavePanelMouse::Hover(int x) {
         return;
     }
     if (tl.CursorSub == -1) {
-        m_t.Engine.FindCursorSubInWav();
+        m_t.Engine.FindCursorSubInWav(WaveWindowOf(m_t.Panel));
         Repaint();
         return;
     }
@@ -209,8 +213,8 @@ void WavePanelMouse::Hover(int x) {
 void WavePanelMouse::WalkFocus(int64_t h) {
     Timeline& tl = m_t.Timeline;
     const Centis in = m_t.Doc.Subs[static_cast<size_t>(tl.CursorSub)].TimeIn;
-    const int64_t viewBegin = m_t.Place.ViewBeginPoint / 2;
-    const int64_t a = std::clamp<int64_t>(in, viewBegin, viewBegin + m_t.Place.PanelWavWidth);
+    const int64_t viewBegin = m_t.Panel.ViewBeginPoint / 2;
+    const int64_t a = std::clamp<int64_t>(in, viewBegin, viewBegin + m_t.Panel.PanelWavWidth);
     const int64_t n = std::abs(a - h) / 25;
     const int64_t step = h < in ? 25 : -25;
     for (int64_t k = 1; k <= n; ++k) {

@@ -46,8 +46,10 @@ public:
     int LastDragX = 0;
 
 private:
-    int64_t ClickPoint(int x) const { return m_t.Place.LastBeginPoint / 2 + x; }
-    int64_t HoverPoint(int x) const { return m_t.Place.ViewBeginPoint / 2 + x; }
+    int64_t ClickPoint(int x) const { return m_t.Panel.LastBeginPoint / 2 + x; }
+    int64_t HoverPoint(int x) const { return m_t.Panel.ViewBeginPoint / 2 + x; }
+    // The point a click at X cuts at, before it snaps.
+    int64_t CutPoint(int x) const { return m_t.Panel.ViewBeginPoint / 2 + x + 2; }
     void Repaint();
     void ClickPlay(int64_t ms);
     void PlaceHere(int64_t point);

@@ -45,13 +45,14 @@ bool WindowMouse::ClickAtPlayCursor(PointerButton button) {
     } else {
         engine.CutOutAt(NearestPoint(pos));
     }
+    ShowEdits(m_t);
     return true;
 }
 
 // Lower down, the middle button fills a gap and the right button sets the out-point at the cursor
 // drawn on the wave panel; false when the press starts a scrub instead.
 bool WindowMouse::ClickAtDrawnCursor(PointerButton button) {
-    const int64_t p = m_t.Place.LastCursorPoint / 2;
+    const int64_t p = m_t.Panel.LastCursorPoint / 2;
     if (button == PointerButton::Middle && !IsCovered(m_t.Timeline.WavSelect, p)) {
         m_t.Engine.MoveToHere(p);
     } else if (button == PointerButton::Right && m_t.Timeline.CursorSub >= 0) {
@@ -59,7 +60,8 @@ bool WindowMouse::ClickAtDrawnCursor(PointerButton button) {
     } else {
         return false;
     }
-    m_t.Engine.FindCursorSubInWav();
+    m_t.Engine.FindCursorSubInWav(WaveWindowOf(m_t.Panel));
+    ShowEdits(m_t);
     m_t.Wave.FullRepaint = true;
     return true;
 }
@@ -95,7 +97,7 @@ int WindowMouse::ImageWavClick(bool right, int panelWavWidth) {
     const int step = WaveButtonStep(panelWavWidth);
     const int64_t pos = m_t.Place.PlayPos;
     m_t.Player.VideoGoto(right ? pos + step : std::max<int64_t>(pos - step, 0));
-    m_t.Engine.FindCursorSubInWav();
+    m_t.Engine.FindCursorSubInWav(WaveWindowOf(m_t.Panel));
     m_t.Wave.FullRepaint = true;
     return step;
 }

@@ -11,6 +11,9 @@ namespace {
 constexpr uint32_t kTick = Argb(64, 64, 64);
 constexpr uint32_t kMagnetIn = Argb(56, 0, 0);
 constexpr uint32_t kMagnetOut = Argb(0, 32, 80);
+// A subtitle the auto-timing placed without being sure: amber behind and in its wave.
+constexpr uint32_t kUnsureGround = Argb(72, 40, 0);
+constexpr uint32_t kUnsureWave = Argb(150, 100, 20);
 
 struct ColumnColours {
     uint32_t Upper;
@@ -21,13 +24,17 @@ struct ColumnColours {
 
 // The play cursor stands out whatever lies under it; elsewhere the focused subtitle shows light above
 // and below its wave, and the gaps of its zone grey above the wave only.
-ColumnColours ColoursOf(bool nearCursor, bool covered, bool inSpan, bool inZone) {
+ColumnColours ColoursOf(bool nearCursor, bool covered, bool inSpan, bool inZone, bool unsure) {
     if (nearCursor) {
         const uint32_t light = covered ? Argb(248, 255, 222) : Argb(175, 164, 140);
         return {light, covered ? Argb(128, 192, 128) : Argb(32, 120, 56), light, light};
     }
-    const uint32_t ground = covered ? Argb(0, 32, 48) : Argb(0, 0, 0);
-    ColumnColours c{ground, covered ? Argb(16, 72, 24) : Argb(0, 64, 0), ground, ground};
+    const uint32_t ground = unsure ? kUnsureGround : covered ? Argb(0, 32, 48) : Argb(0, 0, 0);
+    ColumnColours c{ground,
+                    unsure    ? kUnsureWave
+                    : covered ? Argb(16, 72, 24)
+                              : Argb(0, 64, 0),
+                    ground, ground};
     if (inSpan) {
         c.Upper = c.Lower = Argb(160, 170, 160);
         if (covered) c.Wave = Argb(0, 100, 0);
@@ -84,7 +91,9 @@ int PaintWaveColumns(PixelImage& picture, const WaveColumns& scene, int64_t begi
         const bool nearCursor = scene.ShowCursor && std::abs(s - scene.Cursor) < 4;
         const bool inSpan = s >= scene.SpanFrom && s <= scene.SpanTo;
         const bool inZone = s >= scene.ZoneFrom && s <= scene.ZoneTo;
-        const ColumnColours c = ColoursOf(nearCursor, covered, inSpan, inZone);
+        const bool unsure = covered && static_cast<size_t>(sub) < scene.Unsure.size() &&
+                            scene.Unsure[static_cast<size_t>(sub)] != 0;
+        const ColumnColours c = ColoursOf(nearCursor, covered, inSpan, inZone, unsure);
         const int a = scene.Summary[static_cast<size_t>(s)];
         const int b = scene.Summary[static_cast<size_t>(s) + 1];
         if (a > b) {

@@ -20,6 +20,7 @@ struct WaveColumns {
     std::span<const TWavSelect> WavSelect;
     std::span<const uint8_t> MagnetsIn;
     std::span<const uint8_t> MagnetsOut;
+    std::span<const uint8_t> Unsure;  // per subtitle: its place is doubtful (drawn amber)
     bool UseMagnet = true;
     std::span<const int64_t> ShotsMs;  // the picture's cuts, ms ascending: a thin line across the panel
     int64_t ViewBegin = 0;             // summary point of column 0

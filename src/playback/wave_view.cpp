@@ -20,7 +20,7 @@ int64_t Even(int64_t s) {
 void WaveDisplay::Resize(int width, int height) {
     if (width == Width() && height == m_view.Picture.Height()) return;
     m_view.Picture.Resize(width, height);
-    m_place.PanelWavWidth = std::max(width, 0);
+    m_panel.PanelWavWidth = std::max(width, 0);
     m_view.FullRepaint = true;
     m_view.LastShownPos = -100;
 }
@@ -29,7 +29,7 @@ void WaveDisplay::Reset() {
     m_view.FullRepaint = true;
     m_view.LastShownPos = -100;
     m_view.LastFocusSub = -1;
-    m_place.LastBeginPoint = m_place.LastEndPoint = -1;
+    m_panel.LastBeginPoint = m_panel.LastEndPoint = -1;
 }
 
 // The cursor stays in the middle of the view, except near the media's start and end.
@@ -49,7 +49,7 @@ bool WaveDisplay::Tick(bool waveDragging) {
     const int64_t cursor = Even(std::max<int64_t>(playPos / 5, 0));
     const int64_t begin = ViewBeginFor(cursor);
     const int64_t end = begin + 2 * int64_t{Width()};
-    m_place.ViewBeginPoint = static_cast<int>(begin);
+    m_panel.ViewBeginPoint = static_cast<int>(begin);
     const int focus = m_timeline.CursorSub;
     if (focus != m_view.LastFocusSub) {
         m_focus.RefSubAround(m_view.LastFocusSub);
@@ -61,17 +61,17 @@ bool WaveDisplay::Tick(bool waveDragging) {
     } else {
         Scroll(begin, cursor, end);
     }
-    m_place.LastBeginPoint = static_cast<int>(begin);
-    m_place.LastEndPoint = static_cast<int>(end);
-    m_place.LastCursorPoint = static_cast<int>(cursor);
+    m_panel.LastBeginPoint = static_cast<int>(begin);
+    m_panel.LastEndPoint = static_cast<int>(end);
+    m_panel.LastCursorPoint = static_cast<int>(cursor);
     m_view.LastFocusSub = focus;
     return true;
 }
 
 // The subtitle under the pointer while it is over the panel, else the one the play cursor is in.
 void WaveDisplay::UpdateFocus() {
-    if (m_place.MouseOverWave && m_place.MouseX >= m_place.PanelWavLeft) {
-        const int64_t q = m_place.ViewBeginPoint / 2 + m_place.MouseX - m_place.PanelWavLeft;
+    if (m_place.MouseOverWave && m_panel.MouseX >= m_panel.PanelWavLeft) {
+        const int64_t q = m_panel.ViewBeginPoint / 2 + m_panel.MouseX - m_panel.PanelWavLeft;
         const int sub = CoveringIn(m_timeline.WavSelect, q);
         if (sub >= 0) m_timeline.CursorSub = sub;
         return;
@@ -82,9 +82,9 @@ void WaveDisplay::UpdateFocus() {
 // Moves the picture with the view and paints the old cursor away, the new cursor and the strip the
 // move uncovered.
 void WaveDisplay::Scroll(int64_t begin, int64_t cursor, int64_t end) {
-    const int64_t lastCursor = m_place.LastCursorPoint;
+    const int64_t lastCursor = m_panel.LastCursorPoint;
     RefreshWav(lastCursor - 8, lastCursor, lastCursor + 8, false);
-    const int64_t d = begin - m_place.LastBeginPoint;
+    const int64_t d = begin - m_panel.LastBeginPoint;
     if (d == 0) {
         // The cursor may have moved either way while the view stood still.
         RefreshWav(std::min(lastCursor, cursor) - 8, cursor, std::max(lastCursor, cursor) + 8, true);
@@ -93,9 +93,9 @@ void WaveDisplay::Scroll(int64_t begin, int64_t cursor, int64_t end) {
     m_view.Picture.ShiftColumns(static_cast<int>(std::clamp<int64_t>(-d / 2, -Width(), Width())));
     RefreshWav(cursor - 8, cursor, cursor + 8, true);
     if (d > 0) {
-        RefreshWav(m_place.LastEndPoint, cursor, end, true);
+        RefreshWav(m_panel.LastEndPoint, cursor, end, true);
     } else {
-        RefreshWav(begin, cursor, m_place.LastBeginPoint, true);
+        RefreshWav(begin, cursor, m_panel.LastBeginPoint, true);
     }
 }
 
@@ -103,7 +103,7 @@ void WaveDisplay::RefreshWav(int64_t begin, int64_t cursor, int64_t end, bool sh
     const int64_t lastPair = static_cast<int64_t>(m_summary.size()) - 2;
     if (Width() <= 0 || lastPair < 0) return;
     const int64_t viewBegin = ViewBeginFor(cursor);
-    m_place.ViewBeginPoint = static_cast<int>(viewBegin);
+    m_panel.ViewBeginPoint = static_cast<int>(viewBegin);
     begin = std::clamp<int64_t>(Even(std::max(begin, viewBegin)), 0, lastPair);
     end = std::clamp<int64_t>(Even(std::min(end, viewBegin + 2 * int64_t{Width()})), 0, lastPair);
     end = std::max(end, begin);
@@ -118,6 +118,7 @@ void WaveDisplay::RefreshWav(int64_t begin, int64_t cursor, int64_t end, bool sh
     scene.ViewBegin = viewBegin;
     scene.Cursor = Even(cursor);
     scene.ShowCursor = showCursor;
+    if (m_view.Unsure.size() == m_doc.Subs.size()) scene.Unsure = m_view.Unsure;
     SetFocusStretch(scene);
     const int underCursor = PaintWaveColumns(m_view.Picture, scene, begin, end);
     if (underCursor >= 0) m_doc.SubCurr = underCursor;

@@ -7,20 +7,24 @@
 #include "document/document.h"
 #include "playback/pixel_image.h"
 #include "playback/wave_columns.h"
+#include "playback/wave_panel_place.h"
 #include "timing/timeline.h"
 #include "timing/timing_state.h"
 
 namespace tle {
 
 // The wave panel's picture and what the display tick keeps between ticks. The view's coordinates
-// (ViewBeginPoint, LastBeginPoint, LastEndPoint, LastCursorPoint) live in TimingPlace, where the
-// timing engine reads them.
+// (ViewBeginPoint, LastBeginPoint, LastEndPoint, LastCursorPoint) live in WavePanelPlace, with the
+// rest of the window's geometry.
 struct WaveView {
     bool FullRepaint = true;      // the next tick paints the whole view
     int64_t LastShownPos = -100;  // PlayPos when last painted; -100 makes the next tick paint
     int LastFocusSub = -1;
     std::string LabelBigTime = "0:00:00.0";
     PixelImage Picture;  // PaintWav, one column per point
+    // Subtitles whose place the auto-timing doubts, one flag per subtitle; drawn in their own colour
+    // while the document has as many subtitles as flags.
+    std::vector<uint8_t> Unsure;
 };
 
 // What the display tick asks of the timing engine.
@@ -37,11 +41,12 @@ public:
 // the play cursor and paints only what changed, or everything when a full repaint is due.
 class WaveDisplay {
 public:
-    WaveDisplay(WaveView& view, TimingPlace& place, const TimingSettings& settings,
+    WaveDisplay(WaveView& view, TimingPlace& place, WavePanelPlace& panel, const TimingSettings& settings,
                 const std::vector<int8_t>& waveSummary, const Magnets& magnets, Document& doc,
                 Timeline& timeline, WaveFocus& focus)
         : m_view(view),
           m_place(place),
+          m_panel(panel),
           m_settings(settings),
           m_summary(waveSummary),
           m_magnets(magnets),
@@ -68,6 +73,7 @@ private:
 
     WaveView& m_view;
     TimingPlace& m_place;
+    WavePanelPlace& m_panel;
     const TimingSettings& m_settings;
     const std::vector<int8_t>& m_summary;
     const Magnets& m_magnets;

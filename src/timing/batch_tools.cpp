@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -88,8 +89,43 @@ std::optional<double> UsableConvertFactor(const std::string& text, bool filesRea
     return f;
 }
 
+std::optional<std::string> CompanionPairProblem(const std::string& wsFileName, const std::string& aiFileName,
+                                                std::optional<int64_t> mediaPoints, bool evenSizes) {
+    // The longest film that can be opened runs 16777 s; the analysis adds no more than a margin.
+    constexpr int64_t kLongestMediaPoints = 16777 * 100;
+    constexpr int64_t kMargin = 1000;
+    std::error_code ec;
+    const auto size = [&](const std::string& path) -> std::optional<int64_t> {
+        const auto s = std::filesystem::file_size(path, ec);
+        if (ec) return std::nullopt;
+        return static_cast<int64_t>(s);
+    };
+    const auto ws = size(wsFileName);
+    if (!ws) return wsFileName + ": " + ec.message() + "; run analyse first";
+    const auto ai = size(aiFileName);
+    if (!ai) return aiFileName + ": " + ec.message() + "; run analyse first";
+    if (*ws < 2 || (evenSizes && *ws % 2 != 0)) {
+        return wsFileName + ": no usable waveform summary; run analyse again";
+    }
+    const int64_t points = *ws / 2;
+    const int64_t longest = mediaPoints ? *mediaPoints + kMargin : kLongestMediaPoints + kMargin;
+    if (points > longest) {
+        return wsFileName + ": longer than the " + (mediaPoints ? "media" : "longest media") + " (" +
+               std::to_string(points / 100) + " s for " + std::to_string((longest - kMargin) / 100) +
+               " s); run analyse again";
+    }
+    if (*ai < points * 2) return aiFileName + ": shorter than the waveform summary; run analyse again";
+    if (evenSizes && *ai % 2 != 0) return aiFileName + ": no usable magnet file; run analyse again";
+    return std::nullopt;
+}
+
 std::optional<std::vector<uint8_t>> ReadInMagnets(const std::string& wsFileName,
-                                                  const std::string& aiFileName, std::string& error) {
+                                                  const std::string& aiFileName, std::string& error,
+                                                  std::optional<int64_t> mediaPoints) {
+    if (auto problem = CompanionPairProblem(wsFileName, aiFileName, mediaPoints, false)) {
+        error = *problem;
+        return std::nullopt;
+    }
     const auto ws = ReadAll(wsFileName, error);
     if (!ws) return std::nullopt;
     const auto ai = ReadAll(aiFileName, error);
@@ -121,8 +157,8 @@ std::vector<TTolerance> ComputeTolerances(const std::vector<TSub>& subs,
 
 void TimingEngine::ToleranceCreat() {
     m_timeline.Tolerances =
-        ComputeTolerances(m_doc.Subs, m_magnets.In, m_place.Media.MediaSeconds, m_place.TolerChartWidth);
-    m_views.ToleranceChanged();
+        ComputeTolerances(m_doc.Subs, m_magnets.In, m_place.Media.MediaSeconds, kNoChartWidth);
+    m_change.Tolerances = true;
 }
 
 bool TimingEngine::SaveAfterBatch() {

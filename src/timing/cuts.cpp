@@ -4,23 +4,23 @@
 
 namespace tle {
 
-void TimingEngine::CutInAt(int64_t point, bool fromWavePanel) {
-    Cut(point, fromWavePanel, true);
+void TimingEngine::CutInAt(int64_t point) {
+    Cut(point, true);
 }
 
-void TimingEngine::CutOutAt(int64_t point, bool fromWavePanel) {
-    Cut(point, fromWavePanel, false);
+void TimingEngine::CutOutAt(int64_t point) {
+    Cut(point, false);
 }
 
 // A point outside the subtitle stretches it to reach the point, whichever cut was asked for; a point
 // inside trims it from the front (in-point) or the back (out-point), never below the minimum length.
-void TimingEngine::Cut(int64_t point, bool fromWavePanel, bool cutIn) {
+void TimingEngine::Cut(int64_t point, bool cutIn) {
     const int c = m_timeline.CursorSub;
     if (!Valid(c)) return;
     TSub& cur = m_doc.Subs[static_cast<size_t>(c)];
     const Span old{cur.TimeIn, cur.TimeOut};
     cur.Changed = true;
-    int64_t p = fromWavePanel ? m_place.ViewBeginPoint / 2 + point + 2 : point;
+    int64_t p = point;
     if (!m_place.ShiftHeld)
         p = cutIn ? m_search.AiSeachBeginAt(p, SnapRange()) : m_search.AiSeachEndAt(p, SnapRange());
     // The end the cut moves: a point outside the subtitle stretches it at that side.
@@ -43,9 +43,9 @@ void TimingEngine::Cut(int64_t point, bool fromWavePanel, bool cutIn) {
     }
     RefillSpans({old, {cur.TimeIn, cur.TimeOut}});
     m_doc.SubsDirty = true;
-    m_views.Redraw(false);
+    m_change.Redraw(false);
     RefSubAround(c);
-    m_views.RefreshEdge();
+    m_change.Edges = true;
 }
 
 // The text stays: the subtitle is pushed up against the next one, or parked when it is the last.
@@ -63,8 +63,8 @@ void TimingEngine::DelSub(int index) {
     }
     s.Changed = true;
     RefillSpans({old, {s.TimeIn, s.TimeOut}});
-    m_views.RefreshEdge();
-    m_views.Redraw(true);
+    m_change.Edges = true;
+    m_change.Redraw(true);
 }
 
 }  // namespace tle

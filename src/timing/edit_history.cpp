@@ -47,9 +47,11 @@ void EditHistory::AfterRestore(const RestoredStep& step) {
     // A step that wrote the file at once is taken back (or redone) in the file at once too.
     if (step.WroteFile) m_files.Save();
     m_engine.ToleranceCreat();
-    m_views.Redraw(true);
-    m_views.RefreshEdge();
-    m_views.RefreshSubSit();
+    TimingChange shown;
+    shown.Redraw(true);
+    shown.Edges = true;
+    shown.Captions = true;
+    m_engine.NoteChange(shown);
 }
 
 }  // namespace tle

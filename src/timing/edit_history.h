@@ -6,18 +6,17 @@
 namespace tle {
 
 // Undo and redo of every edit of the open document: timings, texts, joins and splits, batch tools
-// and text reloads. The editor records after each edit; undo and redo leave the map, the focus, the
-// views and SubsDirty as the edit itself would, and the autosave writes the state they bring back
-// (at once where the step had written the file at once).
+// and text reloads. The editor records after each edit; undo and redo leave the map, the focus, what
+// the views must redraw (the engine's TakeChange) and SubsDirty as the edit itself would, and the
+// autosave writes the state they bring back (at once where the step had written the file at once).
 class EditHistory {
 public:
     EditHistory(Document& doc, Timeline& timeline, TimingPlace& place, TimingEngine& engine,
-                TimingViews& views, SubtitleFiles& files, HistoryLimits limits = {})
+                SubtitleFiles& files, HistoryLimits limits = {})
         : m_doc(doc),
           m_timeline(timeline),
           m_place(place),
           m_engine(engine),
-          m_views(views),
           m_files(files),
           m_history(limits) {}
 
@@ -42,7 +41,6 @@ private:
     Timeline& m_timeline;
     TimingPlace& m_place;
     TimingEngine& m_engine;
-    TimingViews& m_views;
     SubtitleFiles& m_files;
     DocumentHistory m_history;
 };

@@ -45,7 +45,7 @@ void TimingEngine::JointSrt(int c, const std::string& text) {
         CreatSelAndInd();
         // Unless the write read another program's version of the file instead.
         if (m_doc.LoadCount == loads) m_doc.SubsDirty = true;
-        m_views.Redraw(true);
+        m_change.Redraw(true);
         return;
     }
     ReloadAfterRewrite();
@@ -119,7 +119,7 @@ void TimingEngine::ShearSrt(int c, const std::string& first, const std::string& 
         CreatSelAndInd();
         // Unless the write read another program's version of the file instead.
         if (m_doc.LoadCount == loads) m_doc.SubsDirty = true;
-        m_views.Redraw(true);
+        m_change.Redraw(true);
         return;
     }
     ReloadAfterRewrite();
@@ -169,8 +169,8 @@ bool TimingEngine::LayerRewrite() {
 
 void TimingEngine::ReloadAfterRewrite() {
     m_files.Load(m_settings.EditLayer);
-    m_views.Redraw(true);
-    m_views.RefreshEdge();
+    m_change.Redraw(true);
+    m_change.Edges = true;
 }
 
 }  // namespace tle

@@ -49,9 +49,9 @@ void TimingEngine::FinishMove(int c, const std::vector<Span>& before, bool stepA
         RefillSpans(std::move(spans));
     }
     if (!stepApplied && !changed) return;
-    m_views.RefreshWav(2 * r1, 2 * r2, m_place.LastCursorPoint, true);
-    m_views.RefreshSubSit();
-    m_views.RefreshEdge();
+    m_change.Waves.push_back({2 * r1, 2 * r2});
+    m_change.Captions = true;
+    m_change.Edges = true;
     m_doc.SubsDirty = true;
 }
 
@@ -179,7 +179,7 @@ void TimingEngine::MoveEarlier(int c, int step) {
             d = std::min<int64_t>(x, int64_t{cur.TimeOut} - prev.TimeOut - m - kGap);
             break;
         case 3:
-            m_place.GrabInX += static_cast<int>(x);  // the drag's reference follows the unlimited move
+            m_change.GrabShift += static_cast<int>(x);  // the drag's reference follows the unlimited move
             break;
         default:
             d = std::min<int64_t>(x, int64_t{cur.TimeIn} - prev.TimeIn - m - kGap);

@@ -43,32 +43,30 @@ void TimingEngine::InitializeSubCurr(int64_t position) {
     m_doc.SubCurr = std::max(count - 1, 0);
 }
 
-void TimingEngine::FindCursorSubInWav() {
+void TimingEngine::FindCursorSubInWav(const WaveWindow& window) {
     int& cursor = m_timeline.CursorSub;
     int64_t p;
     if (m_place.MouseOverWave) {
-        p = m_place.LastBeginPoint / 2 + m_place.MouseX - m_place.PanelWavLeft;
+        p = window.PointerPoint;
         cursor = -1;
     } else {
         p = std::min<int64_t>(m_place.PlayPos / 10, m_place.Media.MediaLength);
     }
-    p = std::max<int64_t>(p, m_place.LastBeginPoint / 2);
-    p = std::min<int64_t>(p, m_place.LastEndPoint / 2);
+    p = std::max<int64_t>(p, window.DrawnBegin / 2);
+    p = std::min<int64_t>(p, window.DrawnEnd / 2);
     if (IsCovered(m_timeline.WavSelect, p)) cursor = CoveringSub(m_timeline.WavSelect, p);
     if (cursor >= 0) {
         cursor = std::min(cursor, Count() - 1);
         if (cursor >= 0) {
             const TSub& s = m_doc.Subs[static_cast<size_t>(cursor)];
-            const int64_t viewEnd =
-                static_cast<int64_t>(m_place.ViewBeginPoint) + 2 * int64_t{m_place.PanelWavWidth};
-            if (2 * int64_t{s.TimeIn} > viewEnd || 2 * int64_t{s.TimeOut} < m_place.ViewBeginPoint)
+            if (2 * int64_t{s.TimeIn} > window.ViewEnd || 2 * int64_t{s.TimeOut} < window.ViewBegin)
                 cursor = -1;
         }
     }
     if (cursor >= 0 && IsCovered(m_timeline.WavSelect, p)) return;
     // Nothing under the point: the nearest covered point in view, the later one at equal distance.
-    const int64_t lo = m_place.ViewBeginPoint / 2;
-    const int64_t hi = lo + m_place.PanelWavWidth;
+    const int64_t lo = window.ViewBegin / 2;
+    const int64_t hi = lo + (window.ViewEnd - window.ViewBegin) / 2;
     for (int64_t d = 0; p - d > lo || p + d < hi; ++d) {
         for (const int64_t q : {std::min(p + d, hi), std::max(p - d, lo)}) {
             if (IsCovered(m_timeline.WavSelect, q)) {
@@ -79,25 +77,13 @@ void TimingEngine::FindCursorSubInWav() {
     }
 }
 
-CaptionLabels TimingEngine::RefreshSubSit() const {
-    CaptionView view;
-    view.ShowSub = m_settings.ShowSub;
-    view.CursorSub = m_timeline.CursorSub;
-    view.PanelWavLeft = m_place.PanelWavLeft;
-    view.PanelWavWidth = m_place.PanelWavWidth;
-    view.ViewBeginPoint = m_place.ViewBeginPoint;
-    view.ClientWidth = m_place.ClientWidth;
-    view.PlayPos = m_place.PlayPos;
-    return LayOutCaptions(m_doc.Subs, view);
-}
-
 void TimingEngine::RefSubAround(int curSub) {
     if (!Valid(curSub)) return;
     const auto c = static_cast<size_t>(curSub);
     const int64_t begin = curSub == 0 ? 0 : 2 * int64_t{m_doc.Subs[c - 1].TimeOut};
     const int64_t end = curSub == Count() - 1 ? 2 * int64_t{m_place.Media.MediaLength}
                                               : 2 * int64_t{m_doc.Subs[c + 1].TimeIn};
-    m_views.RefreshWav(begin, end, m_place.LastCursorPoint, true);
+    m_change.Waves.push_back({begin, end});
 }
 
 void TimingEngine::ClampToMediaEnd() {
@@ -106,13 +92,23 @@ void TimingEngine::ClampToMediaEnd() {
 
 int TimingEngine::SnapRange() const {
     const int r = m_settings.KeyReach();
-    return m_place.MouseY > m_place.VideoWindHeight ? r / 2 : r;
+    return m_place.PointerBelowPicture ? r / 2 : r;
 }
 
 void TimingEngine::AfterRebuild() {
     m_doc.SubsDirty = true;
-    m_views.RefreshEdge();
-    m_views.Redraw(true);
+    m_change.Edges = true;
+    m_change.Redraw(true);
+}
+
+void TimingEngine::NoteChange(const TimingChange& change) {
+    m_change.Waves.insert(m_change.Waves.end(), change.Waves.begin(), change.Waves.end());
+    m_change.TimeDisplay = m_change.TimeDisplay || change.TimeDisplay;
+    m_change.FullRepaint = m_change.FullRepaint || change.FullRepaint;
+    m_change.Captions = m_change.Captions || change.Captions;
+    m_change.Edges = m_change.Edges || change.Edges;
+    m_change.Tolerances = m_change.Tolerances || change.Tolerances;
+    m_change.GrabShift += change.GrabShift;
 }
 
 }  // namespace tle

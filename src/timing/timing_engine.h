@@ -2,23 +2,25 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/document.h"
 #include "platform/user_dialogs.h"
-#include "timing/caption_labels.h"
 #include "timing/magnet_search.h"
 #include "timing/quality_check.h"
 #include "timing/timeline.h"
+#include "timing/timing_change.h"
 #include "timing/timing_state.h"
 
 namespace tle {
 
 // Every edit a timer makes to the subtitles' times: moves under the conflict rules, cuts, joins,
 // splits, place moves and the batch tools. Keeps WavSelect equal to a fresh CreatSelAndInd, sets
-// SubsDirty and tells the views what to redraw. Operations that cannot act do nothing, silently.
-// The editor owns the structs it is given and keeps TimingPlace current; FILES is normally a
-// DocumentFiles, and the writer's after-save hook calls ToleranceCreat.
+// SubsDirty and gathers what the views must redraw, which the caller takes (TakeChange) and hands
+// to them: the engine calls no view. Operations that cannot act do nothing, silently. The editor
+// owns the structs it is given and keeps TimingPlace current; FILES is normally a DocumentFiles,
+// and the writer's after-save hook calls ToleranceCreat.
 // What the fix did: how many subtitles it moved, whether the write succeeded, and the mechanical
 // problems left, which it could not mend.
 struct FixReport {
@@ -30,34 +32,38 @@ struct FixReport {
 class TimingEngine {
 public:
     TimingEngine(Document& document, Timeline& timeline, Magnets& magnets, const TimingSettings& settings,
-                 TimingPlace& place, TimingViews& views, SubtitleFiles& files, UserDialogs& dialogs,
-                 int64_t& magnetCount)
+                 TimingPlace& place, SubtitleFiles& files, UserDialogs& dialogs, int64_t& magnetCount)
         : m_doc(document),
           m_timeline(timeline),
           m_magnets(magnets),
           m_settings(settings),
           m_place(place),
-          m_views(views),
           m_files(files),
           m_dialogs(dialogs),
           m_search(magnets, timeline, document, settings, magnetCount) {}
 
     MagnetSearch& Search() { return m_search; }
 
+    // What the edits since the last call changed that the views show; the caller hands it to them.
+    TimingChange TakeChange() { return std::exchange(m_change, {}); }
+    // An edit made beside the engine (undo, a reload) changed this too.
+    void NoteChange(const TimingChange& change);
+
     // The timeline index.
     void CreatSelAndInd();
     void InitializeSubCurr(int64_t position);
-    void FindCursorSubInWav();
-    CaptionLabels RefreshSubSit() const;
+    // Puts the subtitle at the play cursor, or under the pointer, or the nearest one in WINDOW, in
+    // focus.
+    void FindCursorSubInWav(const WaveWindow& window);
     void RefSubAround(int curSub);
     void ClampToMediaEnd();
 
     // Stepwise moves of CursorSub: MOVESTYLE 0 moves its out-point, 1 the whole subtitle.
     void Move(int moveStyle, int step);
 
-    // Cuts at POINT; with FROMWAVEPANEL, POINT is the pointer's x on the wave panel.
-    void CutInAt(int64_t point, bool fromWavePanel = false);
-    void CutOutAt(int64_t point, bool fromWavePanel = false);
+    // Cuts at POINT.
+    void CutInAt(int64_t point);
+    void CutOutAt(int64_t point);
     void DelSub(int index);
     void Joint(int index);
     void Shear(int index);
@@ -74,6 +80,8 @@ public:
     bool ShiftLaterCentis(int64_t centis);                // the same by centiseconds
     bool ShiftEarlierCentis(int64_t centis);
     bool Scale(double factor);  // ButtonConvertClick
+    // The auto-timing's times (TIMED: the lines as it left them), written as the batch tools write.
+    bool ApplyAutoTiming(const std::vector<TSub>& timed);
     void ToleranceCreat();
     // The mechanical problems mended: points near a cut put on it, gaps widened, too-short lines
     // lengthened into free space, never below MinDuration and never against the conflict rule.
@@ -108,7 +116,7 @@ private:
     void Settle(TSub& a, TSub& b, bool movingLater);
     void FinishMove(int c, const std::vector<Span>& before, bool stepApplied, int64_t r1, int64_t r2);
 
-    void Cut(int64_t point, bool fromWavePanel, bool cutIn);
+    void Cut(int64_t point, bool cutIn);
     void AppendSubtitle(Centis in, Centis out);
 
     void JointSrt(int c, const std::string& text);
@@ -124,7 +132,7 @@ private:
     Magnets& m_magnets;
     const TimingSettings& m_settings;
     TimingPlace& m_place;
-    TimingViews& m_views;
+    TimingChange m_change;  // what the edits since the last TakeChange changed on screen
     SubtitleFiles& m_files;
     UserDialogs& m_dialogs;
     MagnetSearch m_search;

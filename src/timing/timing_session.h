@@ -17,14 +17,14 @@ namespace tle {
 // magnets, the settings and the place it reads, and the subtitle file it writes and reads again.
 // The editor holds one; the command line and the tests build theirs the same way.
 struct TimingSession {
-    // MAGNETCOUNT is the work statistics' count of snaps; VIEWS hear of every change they show. FILES
+    // MAGNETCOUNT is the work statistics' count of snaps. FILES
     // stands in for the subtitle file where a test edits without one; without it the session writes
     // and reads the file the last load read.
-    TimingSession(UserDialogs& dialogs, const Clock& clock, TimingViews& views, int64_t& magnetCount,
+    TimingSession(UserDialogs& dialogs, const Clock& clock, int64_t& magnetCount,
                   SubtitleFiles* files = nullptr)
         : Writer(Doc, dialogs, clock),
           Files(Doc, Timeline, Writer, dialogs, LoadRequest{}),
-          Engine(Doc, Timeline, Magnets, Settings, Place, views, files != nullptr ? *files : Files, dialogs,
+          Engine(Doc, Timeline, Magnets, Settings, Place, files != nullptr ? *files : Files, dialogs,
                  magnetCount) {}
     TimingSession(const TimingSession&) = delete;
     TimingSession& operator=(const TimingSession&) = delete;

@@ -50,40 +50,25 @@ struct MediaFacts {
     int64_t SoundLengthMs = 0;  // how much sound the buffer holds
 };
 
-// Where the play cursor, the pointer and the wave view are when an operation runs. The input and
-// view code keep it current; the operations read it and never ask the platform.
+// Where the play cursor and the pointer are when an operation runs, in the timeline's terms: the
+// window's pixels stay with the window (WavePanelPlace). The input and view code keep it current;
+// the operations read it and never ask the platform.
 struct TimingPlace {
     int64_t PlayPos = 0;  // ms
     MediaFacts Media;
     bool MouseOverWave = false;
-    int MouseX = 0;  // pointer in the window's client area
-    int MouseY = 0;
-    int VideoWindHeight = 0;  // the picture's height: a pointer below it halves the snapping reach
-    bool ShiftHeld = false;   // cuts do not snap, joins add no line break and ignore the gap
-    int PanelWavLeft = 0;     // wave panel in the client area
-    int PanelWavWidth = 0;    // also PaintWav's width: one pixel per point
-    int ClientWidth = 0;      // the window's client width
-    int ViewBeginPoint = 0;   // summary points (two per point) of the wave view
-    int LastBeginPoint = 0;
-    int LastEndPoint = 0;
-    int LastCursorPoint = 0;
-    int GrabInX = 0;          // reference offset of a drag on the wave panel
-    int TolerChartWidth = 0;  // PaintBoxToler's width
+    bool PointerBelowPicture = false;  // the pointer lies below the picture: the snapping reach halves
+    bool ShiftHeld = false;            // cuts do not snap, joins add no line break and ignore the gap
 };
 
-// What the views do when the timing engine changed something they show. Implemented by the
-// waveform view, the captions, the play regions and the tolerance chart.
-class TimingViews {
-public:
-    virtual ~TimingViews() = default;
-    // Repaint summary points BEGIN..END of the waveform with the cursor at CURSOR.
-    virtual void RefreshWav(int64_t begin, int64_t end, int64_t cursor, bool showCursor) = 0;
-    virtual void RefreshSubSit() = 0;  // captions over the wave panel
-    virtual void RefreshEdge() = 0;    // play regions
-    // The next display tick redraws the time display (LastShownPos := -100) and, when FULLREPAINT,
-    // the whole waveform view (FullRepaint).
-    virtual void Redraw(bool fullRepaint) = 0;
-    virtual void ToleranceChanged() = 0;  // the tolerance chart
+// What the wave view shows, in summary positions (two per point), and the point under the pointer:
+// the window as the focus search sees it. The view makes it from its own pixels.
+struct WaveWindow {
+    int64_t ViewBegin = 0;  // the view
+    int64_t ViewEnd = 0;
+    int64_t DrawnBegin = 0;  // the part last drawn
+    int64_t DrawnEnd = 0;
+    int64_t PointerPoint = 0;  // read while the pointer is over the wave panel
 };
 
 // The subtitle file behind the document, as joining, splitting and the batch tools need it.

@@ -35,8 +35,9 @@ struct FormPorts {
     ProcessRunner& Runner;
     MediaProbe& Probe;
     BackgroundWork& Work;
-    std::string HelpFile;              // the help document, opened with the desktop's viewer
-    PictureFrames* Picture = nullptr;  // the film's frames, for its shot changes
+    std::string HelpFile;                 // the help document, opened with the desktop's viewer
+    SpeechSynthesizer* Speech = nullptr;  // speaks the lines the auto-timing places
+    PictureFrames* Picture = nullptr;     // the film's frames, for its shot changes
 };
 
 // The main window Form1: its controls, the views of its editor, and the translation of its events

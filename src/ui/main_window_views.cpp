@@ -104,6 +104,8 @@ void TForm1::ApplyTools(const FormView& v) {
     t.ButtonSkipR->setEnabled(v.ButtonSkipR);
     t.ButtonSkipB->setEnabled(v.ButtonSkipB);
     t.ButtonAutoAdjBegin->setEnabled(v.ButtonAutoAdjBegin);
+    t.ButtonAutoTime->setEnabled(v.ButtonAutoTime);
+    t.ButtonAutoTime->setText(Q(v.ButtonAutoTimeCaption));
     t.ButtonConvert->setEnabled(v.ButtonConvert);
     t.ButtonSaveAsTxt->setEnabled(v.ButtonSaveAsTxt);
     t.ButtonSave2L->setEnabled(v.ButtonSave2L);

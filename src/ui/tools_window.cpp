@@ -85,6 +85,7 @@ QWidget* ToolsWindow::BuildAlignTab() {
     LabelS = Label("LabelS", "秒", page);
     ButtonSkipR = Button("ButtonSkipR", "< 向前", "向前平移", page);
     ButtonSkipB = Button("ButtonSkipB", "向后 >", "向后平移", page);
+    ButtonAutoTime = Button("ButtonAutoTime", "自动打轴", "把未定时的字幕自动放到语音上", page);
     grid->addWidget(RadioButton1, 0, 0);
     grid->addWidget(RadioButton2, 0, 1);
     grid->addWidget(LabelAutoAdj, 1, 0, 1, 2);
@@ -94,7 +95,8 @@ QWidget* ToolsWindow::BuildAlignTab() {
     grid->addWidget(LabelS, 4, 1);
     grid->addWidget(ButtonSkipR, 5, 0);
     grid->addWidget(ButtonSkipB, 5, 1);
-    grid->setRowStretch(6, 1);
+    grid->addWidget(ButtonAutoTime, 6, 0, 1, 2);
+    grid->setRowStretch(7, 1);
     connect(TrackBarAutoAdj, &QSlider::valueChanged, this, &ToolsWindow::TrackBarAutoAdjChange);
     connect(RadioButton1, &QRadioButton::clicked, this, [this] { ShowAlignFace(true); });
     connect(RadioButton2, &QRadioButton::clicked, this, [this] { ShowAlignFace(false); });

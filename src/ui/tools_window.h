@@ -30,6 +30,7 @@ public:
     QLabel* LabelS;
     QPushButton* ButtonSkipR;
     QPushButton* ButtonSkipB;
+    QPushButton* ButtonAutoTime;  // the parked lines placed onto the speech
     // 帧率
     QLineEdit* EditConvert;
     QPushButton* ButtonConvert;

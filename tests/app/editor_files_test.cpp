@@ -2,7 +2,10 @@
 // where the file is.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <numeric>
 
 #include "editor_fakes.h"
 #include "files/editor_mark.h"
@@ -178,6 +181,38 @@ TEST(EditorFiles, NoQuestionWhenNothingWasEdited) {
     }
     for (const std::string& q : f.dialogs.questions)
         EXPECT_EQ(q.find("改动未能保存"), std::string::npos) << q;
+}
+
+// The WAV changes under the editor while the sound device plays from it: cut short, the device
+// reads silence past the cut and the user is told once; replaced, the sound plays on as it was.
+// Editing and saving go on either way.
+TEST(EditorFiles, AWavCutShortOrReplacedUnderTheEditorNeverEndsTheProgram) {
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "cut short");
+        Editing f;
+        ASSERT_EQ(f.editor->AppState(), 5);
+        ASSERT_TRUE(f.sound.held.Mapped) << "the sound plays from the mapped file";
+        const std::string wav = f.dir.File("film.wav");
+        if (replace) {
+            WriteBytes(wav + ".new", "RIFF");
+            fs::rename(wav + ".new", wav);
+        } else {
+            ASSERT_EQ(::truncate(wav.c_str(), 1000), 0);
+        }
+        // What the device reads while it plays the whole sound.
+        const std::span<const int16_t> heard = f.sound.held.Data();
+        EXPECT_EQ(std::accumulate(heard.begin(), heard.end(), int64_t{0}), 0);
+        f.editor->Timer4ShowWavTimer();
+        f.editor->Timer4ShowWavTimer();
+        if (replace) {
+            EXPECT_TRUE(f.dialogs.errors.empty());
+        } else {
+            ASSERT_EQ(f.dialogs.errors.size(), 1u);
+            EXPECT_NE(f.dialogs.errors[0].find(wav + " 在编辑时被别的程序改短了"), std::string::npos);
+        }
+        f.EditAndSave(*f.editor);
+        EXPECT_NE(ReadBytes(f.Ass()).find("Dialogue: 0,0:00:05.20,0:00:08.20"), std::string::npos);
+    }
 }
 
 }  // namespace

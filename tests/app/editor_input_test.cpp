@@ -48,7 +48,7 @@ struct InputFixture : EditorFixture {
     }
     const TSub& Sub(int i) { return Doc().Subs[static_cast<size_t>(i)]; }
     // The x on the wave panel of POINT, as the panel shows it now.
-    int PanelX(int64_t point) { return static_cast<int>(point - editor->Session().Place.ViewBeginPoint / 2); }
+    int PanelX(int64_t point) { return static_cast<int>(point - editor->Panel().ViewBeginPoint / 2); }
 
     std::string file;
     FormLayout layout;

@@ -208,7 +208,7 @@ TEST(EditorPlayback, TheWaveButtonsJumpByThreeTimesThePanelsWidthInWholeSeconds)
         EXPECT_EQ(WaveButtonStep(c.panelWidth), c.step) << c.panelWidth;
 
     PlayingFixture f;  // a 1280-pixel client: the panel is 980 wide, a jump of 2 s
-    ASSERT_EQ(f.editor->Session().Place.PanelWavWidth, 980);
+    ASSERT_EQ(f.editor->Panel().PanelWavWidth, 980);
     f.editor->ImageWavRClick();
     EXPECT_EQ(f.PlayPos(), 7000);
     EXPECT_EQ(f.sound.position, 7000);

@@ -40,7 +40,7 @@ TEST(EditorSession, OpenEditSaveAndCloseThroughTheCore) {
 
     // A timing edit moves the subtitle in focus; the captions follow at once, the autosave writes it.
     const int stepPoints = f.editor->Session().Settings.KeyStep();
-    f.editor->Session().Engine.Move(1, stepPoints);
+    f.editor->ApplicationEvents1Message({'F', {}});  // Move(1, +KeyStep)
     EXPECT_EQ(f.Doc().Subs[0].TimeIn, 500 + stepPoints);
     ASSERT_FALSE(f.host.captions.empty());
     EXPECT_EQ(f.host.captions.back().second.Caption, "一");
@@ -225,7 +225,7 @@ TEST(FormKeys, TheEditorCarriesOutWhatTheKeysAskFor) {
     EXPECT_EQ(f.host.fitted, 0);
     const MediaFacts& media = f.editor->Media();
     const double width = static_cast<double>(media.VideoSourceWidth) / media.VideoSourceHeight *
-                         f.editor->Session().Place.VideoWindHeight;
+                         f.editor->Panel().VideoWindHeight;
     EXPECT_EQ(f.host.clientWidth, static_cast<int>(std::nearbyint(width)));
     // Esc with the bars in a window closes the file; at home Tab flips the toolbar.
     f.editor->ApplicationEvents1Message({vk::Escape, {}});

@@ -215,7 +215,8 @@ TEST(EditorStates, FailedEntriesReleaseEverythingAndTellTheUser) {
         {"too short", 19, 1, "　　视频这么短（才19秒）就不必了吧！"},
         {"unreadable", 0, 1, "无法识别"},
         {"below three seconds", 2.5, 1, "无法识别"},
-        {"not PCM", 600, 3, "文件格式不认识。\r\r　　只接受PCM格式的WAV文件。"},
+        // A conditioned WAV that is no PCM is made again: here without ffmpeg.
+        {"not PCM", 600, 3, "没找到＂ffmpeg＂文件"},
     };
     for (const auto& c : cases) {
         EditorFixture f;

@@ -54,9 +54,9 @@ struct ToolsRig : DocumentFixture {
     int64_t magnetCount = 0;
     SubtitleWriter writer{doc, dialogs, clock};
     DocumentFiles files{doc, timeline, writer, dialogs, request};
-    TimingEngine engine{doc, timeline, magnets, settings, place, views, files, dialogs, magnetCount};
+    TimingEngine engine{doc, timeline, magnets, settings, place, files, dialogs, magnetCount};
     TextTools tools{doc, files, dialogs};
-    EditHistory history{doc, timeline, place, engine, views, files};
+    EditHistory history{doc, timeline, place, engine, files};
     NoFfmpeg runner;
     ToolsWindowActions actions{{doc, timeline, engine, views, files, dialogs, history, settings, runner}};
 

@@ -1,4 +1,5 @@
-// The core must build and be tested without a window system: no Qt, mpv or SDL header may reach it.
+// The core must build and be tested without a window system: no Qt, mpv or SDL header may reach it,
+// nor the speech synthesizer's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +15,7 @@ namespace {
 std::vector<std::string> ForbiddenIncludes(const std::filesystem::path& src) {
     static const char* kCoreDirs[] = {"document", "files", "audio",  "timing",
                                       "playback", "input", "assist", "app"};
-    const std::regex forbidden(R"(^\s*#\s*include\s*[<"](Q[A-Za-z]|mpv/|SDL))");
+    const std::regex forbidden(R"(^\s*#\s*include\s*[<"](Q[A-Za-z]|mpv/|SDL|espeak))");
     std::vector<std::string> hits;
     for (const char* dir : kCoreDirs) {
         if (!std::filesystem::exists(src / dir)) continue;
@@ -44,7 +45,8 @@ TEST(CoreIsolation, TheCheckCatchesAnOffendingInclude) {
     std::filesystem::create_directories(dir.Path() / "playback");
     tle::test::WriteBytes(dir.Path() / "playback" / "bad.h",
                           "  #  include <mpv/client.h>\n#include <SDL2/SDL.h>\n");
-    EXPECT_EQ(ForbiddenIncludes(dir.Path()).size(), 3u);
+    tle::test::WriteBytes(dir.Path() / "timing" / "speak.cpp", "#include <espeak-ng/speak_lib.h>\n");
+    EXPECT_EQ(ForbiddenIncludes(dir.Path()).size(), 4u);
 }
 
 }  // namespace

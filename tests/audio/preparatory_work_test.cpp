@@ -184,6 +184,51 @@ TEST(PreparatoryWork, InterruptedWaveIsExtractedAgain) {
     EXPECT_FALSE(IsBusy(p.files.WavFileName));
 }
 
+// A conditioned WAV beside the film that cannot serve is ours to make again: from the film, with the
+// analysis after it. One that holds sound in a form we cannot use stays beside it under another name.
+TEST(PreparatoryWork, AnUnusableConditionedWavIsExtractedAgain) {
+    std::string random(100'000, '\0');
+    for (size_t i = 0; i < random.size(); ++i)
+        random[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const std::string tone = MakeWav(test::WavOptions{1, 8000}, test::Tone(8000, 1, 5, 4000));
+    const std::string headerOnly = tone.substr(0, 44);
+    test::WavOptions wide{1, 8000};
+    wide.bits = 24;
+    const struct {
+        const char* what;
+        std::string wav;
+        bool setAside;
+    } cases[] = {
+        {"empty", "", false},
+        {"7 bytes", std::string("RIFF\x24\0\0", 7), false},
+        {"a header alone", headerOnly, false},
+        {"random bytes", random, false},
+        {"a short but whole WAV", MakeWav(test::WavOptions{1, 8000}, test::Tone(8000, 1, 1, 4000)), false},
+        {"24-bit samples", MakeWav(wide, test::Tone(8000, 1, 5, 4000)), true},
+    };
+    for (const auto& c : cases) {
+        Preparation p;
+        WriteBytes(p.files.WavFileName, c.wav);
+        WriteBytes(p.files.WsFileName, std::string(1000, '\0'));
+        WriteBytes(p.files.AiFileName, std::string(1000, '\0'));
+        EXPECT_TRUE(p.Run().ok) << c.what;
+        EXPECT_TRUE(p.dialogs.errors.empty())
+            << c.what << ": " << (p.dialogs.errors.empty() ? "" : p.dialogs.errors[0]);
+        EXPECT_FALSE(p.runner.args.empty()) << c.what << ": ffmpeg ran";
+        EXPECT_FALSE(UnusableWave(p.files.WavFileName)) << c.what;
+        EXPECT_EQ(p.Exists(p.files.WavFileName + ".unusable"), c.setAside) << c.what;
+        if (c.setAside) {
+            EXPECT_EQ(ReadBytes(p.files.WavFileName + ".unusable"), c.wav) << c.what;
+        }
+    }
+    // The film itself as its own WAV is never touched.
+    Preparation p;
+    p.files.WavFileName = p.files.VideoFileName;
+    EXPECT_FALSE(p.Run().ok);
+    EXPECT_EQ(ReadBytes(p.files.VideoFileName), p.media);
+    EXPECT_TRUE(p.runner.args.empty());
+}
+
 TEST(PreparatoryWork, EachFailureGivesItsMessageAndKeepsTheMedia) {
     struct Case {
         const char* name;
@@ -215,8 +260,7 @@ TEST(PreparatoryWork, EachFailureGivesItsMessageAndKeepsTheMedia) {
         {"ffmpeg fails half-way", [](Preparation& p) { p.runner.status = 1; }, noWav, true},
         {"WAV below 64 KiB",
          [](Preparation& p) {
-             WriteBytes(p.files.WavFileName,
-                        MakeWav(test::WavOptions{1, 8000}, test::Tone(8000, 1, 2, 4000)));
+             p.runner.wav = MakeWav(test::WavOptions{1, 8000}, test::Tone(8000, 1, 2, 4000));
          },
          [](const Preparation& p) {
              return "　　" + p.files.VideoFileName + " 无法抠出声音WAV文件，请手工转换。!";

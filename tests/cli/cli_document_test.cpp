@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include "cli/cli_document_support.h"
@@ -34,6 +36,7 @@ TEST(CliDocument, LoadPrintsTheDocumentAsJson) {
                      "[Events]\r\n"
                      "Dialogue: 1,0:00:01.00,0:00:03.00,Default,,0,0,0,,{\\i1}a\"b\r\n"
                      "Dialogue: 1,0:00:02.50,0:00:04.00,Default,,0,0,0,,c\\d\r\n");
+    test::WriteBytes(dir.File("film.mkv"), "media");
     const auto r = RunCli({"load", dir.File("film.mkv"), "--layer", "3", "--subcurr", "9"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(
@@ -54,6 +57,7 @@ TEST(CliDocument, LoadOfAnSrtHasNoLayer) {
     test::TempDir dir;
     test::WriteBytes(dir.File("film.srt"),
                      "1\n00:00:01,000 --> 00:00:01,100\nx\n\n2\n00:00:01,050 --> 00:00:03,000\ny\n");
+    test::WriteBytes(dir.File("film.mp4"), "media");
     const auto r = RunCli({"load", dir.File("film.mp4"), "--min-time", "2"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -70,6 +74,7 @@ TEST(CliDocument, SettingsFileGivesMinTimeSubCurrAndCodePage) {
     test::WriteBytes(
         dir.File("film.srt"),
         "1\n00:00:01,000 --> 00:00:01,100\n\xEF\xF0\xE8\n\n2\n00:00:05,000 --> 00:00:06,000\ny\n");
+    test::WriteBytes(dir.File("film.mkv"), "media");
     const auto r = RunCli({"load", dir.File("film.mkv"), "--settings", dir.File("TarvikTLE.ini")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\"subCurr\":1,"), std::string::npos);
@@ -81,6 +86,7 @@ TEST(CliDocument, WithoutSettingsOptionTheUsersSettingsFileIsRead) {
     test::TempDir config;
     test::TempDir dir;
     test::WriteBytes(config.File("TarvikTLE.ini"), "[setup]\nsubcurr=1\n");
+    test::WriteBytes(dir.File("film.mkv"), "media");
     test::WriteBytes(dir.File("film.srt"),
                      "1\n00:00:01,000 --> 00:00:02,000\nx\n\n2\n00:00:03,000 --> 00:00:04,000\ny\n");
     EXPECT_NE(RunCli({"load", dir.File("film.mkv")}, config.Path().string()).out.find("\"subCurr\":1,"),
@@ -93,22 +99,50 @@ TEST(CliDocument, WithoutSettingsOptionTheUsersSettingsFileIsRead) {
 
 TEST(CliDocument, NewFileUsesThePlayResolution) {
     test::TempDir dir;
-    const auto r = RunCli({"load", dir.File("film.mkv"), "--play-res", "1920", "800"});
+    test::WriteBytes(dir.File("film.mkv"), "media");
+    const auto r = RunCli({"save", dir.File("film.mkv"), "--play-res", "1920", "800"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string ass = test::ReadBytes(dir.File("film.ass"));
     EXPECT_NE(ass.find("PlayResX:1920\r\nPlayResY:800\r\n"), std::string::npos);
-    EXPECT_NE(r.out.find("\"timeIn\":300,\"timeOut\":500"), std::string::npos);
+    EXPECT_NE(ass.find("Dialogue: 0,0:00:03.00,0:00:05.00"), std::string::npos);
 
     // Without the option: the film's own picture size, or the header as drawn for what has none.
     const std::string make = "ffmpeg -nostdin -v error -f lavfi -i testsrc=size=64x48:rate=10:duration=1 '" +
                              dir.File("real.mkv") + "'";
     ASSERT_EQ(std::system(make.c_str()), 0);
-    ASSERT_EQ(RunCli({"load", dir.File("real.mkv")}).status, 0);
+    ASSERT_EQ(RunCli({"save", dir.File("real.mkv")}).status, 0);
     EXPECT_NE(test::ReadBytes(dir.File("real.ass")).find("PlayResX:64\r\nPlayResY:48\r\n"),
               std::string::npos);
-    ASSERT_EQ(RunCli({"load", dir.File("other.mkv")}).status, 0);
+    test::WriteBytes(dir.File("other.mkv"), "media");
+    ASSERT_EQ(RunCli({"save", dir.File("other.mkv")}).status, 0);
     EXPECT_NE(test::ReadBytes(dir.File("other.ass")).find("PlayResX:982\r\nPlayResY:241\r\n"),
               std::string::npos);
+}
+
+// load only reads: without a subtitle file it shows the new file as it would be made and writes
+// nothing; a media that is not there is an error; so is output that cannot be written.
+TEST(CliDocument, LoadWritesNothingAndFailsWhereItCannotShowTheDocument) {
+    test::TempDir dir;
+    test::WriteBytes(dir.File("film.mkv"), "media");
+    const auto shown = RunCli({"load", dir.File("film.mkv")});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("\"timeIn\":300,\"timeOut\":500"), std::string::npos) << shown.out;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 1) << "nothing was written";
+
+    const auto missing = RunCli({"load", dir.File("nothing.mkv")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("nothing.mkv: no such media file"), std::string::npos) << missing.err;
+    EXPECT_TRUE(missing.out.empty());
+    EXPECT_FALSE(fs::exists(dir.File("nothing.ass")));
+
+    if (fs::exists("/dev/full")) {
+        test::WriteBytes(dir.File("film.srt"), "1\n00:00:01,000 --> 00:00:02,000\nx\n");
+        const std::string command = (test::BinDir() / "tarvik-cli").string() + " load '" +
+                                    dir.File("film.mkv") + "' > /dev/full 2> '" + dir.File("err") + "'";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(test::ReadBytes(dir.File("err")).find("cannot write the output"), std::string::npos);
+    }
 }
 
 TEST(CliDocument, UsageErrorsExitWithTwoAndTouchNothing) {
@@ -154,13 +188,14 @@ TEST(CliDocument, FailuresExitWithOneAndLeaveEveryFileAsItWas) {
     for (const char* command : {"load", "save"}) {
         for (const auto& c : cases) {
             test::TempDir dir;
+            test::WriteBytes(dir.File("film.mkv"), "media");
             test::WriteBytes(dir.File(std::string("film") + c.ext), c.bytes);
             const auto r = RunCli({command, dir.File("film.mkv")});
             EXPECT_EQ(r.status, 1) << command << " " << c.name;
             EXPECT_TRUE(r.out.empty()) << c.name;
             EXPECT_NE(r.err.find(c.stderrHas), std::string::npos) << c.name << ": " << r.err;
             EXPECT_EQ(test::ReadBytes(dir.File(std::string("film") + c.ext)), c.bytes) << c.name;
-            EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 1) << c.name;
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 2) << c.name;
         }
     }
 }

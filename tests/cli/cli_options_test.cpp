@@ -9,8 +9,8 @@
 
 #include <filesystem>
 
-#include "cli_document_support.h"
 #include "app/command_line_help.h"
+#include "cli_document_support.h"
 #include "files/media_files.h"
 
 namespace tle::test {
@@ -19,7 +19,10 @@ namespace {
 const char* const kSrt = "1\r\n00:00:10,000 --> 00:00:12,000\r\nfirst\r\n\r\n";
 
 struct Film {
-    Film() { WriteBytes(dir.File("film.srt"), kSrt); }
+    Film() {
+        WriteBytes(dir.File("film.mkv"), "media");
+        WriteBytes(dir.File("film.srt"), kSrt);
+    }
     std::string Path() const { return dir.File("film.mkv"); }
     std::string Srt() const { return ReadBytes(dir.File("film.srt")); }
     TempDir dir;

@@ -1,7 +1,10 @@
 // tarvik-cli snap on a film's analysed sound: a tone from 5.60 s to 6.50 s, analysed for real.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 
 #include "audio/speech_signals.h"
 #include "cli_document_support.h"
@@ -111,6 +114,44 @@ TEST(CliSnap, BadTimesAndMissingFiles) {
     r = film.Snap({"--in", "5.6", "--literal"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("analyse"), std::string::npos) << r.err;
+}
+
+// The companion files are checked by their sizes before they are read: a sparse 4 GB summary is
+// refused at once, naming it, and so is a broken magnet file, naming that one. snap, tolerances and
+// align say the same.
+TEST(CliSnap, CompanionsThatDoNotFitAreRefusedByTheirSizesNamingTheFileAtFault) {
+    const SnapFilm film;
+    const std::string ws = film.sound.files.WsFileName;
+    const std::string ai = film.sound.files.AiFileName;
+    const std::string goodWs = ReadBytes(ws);
+    const std::string goodAi = ReadBytes(ai);
+    WriteBytes(film.sound.dir.File("film.srt"), "1\n00:00:05,000 --> 00:00:06,000\nx\n");
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+        std::string names;
+        std::string says;
+    } cases[] = {
+        {"a sparse 4 GB summary", [&] { ASSERT_EQ(::truncate(ws.c_str(), int64_t{4} << 30), 0); }, ws,
+         "longer than the media"},
+        {"a magnet file cut short", [&] { WriteBytes(ai, goodAi.substr(0, 100)); }, ai,
+         "shorter than the waveform summary"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(ws, goodWs);
+        WriteBytes(ai, goodAi);
+        c.damage();
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"snap", film.Media(), "--in", "5.6"},
+              {"tolerances", film.Media(), "--width", "400"},
+              {"align", film.Media()}}) {
+            const ProcessOutput r = RunCli(args);
+            EXPECT_EQ(r.status, 1) << c.what << " " << args[0];
+            EXPECT_NE(r.err.find("tarvik-cli: " + c.names + ": " + c.says), std::string::npos)
+                << c.what << " " << args[0] << ": " << r.err;
+        }
+    }
+    WriteBytes(ws, goodWs);
 }
 
 }  // namespace

@@ -174,6 +174,15 @@ TEST_F(OtherProgram, AWriteWithoutAnEditStillLeavesTheOtherVersionAlone) {
     EXPECT_FALSE(fs::exists(srt + ".bak"));
 }
 
+TEST_F(OtherProgram, AFileRemovedMeanwhileIsWrittenAgainAndItsBackupKept) {
+    fs::remove(srt);
+    EditTo(60);
+    ASSERT_TRUE(writer.SubtitleSave());
+    EXPECT_TRUE(dialogs.choices.empty());
+    EXPECT_EQ(test::ReadBytes(srt), Ours(60));
+    EXPECT_EQ(test::ReadBytes(srt + ".bak"), kOpened);
+}
+
 TEST_F(OtherProgram, KeptVersionsNeverReplaceEarlierOnes) {
     test::WriteBytes(base + ".other.srt", "earlier");
     test::WriteBytes(base + ".other-2.srt", "earlier 2");
@@ -239,12 +248,15 @@ TEST_F(OtherProgram, AReadOnlyDocumentIsNeverWritten) {
 // file is opened; one that a live writer holds stays.
 TEST_F(OtherProgram, LeftoverWorkFilesGoWhenTheFileIsOpened) {
     const std::string left[] = {srt + ".a1B2c3.tmp", srt + ".bak.Zz9Yy8.tmp", srt + ".orig.q1w2e3.tmp"};
-    for (const std::string& f : left)
+    for (const std::string& f : left) {
         test::WriteBytes(f, "half");
+        fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::minutes(1));
+    }
     const std::string held = srt + ".HeLd00.tmp";
     test::WriteBytes(held, "being written");
     const int fd = ::open(held.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    fs::last_write_time(held, fs::file_time_type::clock::now() - std::chrono::minutes(1));
     const std::string unrelated = base + ".txt.a1B2c3.tmp";
     test::WriteBytes(unrelated, "not ours");
     request.Reload = false;

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "document/document_fixture.h"
+#include "document/subtitle_writer.h"
 #include "document/text_utils.h"
 #include "document/time_codes.h"
+#include "support/fake_clock.h"
 #include "support/read_only.h"
 
 namespace tle {
@@ -436,6 +438,82 @@ TEST_F(Reader, NewFileInAReadOnlyFolderFailsWithTheReason) {
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_NE(dialogs.errors[0].find("无法写入"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+// A time line whose times cannot be taken as written (a sign, a minute or second of 60 or more, a
+// time the format cannot hold) is stray text with the text after it: told at open, kept in .orig,
+// never a changed time.
+TEST_F(Reader, SrtTimesThatCannotBeTakenAsWrittenAreStray) {
+    const char* bad[] = {
+        "00:-5:00,004 --> 00:00:05,000", "00:00:60,000 --> 00:01:00,000", "00:61:00,000 --> 01:01:00,000",
+        "99:59:59,999 --> 99:59:59,999", "0:75:00,000 --> 0:76:00,000",   "00:00:04,000 --> 00:00:+5,000",
+    };
+    for (const char* line : bad) {
+        SCOPED_TRACE(line);
+        test::DocumentFixture f;
+        f.WriteLines(".srt", {"1", "00:00:01,000 --> 00:00:02,000", "ok", "", "2", line, "bad text", "", "3",
+                              "00:00:05,000 --> 00:00:06,000", "after"});
+        const std::string opened = test::ReadBytes(f.base + ".srt");
+        ASSERT_TRUE(f.Load().ok);
+        EXPECT_EQ(Texts(f.doc.Subs), (std::vector<std::string>{"ok", "after"}));
+        ASSERT_EQ(f.dialogs.messages.size(), 1u);
+        EXPECT_NE(f.dialogs.messages[0].find("中有3行文字不属于任何字幕（第5行起）"), std::string::npos)
+            << f.dialogs.messages[0];
+        test::FakeClock clock;
+        SubtitleWriter writer(f.doc, f.dialogs, clock);
+        f.doc.SubsDirty = true;
+        ASSERT_TRUE(writer.SubtitleSave());
+        EXPECT_EQ(test::ReadBytes(f.base + ".srt.orig"), opened);
+    }
+}
+
+TEST_F(Reader, AssLinesWithTimesThatCannotBeTakenAsWrittenStayAsTheyAre) {
+    // Ten nines read at the fixed places as 9:99:99.99, which would be written as 0:40:39.99.
+    const std::string wrapping = "Dialogue: 0,9999999999,0:00:05.00,Default,,0,0,0,,nines";
+    const std::string negative = "Dialogue: 0,0:-5:00.00,0:00:05.00,Default,,0,0,0,,minus";
+    WriteLines(".ass", Ass({Dlg(0, "0:00:01.00", "0:00:02.00", "a"), wrapping, negative,
+                            Dlg(0, "0:00:03.00", "0:00:04.00", "b")}));
+    ASSERT_TRUE(Load().ok) << (dialogs.errors.empty() ? "" : dialogs.errors[0]);
+    EXPECT_EQ(Texts(doc.Subs), (std::vector<std::string>{"a", "b"}));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].find("中有2行对白的时间无法照原样读出（第10行起"), std::string::npos)
+        << dialogs.messages[0];
+    test::FakeClock clock;
+    SubtitleWriter writer(doc, dialogs, clock);
+    doc.Subs[0].TimeIn = 50;
+    doc.SubsDirty = true;
+    ASSERT_TRUE(writer.SubtitleSave());
+    const std::string written = test::ReadBytes(base + ".ass");
+    EXPECT_NE(written.find(wrapping + "\r\n"), std::string::npos);
+    EXPECT_NE(written.find(negative + "\r\n"), std::string::npos);
+    EXPECT_EQ(written.find("0:40:39.99"), std::string::npos);
+    // A reload after a rewrite does not tell again.
+    request.Reload = true;
+    ASSERT_TRUE(Load().ok);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+// Inside a subtitle's text a number is text unless it is the next subtitle's number; only after a
+// blank line does a number before a time line begin a subtitle, whatever its value.
+TEST_F(Reader, ANumberInsideATextStaysText) {
+    WriteLines(".srt",
+               {"1", "00:00:01,000 --> 00:00:02,000", "It costs", "7", "00:00:03,000 --> 00:00:04,000", "x"});
+    ASSERT_TRUE(Load().ok);
+    EXPECT_EQ(Texts(doc.Subs), (std::vector<std::string>{"It costs\\N7", "x"}));
+    EXPECT_TRUE(dialogs.messages.empty());
+    test::FakeClock clock;
+    SubtitleWriter writer(doc, dialogs, clock);
+    doc.SubsDirty = true;
+    ASSERT_TRUE(writer.SubtitleSave());
+    request.Reload = true;
+    ASSERT_TRUE(Load().ok);
+    EXPECT_EQ(Texts(doc.Subs), (std::vector<std::string>{"It costs\\N7", "x"}));
+
+    test::DocumentFixture f;
+    f.WriteLines(".srt", {"1", "00:00:01,000 --> 00:00:02,000", "a", "", "5", "00:00:03,000 --> 00:00:04,000",
+                          "b", "", "9", "00:00:05,000 --> 00:00:06,000", "c"});
+    ASSERT_TRUE(f.Load().ok);
+    EXPECT_EQ(Texts(f.doc.Subs), (std::vector<std::string>{"a", "b", "c"}));
 }
 
 }  // namespace

@@ -250,6 +250,9 @@ TEST_F(AtomicFile, OnlyWorkingFilesOfWritersThatAreGoneAreRemoved) {
     StagedFile live;
     ASSERT_FALSE(live.Write(ws, "being written"));
     WriteBytes(dir.File("film.ws.Ab3dE9.tmp"), "left by a writer that was killed");
+    std::filesystem::last_write_time(dir.File("film.ws.Ab3dE9.tmp"),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+    WriteBytes(dir.File("film.ws.Fr35h0.tmp"), "made a moment ago: its writer may not hold it yet");
     // Not working files of film.ws: kept.
     for (const char* name :
          {"film.ws.bak", "film.ws.Ab3dE9x.tmp", "film.ws.Ab3d-9.tmp", "film.ai.Ab3dE9.tmp"})
@@ -257,7 +260,7 @@ TEST_F(AtomicFile, OnlyWorkingFilesOfWritersThatAreGoneAreRemoved) {
     RemoveStaleWorkFiles(ws);
     const std::set<std::string> left = Listing(dir.Path());
     EXPECT_EQ(left.count("film.ws.Ab3dE9.tmp"), 0u);
-    EXPECT_EQ(left.size(), 5u) << "the live working file and the four others stay";
+    EXPECT_EQ(left.size(), 6u) << "the live working file, the fresh one and the four others stay";
     ASSERT_FALSE(live.Commit());
     EXPECT_EQ(ReadBytes(ws), "being written");
 }

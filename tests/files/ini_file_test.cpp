@@ -262,5 +262,38 @@ TEST(IniFile, ConcurrentWritersLoseNoChange) {
     EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"TarvikTLE.ini"});
 }
 
+// The settings store fuzzer's findings, kept in fuzz/regressions/ini_store: a file whose only bytes
+// that are no UTF-8 go away with a write read in the legacy code page before and as UTF-8 after,
+// and so did every other value with it. A write now leaves the file in the encoding it was read in
+// (switching the file to UTF-8 where it must), or is refused.
+TEST(IniFile, AWriteNeverChangesTheEncodingAnotherValueIsReadIn) {
+    const struct {
+        const char* fixture;
+        const char* codePage;
+        const char* value;
+    } cases[] = {
+        {"legacy-turns-utf8.ini", "GBK", " padded "},
+        {"utf16le-reads-utf8.ini", "UTF-16LE", " padded "},
+        {"utf16le-reads-utf8.ini", "UTF-16LE", "中文"},
+        {"legacy-turns-utf8.ini", "GBK", "中文"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + c.codePage + " " + c.value);
+        TempDir dir;
+        const auto path = dir.Path() / "TarvikTLE.ini";
+        const std::string input = ReadBytes(test::SourceDir() / "fuzz/regressions/ini_store" / c.fixture);
+        ASSERT_FALSE(input.empty());
+        WriteBytes(path, input);
+        IniFile ini(path, c.codePage);
+        const std::string rhythm = ini.ReadString("Setup", "Rhythm", "<none>");
+        if (ini.WriteString("File", "File1", c.value)) {
+            EXPECT_EQ(ini.ReadString("File", "File1", "<none>"), c.value);
+            EXPECT_EQ(ini.ReadString("Setup", "Rhythm", "<none>"), rhythm);
+        } else {
+            EXPECT_EQ(ReadBytes(path), input);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tle

@@ -35,10 +35,10 @@ struct InputRig : PlaybackRig {
     WorkStats stats;
     GestureIds gestures;
     InputLayout layout;
-    EditHistory history{timing.doc, timing.timeline, timing.place, timing.engine, timing.views, timing.files};
-    InputTargets targets{
-        timing.engine, timing.doc, timing.timeline, timing.place, timing.settings, settings, timing.views,
-        control,       playback,   media,           wave,         history,         stats};
+    EditHistory history{timing.doc, timing.timeline, timing.place, timing.engine, timing.files};
+    InputTargets targets{timing.engine,   timing.doc, timing.timeline, timing.place, timing.panel,
+                         timing.settings, settings,   timing.views,    control,      playback,
+                         media,           wave,       history,         stats};
 };
 
 }  // namespace tle::test

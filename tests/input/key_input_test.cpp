@@ -283,7 +283,7 @@ TEST_F(KeyInputTest, WheelModesFollowThePointerAndThePlayback) {
     };
     for (const Row& r : rows) {
         rig.timing.place.MouseOverWave = r.overWave;
-        rig.timing.place.MouseY = r.mouseY;
+        rig.timing.panel.MouseY = r.mouseY;
         rig.playback.PlayRate = r.rate;
         EXPECT_EQ(Turn(-120), r.mode) << r.mouseY << " " << r.overWave;
     }
@@ -292,15 +292,15 @@ TEST_F(KeyInputTest, WheelModesFollowThePointerAndThePlayback) {
 
 TEST_F(KeyInputTest, WheelMovesTheSubtitleOrItsOutPoint) {
     rig.timing.place.MouseOverWave = true;
-    rig.timing.place.MouseY = 420;  // upper zone, below the picture
+    rig.timing.panel.MouseY = 420;  // upper zone, below the picture
     Turn(-120);                     // towards the user: later, (2 x 4 + 2) points
     EXPECT_EQ(rig.Spans()[1], (std::pair<Centis, Centis>{2010, 2210}));
-    rig.timing.place.MouseY = 500;  // middle band
+    rig.timing.panel.MouseY = 500;  // middle band
     rig.timing.settings.StepDivisor = 2;
     Turn(120);
     EXPECT_EQ(rig.Spans()[1], (std::pair<Centis, Centis>{2010, 2205}));
     rig.timing.place.MouseOverWave = false;
-    rig.timing.place.MouseY = 200;  // over the picture, playing: twice the step
+    rig.timing.panel.MouseY = 200;  // over the picture, playing: twice the step
     rig.playback.PlayRate = 1;
     rig.timing.settings.StepDivisor = 1;
     Turn(-120);
@@ -313,13 +313,13 @@ TEST_F(KeyInputTest, WheelMovesTheSubtitleOrItsOutPoint) {
 }
 
 TEST_F(KeyInputTest, WheelSeeksAFrameOverThePictureAndASecondBelowIt) {
-    rig.timing.place.MouseY = 100;  // above the caption line (366)
+    rig.timing.panel.MouseY = 100;  // above the caption line (366)
     Pos() = 5000;
     Turn(-120);
     EXPECT_EQ(Pos(), 5041);
     EXPECT_EQ(keys.WheelStep, 41);
     EXPECT_FALSE(rig.sound.Playing());
-    rig.timing.place.MouseY = 370;  // below it: (P + 1) x 200 ms
+    rig.timing.panel.MouseY = 370;  // below it: (P + 1) x 200 ms
     Turn(120);
     EXPECT_EQ(Pos(), 4041);
     rig.timing.settings.StepDivisor = 2;

@@ -65,7 +65,7 @@ struct PointerFixture : ::testing::Test {
     }
     Pointer pointer;
     Playback playback;
-    TimingPlace place;
+    WavePanelPlace place;
     Settings settings;
     bool backgroundDown = false;
     ActiveWindow active = ActiveWindow::kMain;

@@ -25,9 +25,9 @@ PointerEvent At(int x, int y, PointerButton b = PointerButton::Left, bool shift 
 struct WaveMouseTest : ::testing::Test {
     WaveMouseTest() {
         rig.Subs({{1000, 1200}, {2000, 2200}, {3000, 3200}}, 1);
-        rig.timing.place.ViewBeginPoint = 3000;
-        rig.timing.place.LastBeginPoint = 3000;
-        rig.timing.place.PanelWavWidth = 800;
+        rig.timing.panel.ViewBeginPoint = 3000;
+        rig.timing.panel.LastBeginPoint = 3000;
+        rig.timing.panel.PanelWavWidth = 800;
         mouse.PaintWavMouseEnter();
     }
     void DragTo(int x, int y = 20) { mouse.PaintWavMouseMove(At(x, y)); }
@@ -89,7 +89,7 @@ TEST_F(WaveMouseTest, ClicksSetPointsAndMayPlay) {
 TEST_F(WaveMouseTest, RightClickPlaysNeverBeforeTheStart) {
     rig.settings.WCWP = true;
     rig.Subs({{10, 300}, {2000, 2200}}, 0);
-    rig.timing.place.ViewBeginPoint = rig.timing.place.LastBeginPoint = 0;
+    rig.timing.panel.ViewBeginPoint = rig.timing.panel.LastBeginPoint = 0;
     mouse.PaintWavMouseDown(At(40, 100, PointerButton::Right));
     EXPECT_EQ(rig.PlayPos(), 0);
 }
@@ -191,7 +191,7 @@ TEST_F(WaveMouseTest, TheElasticReleaseScalesTheFollowersFromTheGrab) {
     };
     for (const Row& r : rows) {
         rig.Subs({{r.grabIn, r.grabIn + 100}, {5000, 5100}, {7001, 7201}}, 0);
-        rig.timing.place.ViewBeginPoint = rig.timing.place.LastBeginPoint = 0;
+        rig.timing.panel.ViewBeginPoint = rig.timing.panel.LastBeginPoint = 0;
         rig.settings.WCWP = true;
         mouse.PaintWavMouseDown(At(300, 10, PointerButton::Left, false, true));
         ASSERT_EQ(rig.timing.doc.SubsAtGrab.size(), 3u);

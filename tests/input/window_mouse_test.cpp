@@ -23,7 +23,7 @@ struct WindowMouseTest : ::testing::Test {
     WindowMouseTest() {
         rig.Subs({{1000, 1200}, {2000, 2200}, {3000, 3200}}, 1);
         rig.layout.PanelWavTop = 600;
-        rig.timing.place.LastCursorPoint = 2 * 2500;  // the drawn cursor at point 2500
+        rig.timing.panel.LastCursorPoint = 2 * 2500;  // the drawn cursor at point 2500
     }
     WindowMouseOutcome Down(int y, PointerButton b) {
         return mouse.Window().FormMouseDown(At(300, y, b), 5, rig.layout);
@@ -63,7 +63,7 @@ TEST_F(WindowMouseTest, LowerClicksActAtTheDrawnCursorOrScrub) {
     Down(171, PointerButton::Right);
     EXPECT_EQ(rig.Spans()[1], (Span{2000, 2500}));
     EXPECT_FALSE(mouse.BackgroundDown());
-    rig.timing.place.LastCursorPoint = 2 * 1600;
+    rig.timing.panel.LastCursorPoint = 2 * 1600;
     Down(500, PointerButton::Middle);  // a gap: the next subtitle comes there
     EXPECT_EQ(rig.Spans()[1].first, 1600);
     EXPECT_EQ(rig.stats.ClickCount, 0);
@@ -158,7 +158,7 @@ TEST(MouseIcon, OnePictureAtATime) {
 
 TEST_F(WindowMouseTest, SmoothWheelsTurnInWholeNotches) {
     rig.timing.place.MouseOverWave = true;
-    rig.timing.place.MouseY = 610;  // the wave panel's upper zone
+    rig.timing.panel.MouseY = 610;  // the wave panel's upper zone
     const WheelContext context{5, false, rig.layout};
     EXPECT_EQ(mouse.WheelTurn({-60, {}, false}, context), WheelMode::kNone);
     EXPECT_EQ(rig.Spans()[1].first, 2000);

@@ -71,6 +71,24 @@ TEST(AudioExtraction, AWaveMediaGetsACompanionOfItsOwn) {
     EXPECT_NE(test::ReadBytes(files.WavFileName), song);
 }
 
+// A broken conditioned WAV beside the film (here a header alone, as a killed ffmpeg leaves it) is
+// extracted again by the real ffmpeg, and the analysis follows.
+TEST(AudioExtraction, ABrokenConditionedWaveIsExtractedAgain) {
+    test::TempDir dir;
+    const OpenFiles files = DeriveCompanionNames(dir.File("film.mkv"));
+    ASSERT_TRUE(test::MakeFilm(files.VideoFileName, 3));
+    test::WriteBytes(files.WavFileName, std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
+    test::WriteBytes(files.WsFileName, std::string(600, '\0'));
+    test::WriteBytes(files.AiFileName, std::string(600, '\0'));
+    RealPreparation prep;
+    const PreparationResult r = prep.Run(files);
+    ASSERT_TRUE(r.ok) << (prep.dialogs.errors.empty() ? "" : prep.dialogs.errors[0]);
+    TReadWaveFile wav;
+    ASSERT_TRUE(wav.Open(files.WavFileName));
+    EXPECT_EQ(wav.FFormat().wBitsPerSample, 16);
+    EXPECT_EQ(test::ReadBytes(files.WsFileName).size(), 2 * (wav.FSize() / 1920));
+}
+
 TEST(AudioExtraction, CutVideoCopiesTheSpanOfASubtitle) {
     test::TempDir dir;
     const OpenFiles files = DeriveCompanionNames(dir.File("a $film.mkv"));

@@ -1,5 +1,7 @@
 #include "media/sdl_sound_output.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "audio/mapped_wave.h"
+#include "audio/wav_builder.h"
 #include "media/media_fixtures.h"
 #include "support/test_paths.h"
 
@@ -168,6 +172,30 @@ TEST_F(SdlSoundOutputTest, RefusesAnEmptySoundAndIgnoresCallsWhenClosed) {
     out.SetPositionMs(500);
     EXPECT_EQ(out.PositionMs(), 0);
     EXPECT_FALSE(out.Playing());
+}
+
+// The device plays the WAV mapped from the file; the file is cut short under it (ffmpeg extracting it
+// again in place does that first): the device plays on, silence past the cut.
+TEST_F(SdlSoundOutputTest, AMappedWavCutShortWhilePlayingPlaysOnAsSilence) {
+    test::TempDir dir;
+    const std::string wav = dir.File("film.wav");
+    const PcmSound tone = Tone(20, 48000, 2);
+    test::WavOptions options{2, 48000, 16, 1, 16, false};
+    test::WriteBytes(wav, test::MakeWav(options, tone.Samples));
+    TReadWaveFile reader;
+    ASSERT_TRUE(reader.Open(wav));
+    PcmSound mapped = MapWaveSamples(wav, reader.DataOffset(), reader.FSize(), 2, 48000);
+    ASSERT_TRUE(mapped.Mapped);
+    SdlSoundOutput out;
+    ASSERT_TRUE(out.Open(std::move(mapped)));
+    out.SetPositionMs(5000);
+    out.Start();
+    EXPECT_GT(Advance(out, 300ms), 100);
+    const uint64_t faults = ShrunkMappingFaults();
+    ASSERT_EQ(::truncate(wav.c_str(), 4096), 0);
+    EXPECT_GT(Advance(out, 500ms), 250) << "the device plays on";
+    EXPECT_GT(ShrunkMappingFaults(), faults) << "the reads past the cut were caught";
+    out.Close();
 }
 
 }  // namespace

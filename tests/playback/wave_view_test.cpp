@@ -41,8 +41,8 @@ struct WaveRig final : WaveFocus, TimingViews {
     }
     void FindCursorSubInWav() override { t.engine.FindCursorSubInWav(); }
     void RefSubAround(int sub) override { t.engine.RefSubAround(sub); }
-    void RefreshWav(int64_t begin, int64_t end, int64_t cursor, bool show) override {
-        display.RefreshWav(begin, cursor, end, show);
+    void RefreshWav(int64_t begin, int64_t end) override {
+        display.RefreshWav(begin, t.panel.LastCursorPoint, end, true);
     }
     void RefreshSubSit() override {}
     void RefreshEdge() override {}
@@ -64,19 +64,19 @@ struct WaveRig final : WaveFocus, TimingViews {
     test::TimingRig t;
     std::vector<int8_t> summary;
     WaveView view;
-    WaveDisplay display{view, t.place, t.settings, summary, t.magnets, t.doc, t.timeline, *this};
+    WaveDisplay display{view, t.place, t.panel, t.settings, summary, t.magnets, t.doc, t.timeline, *this};
 };
 
 // The column of point P in the current view.
 int ColumnOf(const WaveRig& rig, int p) {
-    return p - rig.t.place.ViewBeginPoint / 2;
+    return p - rig.t.panel.ViewBeginPoint / 2;
 }
 
 TEST(WaveView, ColoursTellCoverageFocusZoneAndCursor) {
     WaveRig rig(1400);
     rig.Show(6000);  // cursor on point 600, inside the second subtitle
     EXPECT_EQ(rig.t.timeline.CursorSub, 1);
-    EXPECT_EQ(rig.t.place.ViewBeginPoint, 0);  // near the start the view stands still
+    EXPECT_EQ(rig.t.panel.ViewBeginPoint, 0);  // near the start the view stands still
     struct Case {
         const char* what;
         int point;
@@ -122,7 +122,7 @@ TEST(WaveView, TicksMarkTenthsHalvesAndSecondsAtEveryWidth) {
     for (const int width : {300, 1000, 1920}) {
         WaveRig rig(width);
         rig.TickAt(20000);
-        const int vb = rig.t.place.ViewBeginPoint;
+        const int vb = rig.t.panel.ViewBeginPoint;
         for (int x = 0; x < width; ++x) {
             const int s = vb + 2 * x;
             const int depth = s % 200 == 0 ? 15 : s % 100 == 0 ? 10 : s % 20 == 0 ? 6 : 0;
@@ -190,8 +190,8 @@ TEST(WaveView, TheViewFollowsTheCursorButStopsAtBothEndsOfTheMedia) {
     };
     for (const Case& c : cases) {
         rig.TickAt(c.playPos);
-        EXPECT_EQ(rig.t.place.ViewBeginPoint, c.viewBegin) << c.playPos;
-        EXPECT_EQ((rig.t.place.LastCursorPoint - rig.t.place.ViewBeginPoint) / 2, c.cursorColumn)
+        EXPECT_EQ(rig.t.panel.ViewBeginPoint, c.viewBegin) << c.playPos;
+        EXPECT_EQ((rig.t.panel.LastCursorPoint - rig.t.panel.ViewBeginPoint) / 2, c.cursorColumn)
             << c.playPos;
     }
     EXPECT_EQ(rig.view.LabelBigTime, "0:00:58.0");
@@ -227,10 +227,10 @@ TEST(WaveView, AnIncrementalFrameEqualsAFullRepaint) {
             fresh.t.magnets.Shots = shots;
             fresh.t.timeline.CursorSub = scrolled.t.timeline.CursorSub;
             fresh.view.LastFocusSub = scrolled.view.LastFocusSub;
-            fresh.t.place.LastBeginPoint = scrolled.t.place.LastBeginPoint;
-            fresh.t.place.LastEndPoint = scrolled.t.place.LastEndPoint;
-            fresh.t.place.LastCursorPoint = scrolled.t.place.LastCursorPoint;
-            fresh.t.place.ViewBeginPoint = scrolled.t.place.ViewBeginPoint;
+            fresh.t.panel.LastBeginPoint = scrolled.t.panel.LastBeginPoint;
+            fresh.t.panel.LastEndPoint = scrolled.t.panel.LastEndPoint;
+            fresh.t.panel.LastCursorPoint = scrolled.t.panel.LastCursorPoint;
+            fresh.t.panel.ViewBeginPoint = scrolled.t.panel.ViewBeginPoint;
             if (!scrolled.TickAt(pos)) continue;
             fresh.TickAt(pos);
             ASSERT_EQ(scrolled.t.timeline.CursorSub, fresh.t.timeline.CursorSub) << pos;

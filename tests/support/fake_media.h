@@ -43,6 +43,7 @@ public:
         if (clock != nullptr) clock->Advance(openMs);
         ++opens;
         samples = sound.Data().size();
+        held = std::move(sound);
         return isOpen = true;
     }
     void Close() override { isOpen = false; }
@@ -59,6 +60,7 @@ public:
     int64_t openMs = 0;
     int opens = 0;
     size_t samples = 0;
+    PcmSound held;  // what the device plays from
     bool isOpen = false;
     bool playing = false;
     int volume = 1;

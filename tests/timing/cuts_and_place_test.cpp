@@ -46,7 +46,7 @@ TEST(Cut, InAndOutPoints) {
 
 TEST(Cut, FromTheWavePanelAndWithMagnets) {
     CutRig rig;
-    rig.place.ViewBeginPoint = 4000;
+    rig.panel.ViewBeginPoint = 4000;
     rig.engine.CutInAt(300, true);
     EXPECT_EQ(rig.Spans()[1], (Span{1000, 2302}));
 
@@ -60,8 +60,8 @@ TEST(Cut, FromTheWavePanelAndWithMagnets) {
         snap.settings.UseMagnet = true;
         snap.magnets.In[1118] = 6;
         snap.place.ShiftHeld = c.shift;
-        snap.place.VideoWindHeight = 400;
-        snap.place.MouseY = c.mouseY;  // below the picture the reach is halved to 10
+        snap.panel.VideoWindHeight = 400;
+        snap.panel.MouseY = c.mouseY;  // below the picture the reach is halved to 10
         snap.engine.CutInAt(1105);
         EXPECT_EQ(snap.Spans()[1].first, c.want) << c.shift << " " << c.mouseY;
     }

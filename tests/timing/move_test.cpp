@@ -66,7 +66,7 @@ TEST(Move, RuleThreeRestoresMinimumLengths) {
         MoveRig rig(3, c.spans);
         rig.engine.Move(1, c.step);
         EXPECT_EQ(rig.Spans(), c.want) << c.step;
-        EXPECT_EQ(rig.place.GrabInX, c.grab);
+        EXPECT_EQ(rig.panel.GrabInX, c.grab);
         EXPECT_TRUE(rig.MapIsFresh());
     }
 }
@@ -115,7 +115,7 @@ TEST(Move, RepaintsTheChangedStretch) {
     };
     for (const auto& c : cases) {
         MoveRig rig(c.law, {{100, 200}, {300, 400}, {500, 600}}, c.focus);
-        rig.place.LastCursorPoint = 777;
+        rig.panel.LastCursorPoint = 777;
         rig.engine.Move(c.style, c.step);
         ASSERT_EQ(rig.views.repaints.size(), 1u);
         EXPECT_EQ(rig.views.repaints[0].begin, 2 * c.r1) << c.style << " " << c.step;

@@ -196,7 +196,7 @@ struct FixRig : test::TimingRig {
         history.Record({0, true});
         return r;
     }
-    EditHistory history{doc, timeline, place, engine, views, files, {SIZE_MAX, SIZE_MAX}};
+    EditHistory history{doc, timeline, place, engine, files, {SIZE_MAX, SIZE_MAX}};
 };
 
 TEST(QualityFix, WidensGapsByTheOutPointAndTakesBackAsOneStep) {

@@ -82,8 +82,8 @@ inline std::vector<std::string> Pieces(const std::vector<TSub>& subs) {
 struct EditRig : FileTimingRig {
     EditRig(const std::string& ext, const std::string& bytes, int layer)
         : FileTimingRig(ext, bytes, kMedia, "UTF-8", layer) {
-        place.PanelWavWidth = 800;
-        place.VideoWindHeight = 400;
+        panel.PanelWavWidth = 800;
+        panel.VideoWindHeight = 400;
         std::mt19937 fill(7);
         magnets.In.assign(kMedia + 500, 0);
         magnets.Out.assign(kMedia + 500, 0);
@@ -105,7 +105,7 @@ struct EditRig : FileTimingRig {
         settings.StepDivisor = Pick(1, 2);
         place.ShiftHeld = Pick(0, 3) == 0;
         place.MouseOverWave = Pick(0, 1) == 1;
-        place.MouseY = Pick(0, 800);
+        panel.MouseY = Pick(0, 800);
         timeline.CursorSub = Pick(-1, n);
         doc.SubCurr = Pick(-1, n - 1);
         const int c = timeline.CursorSub;
@@ -113,7 +113,7 @@ struct EditRig : FileTimingRig {
         place.PlayPos = valid && Pick(0, 4) > 0
                             ? (int64_t{doc.Subs[static_cast<size_t>(c)].TimeIn} + Pick(0, 40)) * 10
                             : Pick(0, kMedia) * 10;
-        place.ViewBeginPoint = 2 * Pick(0, kMedia - 800);
+        panel.ViewBeginPoint = 2 * Pick(0, kMedia - 800);
         const int op = Pick(0, 13);
         switch (op) {
             case 0:

@@ -60,15 +60,15 @@ TEST(Timeline, InitializeSubCurr) {
 // A view of points 1000..1500 on a panel 500 wide at x = 10.
 struct FocusRig : TimingRig {
     FocusRig() {
-        place.PanelWavLeft = 10;
-        place.PanelWavWidth = 500;
-        place.ViewBeginPoint = place.LastBeginPoint = 2000;
-        place.LastEndPoint = 3000;
-        place.LastCursorPoint = 2400;
+        panel.PanelWavLeft = 10;
+        panel.PanelWavWidth = 500;
+        panel.ViewBeginPoint = panel.LastBeginPoint = 2000;
+        panel.LastEndPoint = 3000;
+        panel.LastCursorPoint = 2400;
     }
     void PointAt(int point) {
         place.MouseOverWave = true;
-        place.MouseX = point - 1000 + 10;
+        panel.MouseX = point - 1000 + 10;
     }
 };
 
@@ -85,7 +85,7 @@ TEST(Timeline, FindCursorSubInWav) {
     rig.engine.FindCursorSubInWav();
     EXPECT_EQ(rig.timeline.CursorSub, 2);
     rig.PointAt(1200);
-    rig.place.MouseX = -400;  // left of the view: clamped to its first point
+    rig.panel.MouseX = -400;  // left of the view: clamped to its first point
     rig.engine.FindCursorSubInWav();
     EXPECT_EQ(rig.timeline.CursorSub, 1);
 
@@ -121,7 +121,7 @@ TEST(Timeline, FindCursorSubWithNothingInView) {
 
 TEST(Timeline, CaptionLabels) {
     FocusRig rig;
-    rig.place.ClientWidth = 800;
+    rig.panel.ClientWidth = 800;
     rig.SetSubs({{950, 1100}, {1200, 1290}, {1450, 1600}});
     rig.doc.Subs[1].Dialogue = std::string(76, 'x');
     rig.timeline.CursorSub = 1;

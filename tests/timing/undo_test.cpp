@@ -37,7 +37,8 @@ struct State {
 struct UndoRig : EditRig {
     using EditRig::EditRig;
     // No step is dropped in these runs, however long.
-    EditHistory history{doc, timeline, place, engine, views, session.Files, {SIZE_MAX, SIZE_MAX}};
+    ShownHistory history{engine, views,  doc,           timeline,
+                         place,  engine, session.Files, HistoryLimits{SIZE_MAX, SIZE_MAX}};
 
     Dictation dictation{doc, timeline, session.Files};
     TextTools texts{doc, session.Files, dialogs};

@@ -1,7 +1,8 @@
 // tarvik itself under Xvfb: the home screen with the recent files, F8 for the settings window, a
 // clean quit that stores the statistics, a film opened into editing with its picture shown, and a
-// film with speech played by the pointer. Set TLE_SCREENSHOT=FILE to keep a picture of the home
-// screen, TLE_SCREENSHOT_PLAYING=FILE one of the editing screen while it plays.
+// film with speech played by the pointer, and a new script timed by the guide's presses. Set
+// TLE_SCREENSHOT=FILE to keep a picture of the home screen, TLE_SCREENSHOT_PLAYING=FILE one of the
+// editing screen while it plays.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,9 +21,11 @@
 
 #include "app/layout.h"
 #include "audio/analysis.h"
+#include "document/subtitle_reader.h"
 #include "files/ini_file.h"
 #include "files/settings.h"
 #include "media/media_fixtures.h"
+#include "support/fake_dialogs.h"
 #include "support/test_paths.h"
 #include "timing/timing_rig.h"
 
@@ -54,8 +57,9 @@ pid_t Start(const std::vector<std::string>& args, const std::map<std::string, st
     if (pid != 0) return pid;
     for (const auto& [key, value] : env)
         setenv(key.c_str(), value.c_str(), 1);
-    std::freopen(log.c_str(), "w", stdout);
-    std::freopen(log.c_str(), "a", stderr);
+    // Without the log the child still runs, printing where its parent does.
+    if (!std::freopen(log.c_str(), "w", stdout) || !std::freopen(log.c_str(), "a", stderr))
+        std::perror(log.c_str());
     std::vector<char*> argv;
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -668,8 +672,8 @@ public:
     // under the play cursor is in focus and under the cursor the view draws. False when none is.
     bool At(int64_t ms, bool abovePicture = true) {
         m_rig.place.PlayPos = ms;
-        m_rig.place.MouseY = abovePicture ? 0 : 2;
-        m_rig.place.VideoWindHeight = 1;
+        m_rig.panel.MouseY = abovePicture ? 0 : 2;
+        m_rig.panel.VideoWindHeight = 1;
         const int under = CoveringSub(m_rig.timeline.WavSelect, ms / 10);
         m_rig.timeline.CursorSub = under;
         m_rig.doc.SubCurr = under;
@@ -815,6 +819,81 @@ TEST_F(PlayingEndToEnd, KeysAndADragOnTheWavePanelTimeTheSubtitlesAndTheFileHold
     ASSERT_EQ(replay.Subs().size(), 3u);
     EXPECT_EQ(replay.Subs()[0].Dialogue, "Every line appears");
     EXPECT_EQ(replay.Subs()[1].Dialogue + " " + replay.Subs()[2].Dialogue, "The sound is the clock");
+}
+
+// The guide's way of timing a new script, pressed exactly as the README and the help teach it: the
+// film's TXT script becomes five parked lines; G steps the play cursor on, V puts the next untimed
+// line at the play cursor and K ends it there, line after line. Every line lands on its own speech
+// in the script's order, and the file holds them all when the program quits.
+TEST_F(PlayingEndToEnd, TheGuidesPressesTimeANewScriptLineAfterLine) {
+    const char* const lines[] = {"One little line.", "Two more words.", "Three is here.", "Four comes next.",
+                                 "Five and done."};
+    std::string inputs, mix;
+    std::vector<std::string> args = {"-f", "lavfi", "-i", "testsrc=size=640x360:rate=25:duration=26"};
+    for (int i = 0; i < 5; ++i) {
+        const std::string speech = m_dir.File("line" + std::to_string(i) + ".wav");
+        const pid_t speak = Start({"espeak-ng", "-v", "en", "-s", "190", "-w", speech, lines[i]}, {});
+        ASSERT_EQ(WaitExit(speak, 30s), std::optional<int>(0));
+        args.insert(args.end(), {"-i", speech});
+        // Line i speaks from 2.1 + 4 i seconds, well within the four seconds between presses.
+        const std::string delay = std::to_string(2100 + 4000 * i);
+        mix +=
+            "[" + std::to_string(i + 1) + ":a]adelay=delays=" + delay + ":all=1[a" + std::to_string(i) + "];";
+        inputs += "[a" + std::to_string(i) + "]";
+    }
+    mix += inputs + "amix=inputs=5:normalize=0,apad[a]";
+    args.insert(args.end(), {"-filter_complex", mix, "-map", "0:v", "-map", "[a]", "-t", "26", "-c:v",
+                             "mpeg4", "-c:a", "aac", "file:" + m_dir.File("剧本.mkv")});
+    ASSERT_TRUE(Ffmpeg(args));
+    std::string script;
+    for (const char* line : lines)
+        script += std::string(line) + "\r\n\r\n";  // paragraphs, one a line
+    WriteBytes(m_dir.File("剧本.txt"), script);
+
+    m_tarvik = Start({(BinDir() / "tarvik").string(), m_dir.File("剧本.mkv")},
+                     {{"DISPLAY", m_display},
+                      {"TARVIK_CONFIG_DIR", m_dir.Path().string()},
+                      {"QT_QPA_PLATFORM", "xcb"},
+                      {"SDL_AUDIODRIVER", "dummy"}},
+                     m_dir.File("tarvik.log"));
+    const std::string main = FindWindow("剧本.ass", 90s);
+    ASSERT_FALSE(main.empty()) << "editing never began; tarvik said:\n" << Log();
+    const QRect window = WindowPlace(main);
+    ASSERT_FALSE(window.isEmpty());
+    // The pointer rests in the pause zone over the picture; Scroll Lock shows the play cursor.
+    X("xdotool mousemove " + std::to_string(window.center().x()) + " " + std::to_string(window.top() + 100));
+    X("xdotool windowfocus --sync " + main);
+    const auto keys = [&](const std::string& names) { X("xdotool key " + names); };
+    keys("Scroll_Lock");
+    // A new script starts at the film's start, not at its parked lines.
+    ASSERT_EQ(PlayPosBecomes(main, 0), std::optional<int64_t>(0)) << X("xdotool getwindowname " + main);
+
+    for (int i = 0; i < 5; ++i) {
+        keys("g");  // where line i begins
+        ASSERT_EQ(PlayPosBecomes(main, 2000 + 4000 * i), std::optional<int64_t>(2000 + 4000 * i)) << i;
+        keys("v");
+        keys("g");  // where it ends
+        ASSERT_EQ(PlayPosBecomes(main, 4000 + 4000 * i), std::optional<int64_t>(4000 + 4000 * i)) << i;
+        keys("k");
+    }
+    EXPECT_EQ(Quit(main), std::optional<int>(0)) << Log();
+
+    LoadRequest request;
+    request.BaseName = m_dir.File("剧本");
+    request.WsFileName = m_dir.File("剧本.ws");
+    Document doc;
+    FakeDialogs dialogs;
+    ASSERT_TRUE(SubtitleLoad(request, doc, dialogs).ok);
+    ASSERT_EQ(doc.Subs.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        const TSub& s = doc.Subs[static_cast<size_t>(i)];
+        EXPECT_EQ(s.Dialogue, lines[i]) << i;
+        // In near the press (snapped onto the speech, which starts a tenth of a second later), out at
+        // the second press.
+        EXPECT_GE(s.TimeIn, 200 + 400 * i) << i;
+        EXPECT_LE(s.TimeIn, 260 + 400 * i) << i;
+        EXPECT_NEAR(s.TimeOut, 400 + 400 * i, 25) << i;
+    }
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ TEST(HelpFile, WrittenOnceIntoTheSettingsFolder) {
     const std::string path = ExtractHelpFile(folder);
     ASSERT_FALSE(path.empty());
     const std::string text = ReadBytes(path);
-    for (const char* topic : {"如何给一部影片打时间轴", "打开影片", "键盘", "鼠标", "播放方式",
-                              "冲突仲裁规则", "磁石", "工具窗口"}) {
+    for (const char* topic : {"如何给一部影片打时间轴", "给新剧本打轴", "修改已有时轴", "打开影片", "键盘",
+                              "鼠标", "播放方式", "冲突仲裁规则", "磁石", "工具窗口"}) {
         EXPECT_NE(text.find(topic), std::string::npos) << topic;
     }
     // A damaged copy is replaced; an intact one is left alone.

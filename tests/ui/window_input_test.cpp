@@ -58,7 +58,7 @@ TEST(WindowInput, KeysWheelAndMouseOnTheWindowEditTheFile) {
     EXPECT_EQ(sub().TimeIn, 610) << "one notch, heard once";
 
     // A drag above the band moves the span.
-    const int x = static_cast<int>(610 - e.Session().Place.ViewBeginPoint / 2);
+    const int x = static_cast<int>(610 - e.Panel().ViewBeginPoint / 2);
     Mouse(w.PaintWav, QEvent::MouseButtonPress, {x, 20}, Qt::LeftButton);
     Mouse(w.PaintWav, QEvent::MouseMove, {x + 30, 20}, Qt::NoButton);
     Mouse(w.PaintWav, QEvent::MouseButtonRelease, {x + 30, 20}, Qt::LeftButton);

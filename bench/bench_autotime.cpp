@@ -1,0 +1,352 @@
+// The auto-timing measured on films with known truth (bench/autotime_material.h): the share of lines
+// with both ends within 100 ms of the truth, the median in-point error, the share marked unsure,
+// and how many lines off by more than 100 ms (or placed on another line's speech) were not marked
+// unsure; over low noise, noise and a music bed 20 and 14 dB down. Printed as a table on stdout,
+// and as counters. The out-point delay is 0 here, so that out-points are compared with the end of
+// the speech itself.
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+#include <sys/resource.h>
+#include <regex>
+#include "audio/analysis.h"
+#include "audio/auto_timing.h"
+#include "audio/creat_ws.h"
+#include "audio/wave_frames.h"
+#include "autotime_material.h"
+#include "bench_support.h"
+#include "speech/espeak_speech_synthesizer.h"
+
+namespace tle {
+namespace {
+
+struct Quiet final : PreparationView, UserDialogs {
+    void ShowProgress(int) override {}
+    void HideProgress() override {}
+    void ShowTips(const std::string&) override {}
+    void HideTips() override {}
+    void SetCaption(const std::string&) override {}
+    void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    void ShowMessage(const std::string&) override {}
+    bool AskYesNo(const std::string&, const std::string&) override { return true; }
+};
+
+struct Scene {
+    const char* name;
+    bool music;
+    double db;
+};
+constexpr Scene kScenes[] = {{"clean", false, 60},
+                             {"noise20", false, 20},
+                             {"noise14", false, 14},
+                             {"music20", true, 20},
+                             {"music14", true, 14}};
+
+std::string Folder() {
+    return "/tmp/tle-bench-autotime-v1";
+}
+
+struct Speech {
+    bench::SpeechTrack track;
+    std::vector<bench::Line> lines;  // the text of each truth
+};
+
+// Every line twice, each time by another voice, in two orders.
+const Speech& TheSpeech() {
+    static const Speech speech = [] {
+        std::filesystem::create_directories(Folder());
+        Speech s;
+        std::vector<bench::Spoken> spoken;
+        const auto lines = bench::AutoTimeLines();
+        int index = 0;
+        for (int round = 0; round < 2; ++round) {
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const size_t k = round == 0 ? i : lines.size() - 1 - i;
+                const bench::Line& line = lines[k];
+                const auto& voices = line.chinese ? bench::kChineseVoices : bench::kEnglishVoices;
+                spoken.push_back(bench::SpeakLine(line, voices[(k + size_t(round)) % 3], Folder(), index++));
+                s.lines.push_back(line);
+            }
+        }
+        s.track = bench::LayLines(spoken, 11);
+        return s;
+    }();
+    return speech;
+}
+
+struct Figures {
+    int lines = 0, timed = 0, within = 0, unsure = 0, offNotUnsure = 0, misplacedNotUnsure = 0;
+    double inMedianMs = 0, outMedianMs = 0;
+    double cpuSeconds = 0, wallSeconds = 0, filmSeconds = 0;
+};
+
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+Figures Measure(const Scene& scene) {
+    const Speech& speech = TheSpeech();
+    const std::string base = Folder() + "/" + scene.name;
+    const std::string wav = base + ".wav", ws = base + ".ws", ai = base + ".ai";
+    if (!std::filesystem::exists(ai)) {
+        const auto bed = scene.music ? bench::MusicBed(speech.track.samples.size(), 3)
+                                     : bench::PinkNoise(speech.track.samples.size(), 5);
+        bench::WriteScene(wav, speech.track, bed, scene.db);
+        Quiet quiet;
+        WaveShape shape;
+        std::filesystem::remove(ws);
+        if (!CreatWs({wav, ws, ai}, AnalysisSettings{}, quiet, quiet, shape))
+            std::fprintf(stderr, "CreatWs failed\n");
+    }
+    Analysis a;
+    if (!LoadAnalysis(ws, ai, 0, a, wav)) std::fprintf(stderr, "LoadAnalysis failed\n");
+    WaveFrames frames;
+    if (!frames.Open(wav)) std::fprintf(stderr, "cannot read %s\n", wav.c_str());
+    AutoTimingRequest request;
+    for (size_t i = 0; i < speech.lines.size(); ++i) {
+        TSub s;
+        s.IndexBegin = s.IndexEnd = int32_t(i);
+        s.TimeIn = ParkingTime + Centis(300 * i);
+        s.TimeOut = s.TimeIn + 250;
+        s.Dialogue = speech.lines[i].text;
+        request.subs.push_back(s);
+    }
+    request.magnetsIn = a.MagnetsIn;
+    request.magnetsOut = a.MagnetsOut;
+    request.mediaLength = Centis(a.WaveSummary.size() / 2 - 1000);
+    EspeakSpeechSynthesizer synth;
+    const FilmSound sound{frames.Reader(), frames.Channels(), frames.Rate(), frames.Frames()};
+    const double cpuBefore = ProcessCpuSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
+    const AutoTimingResult r = AutoTime(request, sound, synth);
+    Figures f;
+    f.cpuSeconds = ProcessCpuSeconds() - cpuBefore;
+    f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    f.filmSeconds = double(frames.Frames()) / frames.Rate();
+    f.lines = int(speech.lines.size());
+    f.timed = int(r.timed.size());
+    f.unsure = int(r.unsure.size());
+    std::vector<double> inErr, outErr;
+    const auto& truths = speech.track.truths;
+    for (size_t i = 0; i < truths.size() && i < r.subs.size(); ++i) {
+        const double in = 10.0 * r.subs[i].TimeIn, out = 10.0 * r.subs[i].TimeOut;
+        const double ei = std::fabs(in - truths[i].startMs), eo = std::fabs(out - truths[i].endMs);
+        inErr.push_back(ei);
+        outErr.push_back(eo);
+        const bool ok = ei <= 100 && eo <= 100;
+        const bool isUnsure = std::find(r.unsure.begin(), r.unsure.end(), i) != r.unsure.end();
+        f.within += ok;
+        // On another line's speech: the middle of the placed span lies outside the line's own.
+        const double middle = (in + out) / 2;
+        const bool misplaced = middle < truths[i].startMs || middle > truths[i].endMs;
+        if (!ok && !isUnsure) ++f.offNotUnsure;
+        if (misplaced && !isUnsure) ++f.misplacedNotUnsure;
+        if (std::getenv("TLE_BENCH_MAGNETS")) {
+            std::string near;
+            const int te = int(truths[i].endMs / 10), ts = int(truths[i].startMs / 10);
+            for (int d = -30; d <= 30; ++d)
+                if (te + d >= 0 && size_t(te + d) < a.MagnetsOut.size() && a.MagnetsOut[size_t(te + d)] > 0)
+                    near += " o" + std::to_string(d) + ":" + std::to_string(a.MagnetsOut[size_t(te + d)]);
+            for (int d = -30; d <= 30; ++d)
+                if (ts + d >= 0 && size_t(ts + d) < a.MagnetsIn.size() && a.MagnetsIn[size_t(ts + d)] > 0)
+                    near += " i" + std::to_string(d) + ":" + std::to_string(a.MagnetsIn[size_t(ts + d)]);
+            std::fprintf(stderr, "M %s %zu out %+.0f in %+.0f |%s\n", scene.name, i, out - truths[i].endMs,
+                         in - truths[i].startMs, near.c_str());
+        }
+        if (std::getenv("TLE_BENCH_ALL"))
+            std::fprintf(stderr, "E %s %zu %+.0f %+.0f\n", scene.name, i, in - truths[i].startMs,
+                         out - truths[i].endMs);
+        if (std::getenv("TLE_BENCH_VERBOSE") && (!ok || isUnsure))
+            std::fprintf(stderr, "%s line %zu: in %+.0f out %+.0f ms%s  %s\n", scene.name, i,
+                         in - truths[i].startMs, out - truths[i].endMs, isUnsure ? " unsure" : "",
+                         speech.lines[i].text.c_str());
+    }
+    f.inMedianMs = Median(inErr);
+    f.outMedianMs = Median(outErr);
+    return f;
+}
+
+std::map<std::string, Figures>& Results() {
+    static std::map<std::string, Figures> results;
+    return results;
+}
+
+void BM_AutoTimeAccuracy(benchmark::State& state) {
+    const Scene& scene = kScenes[state.range(0)];
+    Figures f;
+    for (auto _ : state)
+        f = Measure(scene);
+    Results()[scene.name] = f;
+    state.SetLabel(scene.name);
+    state.counters["lines"] = f.lines;
+    state.counters["within100_pct"] = 100.0 * f.within / std::max(f.lines, 1);
+    state.counters["in_median_ms"] = f.inMedianMs;
+    state.counters["out_median_ms"] = f.outMedianMs;
+    state.counters["unsure_pct"] = 100.0 * f.unsure / std::max(f.lines, 1);
+    state.counters["off_not_unsure"] = f.offNotUnsure;
+    state.counters["misplaced_not_unsure"] = f.misplacedNotUnsure;
+    state.counters["film_s"] = f.filmSeconds;
+    state.counters["autotime_cpu_s"] = f.cpuSeconds;
+    state.counters["autotime_wall_s"] = f.wallSeconds;
+    if (state.range(0) + 1 == int(std::size(kScenes))) {
+        std::printf(
+            "\n| film | lines | timed | both ends within 100 ms | median in-point error | unsure | "
+            "off > 100 ms, not unsure | on another line's speech, not unsure "
+            "|\n|---|---|---|---|---|---|---|---|\n");
+        for (const Scene& s : kScenes) {
+            const Figures& g = Results()[s.name];
+            std::printf("| %s | %d | %d | %.1f%% | %.0f ms | %.1f%% | %d | %d |\n", s.name, g.lines, g.timed,
+                        100.0 * g.within / std::max(g.lines, 1), g.inMedianMs,
+                        100.0 * g.unsure / std::max(g.lines, 1), g.offNotUnsure, g.misplacedNotUnsure);
+        }
+        std::printf("\n");
+    }
+}
+
+BENCHMARK(BM_AutoTimeAccuracy)
+    ->DenseRange(0, int(std::size(kScenes)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// A two-hour film of 1,500 lines: the spoken lines of the scenes again and again, each after a pause
+// of 0.3 to 3 s, over a minute of the music bed looped 20 dB down; 48 kHz stereo as the extraction
+// makes it, written a line at a time. Its script beside it; the analysis made once.
+struct LongFilm {
+    std::string media, wav, txt, ass;
+    std::vector<bench::Truth> truths;
+};
+
+const LongFilm& TheLongFilm() {
+    static const LongFilm film = [] {
+        LongFilm f;
+        const std::string folder = Folder() + "/long";
+        std::filesystem::create_directories(folder);
+        f.media = folder + "/film.mkv";
+        f.wav = folder + "/film.wav";
+        f.txt = folder + "/film.txt";
+        f.ass = folder + "/film.ass";
+        const auto lines = bench::AutoTimeLines();
+        std::vector<bench::Spoken> spoken;
+        for (size_t i = 0; i < 2 * lines.size(); ++i) {
+            const size_t k = i < lines.size() ? i : 2 * lines.size() - 1 - i;
+            const auto& voices = lines[k].chinese ? bench::kChineseVoices : bench::kEnglishVoices;
+            spoken.push_back(
+                bench::SpeakLine(lines[k], voices[(k + i / lines.size()) % 3], Folder(), int(i)));
+        }
+        double sum = 0, count = 0;
+        for (const bench::Spoken& sp : spoken)
+            for (size_t i = sp.start; i < sp.end; ++i) {
+                sum += 0.3 * double(sp.samples[i]) * 0.3 * sp.samples[i];
+                count += 1;
+            }
+        const double rms = std::sqrt(sum / std::max(count, 1.0));
+        std::vector<float> bed = bench::MusicBed(size_t(60 * bench::kRate), 3);
+        const double g = rms * std::pow(10.0, -20.0 / 20) / std::max(bench::Rms(bed), 1e-9);
+        std::mt19937 rng(17);
+        std::uniform_real_distribution<double> pause(0.3, 3.0);
+        std::ofstream txt(f.txt, std::ios::binary);
+        std::vector<int16_t> out;
+        const bool made = std::filesystem::exists(folder + "/film.ai");
+        std::ofstream wav;
+        if (!made) {
+            wav.open(f.wav, std::ios::binary);
+            bench::WritePcmHeader(wav, 2, bench::kRate, 0);
+        }
+        size_t at = 0, bedAt = 0;
+        const auto emit = [&](const float* voice, size_t n) {
+            out.resize(2 * n);
+            for (size_t i = 0; i < n; ++i, ++bedAt) {
+                const double b = g * bed[bedAt % bed.size()];
+                const double v = voice ? voice[i] : 0.0;
+                out[2 * i] = int16_t(std::clamp(std::lround(v + b), -32767L, 32767L));
+                out[2 * i + 1] = int16_t(std::clamp(std::lround(v + 0.8 * b), -32767L, 32767L));
+            }
+            if (!made) wav.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size() * 2));
+            at += n;
+        };
+        std::vector<float> voice;
+        emit(nullptr, size_t(2.0 * bench::kRate));
+        for (int i = 0; i < 1500; ++i) {
+            const size_t k = size_t(i) % spoken.size();
+            const bench::Spoken& sp = spoken[k];
+            voice.assign(sp.samples.begin() + long(sp.start), sp.samples.begin() + long(sp.end));
+            for (float& v : voice)
+                v *= 0.3f;
+            f.truths.push_back(
+                {1000.0 * double(at) / bench::kRate, 1000.0 * double(at + voice.size()) / bench::kRate});
+            emit(voice.data(), voice.size());
+            emit(nullptr, size_t(pause(rng) * bench::kRate));
+            txt << lines[k < lines.size() ? k : 2 * lines.size() - 1 - k].text << "\n";
+        }
+        emit(nullptr, size_t(2.0 * bench::kRate));
+        if (!made) {
+            wav.seekp(0);
+            bench::WritePcmHeader(wav, 2, bench::kRate, uint32_t(at * 4));
+            wav.close();
+            std::ofstream(f.media, std::ios::binary) << "a film whose sound is film.wav";
+            std::filesystem::remove(f.ass);
+            bench::RunProcess(std::string(TLE_BIN_DIR) + "/tarvik-cli",
+                              {"analyse", f.media, "--settings", Folder() + "/none.ini"});
+        }
+        return f;
+    }();
+    return film;
+}
+
+// The in-points of the dialogue lines of the ASS file at PATH, in ms.
+std::vector<std::pair<double, double>> AssTimes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::regex line(R"(Dialogue: \d,(\d):(\d\d):(\d\d)\.(\d\d),(\d):(\d\d):(\d\d)\.(\d\d),)");
+    std::vector<std::pair<double, double>> out;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
+        const auto& m = *it;
+        const auto at = [&](int k) {
+            return 10.0 * (((std::stoi(m[k]) * 60 + std::stoi(m[k + 1])) * 60 + std::stoi(m[k + 2])) * 100 +
+                           std::stoi(m[k + 3]));
+        };
+        out.push_back({at(1), at(5)});
+    }
+    return out;
+}
+
+// tarvik-cli autotime on the two-hour film, its subtitle file made from the script each time: the
+// processor time and the peak memory of the whole run as the system counts them (2 cores are used).
+void BM_AutoTimeTwoHours(benchmark::State& state) {
+    const LongFilm& film = TheLongFilm();
+    bench::ProcessRun run;
+    for (auto _ : state) {
+        std::filesystem::remove(film.ass);
+        std::filesystem::remove(film.ass + ".bak");
+        const std::string bin = std::string(TLE_BIN_DIR) + "/tarvik-cli";
+        run = bench::RunProcess(bin, {"autotime", film.media, "--settings", Folder() + "/none.ini"},
+                                Folder() + "/long/out.json");
+        if (run.status != 0) state.SkipWithError("tarvik-cli autotime failed");
+    }
+    const auto times = AssTimes(film.ass);
+    int within = 0;
+    for (size_t i = 0; i < times.size() && i < film.truths.size(); ++i)
+        within += std::fabs(times[i].first - film.truths[i].startMs) <= 100 &&
+                  std::fabs(times[i].second - 300 - film.truths[i].endMs) <= 100;
+    state.counters["lines"] = double(times.size());
+    state.counters["cpu_s"] = run.cpuSeconds;
+    state.counters["wall_s"] = run.wallSeconds;
+    state.counters["peak_MiB"] = run.peakMiB;
+    state.counters["within100_pct"] = 100.0 * within / std::max<double>(double(film.truths.size()), 1);
+    state.SetLabel("2 h, 1500 lines, 48 kHz stereo, music 20 dB down");
+}
+
+BENCHMARK(BM_AutoTimeTwoHours)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+}  // namespace tle

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "audio/speech_boundaries.h"
+
+namespace tle {
+
+// The sound as the auto-timing compares it: one frame every kFeatureHopMs, each with its
+// cepstrum (the shape of the spectrum from 100 Hz to 3.8 kHz, loudness left out) and its loudness.
+inline constexpr int kFeatureHopMs = 20;
+inline constexpr int kCepstra = 12;
+inline constexpr int kFeatureStride = 16;  // floats per frame: the cepstra, then padding
+
+struct SpeechFeatures {
+    std::vector<float> cep;  // kFeatureStride floats a frame
+    std::vector<float> db;   // loudness of each frame in dB (0 for digital silence)
+
+    size_t Frames() const { return db.size(); }
+    const float* Cep(size_t frame) const { return cep.data() + frame * kFeatureStride; }
+};
+
+// The features of COUNT mono samples at RATE (at least 8000 a second); frame k is centred on
+// k x kFeatureHopMs ms.
+SpeechFeatures FeaturesOfSamples(const int16_t* mono, size_t count, int rate);
+
+// The features of frames [FIRSTFRAME, FIRSTFRAME + FRAMES) of a sound of CHANNELS channels at RATE
+// read through READ (the channels summed); frame k is centred on FIRSTFRAME x kFeatureHopMs + k x
+// kFeatureHopMs ms. Long stretches are measured on two threads.
+SpeechFeatures FeaturesOfSound(const FrameReader& read, int channels, int rate, size_t soundFrames,
+                               int64_t firstFrame, int64_t frames);
+
+}  // namespace tle
