@@ -166,7 +166,8 @@ ShotDetectionResult DetectShotChanges(PictureFrames& frames, const std::string& 
     detector.Finish();
     result.Shots.FrameMs = picture.FrameMs;
     for (int64_t frame : detector.Cuts())
-        result.Shots.Shots.push_back(std::llround(static_cast<double>(frame) * picture.FrameMs));
+        result.Shots.Shots.push_back(
+            std::llround(static_cast<double>(frame + picture.FirstFrame) * picture.FrameMs));
     progress(1.0);
     return result;
 }
