@@ -17,6 +17,7 @@
 #include "assist/tips.h"
 #include "audio/analysis.h"
 #include "audio/wave_file.h"
+#include "files/companion_location.h"
 #include "files/editor_mark.h"
 #include "files/media_files.h"
 #include "files/settings.h"
@@ -276,6 +277,9 @@ public:
     const PixelImage& WavePicture() const { return m_waveView.Picture; }
     bool WaveReaderOpen() const { return m_waveReader != nullptr; }
 
+    // Where films' companion files may be written; the real file system unless a test says otherwise.
+    void UseCompanionStore(const CompanionStore& store) { m_companions = &store; }
+
     // Held mouse buttons that make leaving editing wait.
     bool WaveDragging() const { return m_input.WaveDragging(); }
     bool BackgroundDown() const { return m_input.BackgroundDown(); }
@@ -324,6 +328,7 @@ private:
 
     // Opening media.
     void OpenSequence();
+    bool PlaceSubtitleAwayFromFilm();
     void RejectDrop(const std::string& message);
     bool PreparatoryWork();
     bool LoadDocument(const OpenFiles& files, std::optional<PictureSize> picture);
@@ -379,8 +384,10 @@ private:
     void SayWhenSilent(bool opened);
 
     EditorPorts m_ports;
-    EditorMark m_mark;       // tells other editors that the open subtitle file is edited here
-    bool m_leaving = false;  // the last write before the file is closed is under way
+    SystemCompanionStore m_systemCompanions;
+    const CompanionStore* m_companions = &m_systemCompanions;
+    EditorMark m_mark;             // tells other editors that the open subtitle file is edited here
+    bool m_leaving = false;        // the last write before the file is closed is under way
     uint64_t m_wavFaultsSeen = 0;  // reads of the mapped WAV past an end it shrank to, when last told
 
     // The session.

@@ -53,8 +53,13 @@ void Editor::RejectDrop(const std::string& message) {
 
 void Editor::OpenSequence() {
     if (!m_files.VideoFileName.empty()) {
-        m_files = DeriveCompanionNames(m_files.VideoFileName);
-        if (!PreparatoryWork()) Doc().SubFileName.clear();
+        m_files = LocateCompanionFiles(m_files.VideoFileName, *m_companions);
+        if (!m_files.FilmFolderWritable && !PlaceSubtitleAwayFromFilm()) {
+            Doc().SubFileName.clear();
+            m_files.VideoFileName.clear();
+        } else if (!PreparatoryWork()) {
+            Doc().SubFileName.clear();
+        }
     }
     CheckFileReady();
     if (m_files.FilesReady) {
@@ -64,6 +69,29 @@ void Editor::OpenSequence() {
     }
     m_files.VideoFileName.clear();
     CheckFileReady();
+}
+
+// The film's folder cannot be written: its subtitle goes to a folder the user chooses, told once (a
+// folder that already holds this film's subtitle is taken without a word). False when the user
+// cancelled or the folder cannot take it (told).
+bool Editor::PlaceSubtitleAwayFromFilm() {
+    const SubtitlePlace place = OfferSubtitleFolder(m_files, m_ports.Store.SubtitleFolder(), *m_companions);
+    std::string folder = place.Folder;
+    if (place.Ask) {
+        m_ports.Dialogs.ShowMessage(place.Message + "接下来可以另选文件夹。");
+        folder = m_ports.Host.AskFolder("选择保存字幕文件的文件夹", place.Folder);
+        if (folder.empty()) return false;
+        if (!m_companions->CanWriteFolder(folder)) {
+            ShowError(FolderNotWritableMessage(folder));
+            return false;
+        }
+        if (!m_ports.Store.StoreSubtitleFolder(folder)) ShowError(m_ports.Store.LastError());
+    }
+    if (auto error = MoveSubtitleTo(m_files, folder)) {
+        ShowError(*error);
+        return false;
+    }
+    return true;
 }
 
 void Editor::FileTranslate() {

@@ -52,6 +52,12 @@ public:
     virtual void ShowToolsWindow() = 0;
     // The open dialog; the chosen media, or empty.
     virtual std::string AskMediaFile() = 0;
+    // The folder dialog, OFFERED chosen at first; empty when cancelled. A host without one takes
+    // the offered folder.
+    virtual std::string AskFolder(const std::string& title, const std::string& offered) {
+        (void)title;
+        return offered;
+    }
     // Closes the window (after a close that had to wait for the set-up).
     virtual void Close() = 0;
     // The keys held down at this moment (the sound opens quieter while Shift or Ctrl is held).

@@ -1,9 +1,12 @@
 #include "cli/cli_document_options.h"
 
+#include <cstdio>
 #include <filesystem>
 
+#include "files/companion_location.h"
 #include "files/ini_file.h"
 #include "files/settings_location.h"
+#include "files/settings_store.h"
 #include "media/ffprobe_media_probe.h"
 #include "media/posix_process_runner.h"
 
@@ -51,6 +54,20 @@ std::optional<int> ApplyOptions(const ParsedArgs& parsed, DocumentOptions& out) 
 
 }  // namespace
 
+std::optional<OpenFiles> FilmFiles(const std::string& media, const std::filesystem::path& settingsFile) {
+    const SystemCompanionStore store;
+    OpenFiles files = LocateCompanionFiles(media, store);
+    if (files.FilmFolderWritable) return files;
+    IniFile ini(settingsFile);
+    const SubtitlePlace place = OfferSubtitleFolder(files, IniSettingsStore(ini).SubtitleFolder(), store);
+    if (place.Ask) std::fputs(TerminalMessage(place.Message).c_str(), stderr);
+    if (auto error = MoveSubtitleTo(files, place.Folder)) {
+        std::fputs(TerminalMessage(*error).c_str(), stderr);
+        return std::nullopt;
+    }
+    return files;
+}
+
 std::map<std::string, int> DocumentOptionSpec(std::map<std::string, int> extra) {
     extra.insert({{"--layer", 1},
                   {"--min-time", 1},
@@ -69,14 +86,16 @@ std::optional<int> ReadDocumentOptions(const ParsedArgs& parsed, size_t position
     const std::string& media = parsed.positional[0];
     if (media.empty()) return UsageError("MEDIA must not be empty");
 
-    out.files = DeriveCompanionNames(media);
-    LoadRequest& req = out.request;
-    req.BaseName = out.files.BaseName;
-    req.WsFileName = out.files.WsFileName;
     // The editor reads these from the user's settings file; --settings names another one.
     const std::filesystem::path iniPath = parsed.Has("--settings")
                                               ? std::filesystem::path(parsed.Value("--settings"))
                                               : SettingsFilePathFromEnvironment();
+    const std::optional<OpenFiles> files = FilmFiles(media, iniPath);
+    if (!files) return kExitFailed;
+    out.files = *files;
+    LoadRequest& req = out.request;
+    req.BaseName = out.files.BaseName;
+    req.WsFileName = out.files.WsFileName;
     out.settings = LoadSettings(IniFile(iniPath));
     out.minTime = out.settings.MinTime;
     req.SavedSubCurr = out.settings.SubCurr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,12 @@ struct DocumentOptions {
 // The film's picture size as the play resolution of an ASS file the run makes, unless --play-res
 // gave one (a film without a picture leaves the header as drawn).
 void TakeFilmsPictureSize(DocumentOptions& options);
+
+// The film's files as the editor finds them: companions beside it, or in the user's cache when its
+// folder cannot be written; the subtitle of such a film then goes to the folder the editor last
+// chose for them (SETTINGSFILE's), else the home folder, with a note on stderr. Nothing when the
+// subtitle could not be moved there (told).
+std::optional<OpenFiles> FilmFiles(const std::string& media, const std::filesystem::path& settingsFile);
 
 // Reads MEDIA (the first of exactly POSITIONALS positional arguments), the settings file and the
 // shared options of PARSED into OUT. Returns the exit status of a usage error, or nothing.

@@ -7,10 +7,12 @@
 
 #include "audio/preparatory_work.h"
 #include "cli/cli.h"
+#include "cli/cli_document_options.h"
 #include "document/subtitle_reader.h"
 #include "files/ini_file.h"
 #include "files/media_files.h"
 #include "files/settings.h"
+#include "files/settings_location.h"
 
 #include "media/ffprobe_media_probe.h"
 #include "media/posix_process_runner.h"
@@ -97,7 +99,7 @@ std::optional<int> ReadOption(const ParsedArgs& parsed, const std::string& name,
 
 // Reads the command line; returns the exit status of a usage error, or nothing.
 std::optional<int> ParseAnalyse(const std::vector<std::string>& args, std::string& media, Settings& all,
-                                AnalysisSettings& s, bool& quiet) {
+                                AnalysisSettings& s, bool& quiet, std::filesystem::path& settingsFile) {
     std::string error;
     auto parsed = ParseArgs(args, kOptions, error);
     if (!parsed) return UsageError(error);
@@ -106,6 +108,8 @@ std::optional<int> ParseAnalyse(const std::vector<std::string>& args, std::strin
     }
     media = parsed->positional[0];
     quiet = parsed->quiet;
+    settingsFile = parsed->Has("--settings") ? std::filesystem::path(parsed->Value("--settings"))
+                                             : SettingsFilePathFromEnvironment();
     if (parsed->Has("--settings")) all = LoadSettings(IniFile(parsed->Value("--settings")));
     s = AnalysisSettingsOf(all);
     int smooth = s.ChkBoxWavSmooth ? 1 : 0;
@@ -126,8 +130,11 @@ int CmdAnalyse(const std::vector<std::string>& args) {
     Settings all;
     AnalysisSettings settings;
     bool quiet = false;
-    if (auto rc = ParseAnalyse(args, media, all, settings, quiet)) return *rc;
-    const OpenFiles files = DeriveCompanionNames(media);
+    std::filesystem::path settingsFile;
+    if (auto rc = ParseAnalyse(args, media, all, settings, quiet, settingsFile)) return *rc;
+    const std::optional<OpenFiles> film = FilmFiles(media, settingsFile);
+    if (!film) return kExitFailed;
+    const OpenFiles& files = *film;
     TerminalView view(::isatty(STDERR_FILENO) == 1, quiet);
     PosixProcessRunner runner;
     FfprobeMediaProbe probe(runner);

@@ -9,6 +9,7 @@
 #include "audio/shot_file.h"
 #include "cli/cli.h"
 #include "cli/cli_shots.h"
+#include "files/companion_location.h"
 #include "files/media_files.h"
 #include "media/ffmpeg_picture_frames.h"
 #include "media/posix_process_runner.h"
@@ -88,7 +89,8 @@ int CmdShots(const std::vector<std::string>& args) {
     if (!parsed) return UsageError(error);
     if (parsed->positional.size() != 1 || parsed->positional[0].empty())
         return UsageError("expected exactly one MEDIA path");
-    const auto shots = ShotChangesForCli(DeriveCompanionNames(parsed->positional[0]), parsed->quiet);
+    const auto shots =
+        ShotChangesForCli(LocateCompanionFiles(parsed->positional[0], SystemCompanionStore()), parsed->quiet);
     if (!shots) return kExitFailed;
     std::printf("%s\n", ShotsJson(*shots).c_str());
     return kExitOk;

@@ -37,6 +37,10 @@ struct OpenFiles {
     std::string AiFileName;
     std::string ShotsFileName;  // the film's shot changes, made when it is first edited
     bool FilesReady = false;
+    // A film in a folder that cannot be written: its companions in the user's cache
+    // (LocateCompanionFiles), its subtitle in a folder the user chose.
+    bool FilmFolderWritable = true;
+    bool CompanionsInCache = false;
 };
 
 // BaseName is the media path without the extension of its file name: a "." in a folder name or

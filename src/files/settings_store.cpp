@@ -52,6 +52,14 @@ bool IniSettingsStore::ForgetRecentFile(int index) {
     return m_ini.WriteString("File", RecentKey(index), "");
 }
 
+std::string IniSettingsStore::SubtitleFolder() const {
+    return m_ini.ReadString("File", "SubtitleFolder", "");
+}
+
+bool IniSettingsStore::StoreSubtitleFolder(const std::string& folder) {
+    return m_ini.WriteString("File", "SubtitleFolder", folder);
+}
+
 const std::string& IniSettingsStore::LastError() const {
     return m_ini.LastError();
 }

@@ -38,6 +38,12 @@ public:
     virtual std::string RecentFile(int index) const = 0;
     virtual bool ForgetRecentFile(int index) = 0;
 
+    // The folder last chosen for the subtitles of films whose own folder cannot be written
+    // (section "File", key "SubtitleFolder"); empty when none was. A store that keeps none
+    // remembers nothing.
+    virtual std::string SubtitleFolder() const { return {}; }
+    virtual bool StoreSubtitleFolder(const std::string&) { return true; }
+
     virtual const std::string& LastError() const = 0;
 };
 
@@ -56,6 +62,8 @@ public:
     FileHistory RefreshHistory(const std::string& addFn) override;
     std::string RecentFile(int index) const override;
     bool ForgetRecentFile(int index) override;
+    std::string SubtitleFolder() const override;
+    bool StoreSubtitleFolder(const std::string& folder) override;
     const std::string& LastError() const override;
 
 private:

@@ -207,6 +207,13 @@ std::string TForm1::AskMediaFile() {
     return dialog.selectedFiles().front().toStdString();
 }
 
+std::string TForm1::AskFolder(const std::string& title, const std::string& offered) {
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this, QString::fromStdString(title), QString::fromStdString(offered),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    return chosen.toStdString();
+}
+
 void TForm1::Close() {
     close();
 }

@@ -69,6 +69,7 @@ public:
     Settings ShowSetupWindow(const Settings& shown) override;
     void ShowToolsWindow() override;
     std::string AskMediaFile() override;
+    std::string AskFolder(const std::string& title, const std::string& offered) override;
     void Close() override;
     HeldKeys KeysHeld() const override;
     bool PlayerHasFocus() const override;

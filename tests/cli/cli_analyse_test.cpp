@@ -192,12 +192,17 @@ TEST(CliAnalyse, UnwritableFolder) {
     test::Unchangeable frozen(folder);
     ASSERT_TRUE(frozen.Held()) << frozen.How();
 
+    // The companions go to the cache, the new subtitle file to the home folder.
+    test::EnvironmentVariable home("HOME", dir.File("home"));
+    test::EnvironmentVariable cache("XDG_CACHE_HOME", dir.File("cache"));
+    std::filesystem::create_directories(dir.File("home"));
     const ProcessOutput r = RunCli({"analyse", film});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("tarvik-cli: " + film + " 无法抠出声音文件，请手工转换。"), std::string::npos)
-        << r.err;
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"wav\":\"" + dir.File("cache") + "/tarvik/film-"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"subtitle\":\"" + dir.File("home") + "/film.ass\""), std::string::npos) << r.out;
     EXPECT_EQ(ReadBytes(film), before);
     EXPECT_FALSE(std::filesystem::exists(folder + "/film.wav"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/film.ass"));
 }
 
 }  // namespace

@@ -85,14 +85,17 @@ TEST(CliBalance, FailuresAndUsageErrors) {
     auto r = RunCli({"balance", dir.File("bad.mp4"), "put", "1"});
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(r.err.empty());
-    // A file that cannot be written: its folder is unchangeable (for root as well).
-    test::TempDir ro;
+    // A file whose folder cannot be written (for root as well): the edit goes to a copy in the home
+    // folder, the file stays as it was.
+    test::TempDir ro, home;
     test::WriteBytes(ro.File("locked.srt"), kSrt);
     test::Unchangeable frozen(ro.Path());
     ASSERT_TRUE(frozen.Held()) << frozen.How();
+    test::EnvironmentVariable homeVariable("HOME", home.Path().string());
     r = RunCli({"balance", ro.File("locked.mp4"), "get", "1"});
-    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(test::ReadBytes(ro.File("locked.srt")), kSrt);
+    EXPECT_NE(test::ReadBytes(home.File("locked.srt")), kSrt);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,26 @@ inline ProcessOutput RunProgram(const std::string& program, const std::vector<st
     r.err = ReadBytes(errFile);
     return r;
 }
+
+// Sets NAME to VALUE while it lives (the programs started meanwhile inherit it).
+class EnvironmentVariable final {
+public:
+    EnvironmentVariable(const char* name, const std::string& value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentVariable() {
+        if (m_old) {
+            ::setenv(m_name, m_old->c_str(), 1);
+        } else {
+            ::unsetenv(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
 
 inline ProcessOutput RunCli(const std::vector<std::string>& args, const std::string& configDir = "") {
     return RunProgram((BinDir() / "tarvik-cli").string(), args, configDir);

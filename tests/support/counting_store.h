@@ -27,6 +27,10 @@ public:
     }
     std::string RecentFile(int index) const override { return ++reads, m_store.RecentFile(index); }
     bool ForgetRecentFile(int index) override { return ++writes, m_store.ForgetRecentFile(index); }
+    std::string SubtitleFolder() const override { return ++reads, m_store.SubtitleFolder(); }
+    bool StoreSubtitleFolder(const std::string& folder) override {
+        return ++writes, m_store.StoreSubtitleFolder(folder);
+    }
     const std::string& LastError() const override { return m_store.LastError(); }
 
     int Accesses() const { return reads + writes; }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -44,6 +45,13 @@ public:
         if (whileToolsShown) whileToolsShown();
     }
     std::string AskMediaFile() override { return chosenMedia; }
+    // The folder dialog: asked with the offered folder, answered with CHOSENFOLDER (unset: the offered one).
+    std::string AskFolder(const std::string&, const std::string& offered) override {
+        offeredFolders.push_back(offered);
+        return chosenFolder.value_or(offered);
+    }
+    std::vector<std::string> offeredFolders;
+    std::optional<std::string> chosenFolder;
     void Close() override { ++closed; }
     HeldKeys KeysHeld() const override { return held; }
     bool PlayerHasFocus() const override { return playerFocus; }

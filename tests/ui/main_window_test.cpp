@@ -212,6 +212,11 @@ TEST(ToolsWindow, TabsAndControls) {
     EXPECT_TRUE(t.ButtonCutVideo->isHidden());
     EXPECT_EQ(t.EditSub->text(), QStringLiteral("当前字幕不可用"));
     EXPECT_TRUE(t.CheckBoxEnter1->isChecked() && t.CheckBoxEnter4->isChecked());
+    // The boxes carry no words; each hint says what it makes Enter do.
+    EXPECT_EQ(t.CheckBoxEnter1->toolTip(), QStringLiteral("回车保存"));
+    EXPECT_EQ(t.CheckBoxEnter2->toolTip(), QStringLiteral("回车关闭工具窗口"));
+    EXPECT_EQ(t.CheckBoxEnter3->toolTip(), QStringLiteral("回车跳到上一条"));
+    EXPECT_EQ(t.CheckBoxEnter4->toolTip(), QStringLiteral("回车跳到下一条"));
     t.CheckBoxEnter3->click();
     EXPECT_FALSE(t.CheckBoxEnter4->isChecked()) << "Enter never steps both ways";
 }
