@@ -140,3 +140,135 @@ inline SpeechTrack LayLines(const std::vector<Spoken>& spoken, unsigned seed) {
 }
 
 }  // namespace tle::bench
+
+#include "voice_scenes.h"
+
+namespace tle::bench {
+
+// What each recorded word of the voice packs says.
+inline std::string WordText(const std::string& name) {
+    static const std::vector<std::pair<std::string, std::string>> texts = {
+        {"Amazing", "amazing"},
+        {"Boring", "boring"},
+        {"Brilliant", "brilliant"},
+        {"Bugger", "bugger"},
+        {"Byebye", "bye bye"},
+        {"Comeonthen", "come on then"},
+        {"Coward", "coward"},
+        {"Cutitout", "cut it out"},
+        {"Drat", "drat"},
+        {"Enemydown", "enemy down"},
+        {"Excellent", "excellent"},
+        {"Fire", "fire"},
+        {"Firstblood", "first blood"},
+        {"Flawless", "flawless"},
+        {"Flyaway", "fly away"},
+        {"Gonnagetyou", "gonna get you"},
+        {"Grenade", "grenade"},
+        {"Hello", "hello"},
+        {"Hurry", "hurry"},
+        {"Illgetyou", "I'll get you"},
+        {"Incoming", "incoming"},
+        {"Justyouwait", "just you wait"},
+        {"Kamikaze", "kamikaze"},
+        {"Leavemealone", "leave me alone"},
+        {"Melon", "melon"},
+        {"Missed", "missed"},
+        {"Nutter", "nutter"},
+        {"Oops", "oops"},
+        {"Reinforcements", "reinforcements"},
+        {"Sameteam", "same team"},
+        {"Stupid", "stupid"},
+        {"Takecover", "take cover"},
+        {"Thisoneismine", "this one is mine"},
+        {"Traitor", "traitor"},
+        {"Uh-oh", "uh oh"},
+        {"Victory", "victory"},
+        {"Watchthis", "watch this"},
+        {"Watchit", "watch it"},
+        {"Whatthe", "what the"},
+        {"Yessir", "yes sir"},
+        {"Youllregretthat", "you'll regret that"},
+        {"Solong", "so long"},
+        {"Runaway", "run away"},
+        {"Ohdear", "oh dear"},
+        {"Revenge", "revenge"}};
+    for (const auto& [n, t] : texts)
+        if (n == name) return t;
+    return name;
+}
+
+// The English-speaking packs only: a line's words must be what its speaker says.
+inline const std::vector<std::string>& EnglishVoices(bool heldOut) {
+    static const std::vector<std::string> dev = {"Default", "British", "Pirate", "HillBilly"};
+    static const std::vector<std::string> held = {"Classic", "Mobster", "Surfer"};
+    return heldOut ? held : dev;
+}
+
+// Lines of two to four recorded words of one speaker, with 80 to 250 ms between the words and 0.3
+// to 2.5 s between the lines, as LayPhrases lays them, each line with its text.
+struct VoiceLines {
+    SpeechTrack speech;
+    std::vector<std::string> texts;
+};
+
+inline VoiceLines LayVoiceLines(bool heldOut, const std::string& folder, unsigned seed, int lines) {
+    struct Named {
+        Word word;
+        std::string text;
+    };
+    std::vector<std::vector<Named>> byVoice;
+    for (const std::string& v : EnglishVoices(heldOut)) {
+        std::vector<Named> words;
+        for (const std::string& w : SpokenWords()) {
+            const std::string file = std::string(kVoicePacks) + "/" + v + "/" + w + ".ogg";
+            if (!std::filesystem::exists(file)) continue;
+            Word m = Measured(Decoded(file, folder));
+            if (m.end > m.start) words.push_back({std::move(m), WordText(w)});
+        }
+        if (!words.empty()) byVoice.push_back(std::move(words));
+    }
+    VoiceLines t;
+    if (byVoice.empty()) return t;
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> inner(0.080, 0.250), between(0.3, 2.5), gainDb(-5, 2);
+    std::uniform_int_distribution<int> count(2, 4);
+    size_t at = size_t(1.5 * kRate);
+    double sum = 0;
+    size_t spoken = 0;
+    auto& samples = t.speech.samples;
+    for (int p = 0; p < lines; ++p) {
+        const auto& words = byVoice[size_t(p) % byVoice.size()];
+        const int n = count(rng);
+        const float g = float(std::pow(10.0, gainDb(rng) / 20) * 0.6);
+        std::string text;
+        double first = 0, last = 0;
+        for (int k = 0; k < n; ++k) {
+            const Named& named = words[std::uniform_int_distribution<size_t>(0, words.size() - 1)(rng)];
+            const Word& w = named.word;
+            const size_t from = w.start - std::min<size_t>(w.start, kRate * 30 / 1000);
+            const size_t to = std::min(w.samples.size(), w.end + kRate * 60 / 1000);
+            const size_t place = at - (w.start - from);
+            samples.resize(std::max(samples.size(), place + (to - from)), 0.0f);
+            for (size_t i = from; i < to; ++i)
+                samples[place + i - from] += g * w.samples[i];
+            for (size_t i = w.start; i < w.end; ++i)
+                sum += double(g * w.samples[i]) * (g * w.samples[i]);
+            spoken += w.end - w.start;
+            if (k == 0) first = 1000.0 * double(at) / kRate;
+            last = 1000.0 * double(at + w.end - w.start) / kRate;
+            text += (k ? ", " : "") + named.text;
+            at += w.end - w.start;
+            if (k + 1 < n) at += size_t(inner(rng) * kRate);
+        }
+        text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+        t.texts.push_back(text + ".");
+        t.speech.truths.push_back({first, last});
+        at += size_t(between(rng) * kRate);
+    }
+    samples.resize(at + size_t(1.5 * kRate), 0.0f);
+    t.speech.rms = spoken ? std::sqrt(sum / double(spoken)) : 0;
+    return t;
+}
+
+}  // namespace tle::bench

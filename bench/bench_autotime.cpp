@@ -32,16 +32,26 @@ struct Quiet final : PreparationView, UserDialogs {
     bool AskYesNo(const std::string&, const std::string&) override { return true; }
 };
 
+// The speech of a scene: espeak-ng's voices, or recorded voices (the development speakers and
+// music, or the held-out ones).
+enum Material { kEspeak = 0, kVoices = 1, kHeldOut = 2 };
 struct Scene {
     const char* name;
+    Material material;
     bool music;
     double db;
 };
-constexpr Scene kScenes[] = {{"clean", false, 60},
-                             {"noise20", false, 20},
-                             {"noise14", false, 14},
-                             {"music20", true, 20},
-                             {"music14", true, 14}};
+constexpr Scene kScenes[] = {{"clean", kEspeak, false, 60},
+                             {"noise20", kEspeak, false, 20},
+                             {"noise14", kEspeak, false, 14},
+                             {"music20", kEspeak, true, 20},
+                             {"music14", kEspeak, true, 14},
+                             {"voices clean", kVoices, false, 60},
+                             {"voices noise20", kVoices, false, 20},
+                             {"voices music20", kVoices, true, 20},
+                             {"voices music14", kVoices, true, 14},
+                             {"held-out voices music20", kHeldOut, true, 20},
+                             {"held-out voices music14", kHeldOut, true, 14}};
 
 std::string Folder() {
     return "/tmp/tle-bench-autotime-v1";
@@ -53,7 +63,7 @@ struct Speech {
 };
 
 // Every line twice, each time by another voice, in two orders.
-const Speech& TheSpeech() {
+const Speech& EspeakSpeech() {
     static const Speech speech = [] {
         std::filesystem::create_directories(Folder());
         Speech s;
@@ -73,6 +83,32 @@ const Speech& TheSpeech() {
         return s;
     }();
     return speech;
+}
+
+// Eighty lines of recorded words.
+const Speech& VoiceSpeech(bool heldOut) {
+    static Speech speeches[2];
+    static bool made[2] = {false, false};
+    if (!made[heldOut]) {
+        std::filesystem::create_directories(Folder() + "/voices");
+        bench::VoiceLines v = bench::LayVoiceLines(heldOut, Folder() + "/voices", heldOut ? 29 : 23, 80);
+        speeches[heldOut].track = std::move(v.speech);
+        for (const std::string& t : v.texts)
+            speeches[heldOut].lines.push_back({t, false});
+        made[heldOut] = true;
+    }
+    return speeches[heldOut];
+}
+
+const Speech& TheSpeech(Material m) {
+    return m == kEspeak ? EspeakSpeech() : VoiceSpeech(m == kHeldOut);
+}
+
+std::vector<float> BedOf(const Scene& scene, size_t n) {
+    if (!scene.music) return bench::PinkNoise(n, 5);
+    if (scene.material == kEspeak) return bench::MusicBed(n, 3);
+    const bench::VoiceSet& set = scene.material == kHeldOut ? bench::HeldOutSet() : bench::DevelopmentSet();
+    return bench::MusicOf(set, Folder() + "/voices", n, 7);
 }
 
 struct Figures {
@@ -95,12 +131,13 @@ double Median(std::vector<double> v) {
 }
 
 Figures Measure(const Scene& scene) {
-    const Speech& speech = TheSpeech();
-    const std::string base = Folder() + "/" + scene.name;
+    const Speech& speech = TheSpeech(scene.material);
+    std::string name = scene.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    const std::string base = Folder() + "/" + name;
     const std::string wav = base + ".wav", ws = base + ".ws", ai = base + ".ai";
     if (!std::filesystem::exists(ai)) {
-        const auto bed = scene.music ? bench::MusicBed(speech.track.samples.size(), 3)
-                                     : bench::PinkNoise(speech.track.samples.size(), 5);
+        const auto bed = BedOf(scene, speech.track.samples.size());
         bench::WriteScene(wav, speech.track, bed, scene.db);
         Quiet quiet;
         WaveShape shape;
@@ -146,9 +183,15 @@ Figures Measure(const Scene& scene) {
         const bool ok = ei <= 100 && eo <= 100;
         const bool isUnsure = std::find(r.unsure.begin(), r.unsure.end(), i) != r.unsure.end();
         f.within += ok;
-        // On another line's speech: the middle of the placed span lies outside the line's own.
-        const double middle = (in + out) / 2;
-        const bool misplaced = middle < truths[i].startMs || middle > truths[i].endMs;
+        // On another line's speech: the placed span covers more of another line's speech than of
+        // its own (or none of its own).
+        const auto overlap = [&](const bench::Truth& t) {
+            return std::max(0.0, std::min(out, t.endMs) - std::max(in, t.startMs));
+        };
+        const double own = overlap(truths[i]);
+        bool misplaced = own <= 0;
+        for (size_t j = 0; j < truths.size(); ++j)
+            misplaced = misplaced || (j != i && overlap(truths[j]) > own);
         if (!ok && !isUnsure) ++f.offNotUnsure;
         if (misplaced && !isUnsure) ++f.misplacedNotUnsure;
         if (std::getenv("TLE_BENCH_MAGNETS")) {
@@ -164,8 +207,8 @@ Figures Measure(const Scene& scene) {
                          in - truths[i].startMs, near.c_str());
         }
         if (std::getenv("TLE_BENCH_ALL"))
-            std::fprintf(stderr, "E %s %zu %+.0f %+.0f\n", scene.name, i, in - truths[i].startMs,
-                         out - truths[i].endMs);
+            std::fprintf(stderr, "E %s %zu %+.0f %+.0f T %.0f %.0f %s\n", scene.name, i, in - truths[i].startMs,
+                         out - truths[i].endMs, truths[i].startMs, truths[i].endMs, speech.lines[i].text.c_str());
         if (std::getenv("TLE_BENCH_VERBOSE") && (!ok || isUnsure))
             std::fprintf(stderr, "%s line %zu: in %+.0f out %+.0f ms%s  %s\n", scene.name, i,
                          in - truths[i].startMs, out - truths[i].endMs, isUnsure ? " unsure" : "",

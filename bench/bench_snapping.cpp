@@ -19,7 +19,11 @@
 // - careful_kept_pct, careful_off_pct: for careful clicks (the truth rounded to a point, then 20
 //   and 10 ms either side), the share left within 30 ms and the share pulled more than 60 ms away;
 // - align_moved30_pct: the alignment of all in-points (default reach) on lines whose in-points are
-//   exactly the truth: the share moved by more than 30 ms.
+//   exactly the truth: the share moved by more than 30 ms;
+// - for the magnets themselves, whatever a snap makes of them: start_bias_ms, end_bias_ms, the
+//   median signed distance from the truth to the nearest boundary (a run's peak) within 300 ms,
+//   start_found_med_ms, end_found_med_ms, its median size, and start_found50_pct, end_found50_pct,
+//   the share of truths with a boundary within 50 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -186,7 +190,19 @@ double Share(const std::vector<double>& v, const std::function<bool(double)>& pr
 
 struct Figures {
     std::vector<double> start, end, startWorse, endWorse, careful, aligned;  // ms or 0/1
+    std::vector<double> startBias, endBias;  // the nearest boundary less the truth, ms
 };
+
+// Where the boundaries lie against the truth, whatever a snap makes of them.
+void Bias(const Magnets& magnets, const std::vector<Truth>& truths, Figures& f) {
+    for (const Truth& t : truths) {
+        const int64_t in = std::llround(t.startMs / 10), out = std::llround(t.endMs / 10) + 10 * kDelay;
+        const Boundary a = NearestBoundary(magnets.In, in, in - 30, in + 30, true);
+        const Boundary b = NearestBoundary(magnets.Out, out, out - 30, out + 30, false);
+        if (a.point >= 0) f.startBias.push_back(10.0 * double(a.point) - t.startMs);
+        if (b.point >= 0) f.endBias.push_back(10.0 * double(b.point - 10 * kDelay) - t.endMs);
+    }
+}
 
 Figures Measure(const Snapper& s, const std::vector<Truth>& truths) {
     Figures f;
@@ -264,6 +280,19 @@ void Report(benchmark::State& state, const Figures& f, const std::string& label)
     c["careful_kept_pct"] = Share(f.careful, within(30));
     c["careful_off_pct"] = Share(f.careful, [](double d) { return d > 60; });
     c["align_moved30_pct"] = Share(f.aligned, [](double d) { return d > 30; });
+    if (!f.startBias.empty()) {
+        c["start_bias_ms"] = Median(f.startBias);
+        c["end_bias_ms"] = Median(f.endBias);
+        std::vector<double> as, ae;
+        for (double v : f.startBias)
+            as.push_back(std::fabs(v));
+        for (double v : f.endBias)
+            ae.push_back(std::fabs(v));
+        c["start_found_med_ms"] = Median(as);
+        c["end_found_med_ms"] = Median(ae);
+        c["start_found50_pct"] = Share(as, within(50)) * double(as.size()) / double(f.aligned.size());
+        c["end_found50_pct"] = Share(ae, within(50)) * double(ae.size()) / double(f.aligned.size());
+    }
     // The same as a row of the report's table.
     std::fprintf(
         stderr, "| %s | %.0f ms / %.0f%% | %.0f ms / %.0f%% | %.0f%% / %.0f%% | %.0f%% / %.1f%% | %.0f%% |\n",
@@ -286,13 +315,14 @@ void BM_SnapOnVoices(benchmark::State& state) {
         Analysis a;
         if (!LoadAnalysis(m.ws, m.ai, kDelay, a, method == 0 ? m.wav : std::string()))
             state.SkipWithError("LoadAnalysis failed");
-        Magnets magnets{a.MagnetsIn, a.MagnetsOut};
+        Magnets magnets{a.MagnetsIn, a.MagnetsOut, a.Precise};
         Timeline timeline;
         Document doc;
         TimingSettings settings;
         int64_t count = 0;
         MagnetSearch search(magnets, timeline, doc, settings, count);
         f = Measure(WithMagnets(magnets, search), m.truths);
+        Bias(magnets, m.truths, f);
     }
     const std::string label = std::string(kSets[set]) + " | " + scene.name + " | " + kMethods[method];
     state.SetLabel(label);

@@ -30,7 +30,8 @@ HelpSection CompanionSection() {
              "The film itself is never written.",
              "When the film's folder cannot be written, the sound, summary and magnets are kept in the "
              "cache folder instead, under a name made from the film's path, size and modification time, "
-             "so a changed film is analysed afresh; the subtitle file is then saved in a folder the user "
+             "so a changed film is analysed afresh (and the companions of its earlier version are removed); "
+             "the subtitle file is then saved in a folder the user "
              "chooses, under the film's name."},
             {},
             HelpSection::Plain};

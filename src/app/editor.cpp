@@ -10,16 +10,16 @@ public:
     explicit EngineViews(Editor& editor) : m_editor(editor) {}
 
     void RefreshWav(int64_t begin, int64_t end) override {
-        m_editor.m_waveDisplay.RefreshWav(begin, m_editor.m_panel.LastCursorPoint, end, true);
+        m_editor.m_wave.Display.RefreshWav(begin, m_editor.m_panel.LastCursorPoint, end, true);
         const int64_t first = m_editor.m_panel.ViewBeginPoint;
         m_editor.m_ports.Ticks.RepaintWave(static_cast<int>((begin - first) / 2),
                                            static_cast<int>((end - first) / 2));
     }
-    void RefreshSubSit() override { m_editor.ShowCaptions(); }
+    void RefreshSubSit() override { m_editor.m_wave.ShowCaptions(); }
     void RefreshEdge() override { m_editor.m_control.RefreshEdge(); }
     void Redraw(bool fullRepaint) override {
-        m_editor.m_waveView.LastShownPos = -100;
-        if (fullRepaint) m_editor.m_waveView.FullRepaint = true;
+        m_editor.m_wave.View.LastShownPos = -100;
+        if (fullRepaint) m_editor.m_wave.View.FullRepaint = true;
     }
     void ToleranceChanged() override {
         m_editor.PlaceTolerances();
@@ -42,8 +42,7 @@ Editor::Editor(EditorPorts ports)
     : m_ports(ports),
       m_engineViews(std::make_unique<EngineViews>(*this)),
       m_session(ports.Dialogs, ports.Time, m_stats.MagnetCount),
-      m_waveDisplay(m_waveView, m_session.Place, m_panel, m_session.Settings, m_analysis.WaveSummary,
-                    m_session.Magnets, m_session.Doc, m_session.Timeline, *m_engineViews),
+      m_wave(m_session, m_panel, m_analysis.WaveSummary, *m_engineViews, ports.Ticks, m_view, m_shownView),
       m_control(m_playback, m_session.Place, m_session.Doc, m_session.Timeline, m_session.Place.Media,
                 m_settings, {ports.Sound, ports.Player, ports.Time}),
       m_history(m_session.Doc, m_session.Timeline, m_session.Place, m_session.Engine, m_session.Files),
@@ -53,7 +52,7 @@ Editor::Editor(EditorPorts ports)
       m_tips(m_tipsBar, ports.Time, ports.Dialogs),
       m_input(InputTargets{m_session.Engine, m_session.Doc, m_session.Timeline, m_session.Place, m_panel,
                            m_session.Settings, m_settings, *m_engineViews, m_control, m_playback,
-                           m_session.Place.Media, m_waveView, m_history, m_stats}) {
+                           m_session.Place.Media, m_wave.View, m_history, m_stats}) {
     m_view.Caption = std::string(HomeCaption);
     // Every write of the subtitle file measures the timings against the magnets again.
     m_session.Writer.SetAfterSave([this] { m_session.Engine.ToleranceCreat(); });
@@ -168,7 +167,7 @@ void Editor::LeaveEditing() {
     m_view.PaintBoxTolerHint = false;
     m_view.ImageBackgroundHint = true;
     m_progressDrag = 0;
-    ShowHint({});
+    m_chart.HideHint();
 }
 
 // Leaving and closing write the whole document once more; edits that cannot be written there are

@@ -13,7 +13,9 @@
 #include "app/layout.h"
 #include "app/shot_changes_job.h"
 #include "app/tick_schedule.h"
+#include "app/tolerance_presenter.h"
 #include "app/tools_window_actions.h"
+#include "app/wave_presenter.h"
 #include "assist/tips.h"
 #include "audio/analysis.h"
 #include "audio/wave_file.h"
@@ -74,15 +76,6 @@ struct LayoutMeasures {
     int LabelStrPrevHeight = 0;
     int LabelLoadAudioWidth = 0;
     int ToolbarMinWidth = 0;  // what the main toolbar needs to show every control
-};
-
-// Where the tolerance chart lies on the main toolbar, and the size of its hint LabelTolerSrt.
-struct ToleranceChartPlace {
-    int Left = 0;
-    int Width = 0;
-    int Height = 72;
-    int HintWidth = 200;
-    int HintHeight = 16;
 };
 
 // The running captions' fonts for the window's client height.
@@ -252,15 +245,15 @@ public:
     void PaintBoxTolerMouseLeave();
     void PaintBoxTolerMouseMove(int x, int y);
     void PaintBoxTolerClick();
-    const PixelImage& ToleranceChart() const { return m_chart; }
-    const ToleranceHintView& ToleranceHint() const { return m_hint; }
+    const PixelImage& ToleranceChart() const { return m_chart.Picture(); }
+    const ToleranceHintView& ToleranceHint() const { return m_chart.Hint(); }
 
     int AppState() const { return m_appState; }
     // A film is being prepared or set up: the window answers no request that would open, close or
     // re-apply a file.
     bool Busy() const { return m_preparing || m_appState == 4; }
     const FormView& View() const { return m_view; }
-    const WaveView& Wave() const { return m_waveView; }
+    const WaveView& Wave() const { return m_wave.View; }
     const TimerSet& Timers() const { return m_timers; }
     const MediaFacts& Media() const { return m_session.Place.Media; }
     const OpenFiles& Files() const { return m_files; }
@@ -274,7 +267,7 @@ public:
     const WavePanelPlace& Panel() const { return m_panel; }
     const Analysis& LoadedAnalysis() const { return m_analysis; }
     // The wave panel's picture, as the display tick and the timing edits paint it.
-    const PixelImage& WavePicture() const { return m_waveView.Picture; }
+    const PixelImage& WavePicture() const { return m_wave.View.Picture; }
     bool WaveReaderOpen() const { return m_waveReader != nullptr; }
 
     // Where films' companion files may be written; the real file system unless a test says otherwise.
@@ -352,11 +345,9 @@ private:
     void ShowEdits();
     void KeepPointerFacts();
     void PlaceTolerances();
+    double PlayedShare() const;  // of the progress bar's track
 
     // Display tick and tips.
-    void ShowClock();
-    void ShowCaptions();
-    void ShowWaveChanges(int64_t lastBegin, int64_t lastCursor, bool fullRepaint);
     void ShowProgress();
     void ShowTips();
     // The film's shot changes, looked for beside editing: started with the preparation (or on
@@ -380,7 +371,6 @@ private:
     void ShowToolbarPictures(const ToolbarState& state);
     void ShowStatusLine(const PointerSample& at);
     ProgressBarSizes ProgressSizes() const;
-    void ShowHint(ToleranceHintView hint);
     void SayWhenSilent(bool opened);
 
     EditorPorts m_ports;
@@ -399,10 +389,10 @@ private:
     // writer with its autosave, the reload after joins and splits, and the timing engine itself.
     TimingSession m_session;
     WavePanelPlace m_panel;  // the window's geometry: the pointer, the wave panel and its view
-    Analysis m_analysis;     // the waveform summary; its magnets go to the session
+    TolerancePresenter m_chart{m_session.Doc, m_session.Timeline, m_session.Place, m_panel, m_ports.Ticks};
+    Analysis m_analysis;                          // the waveform summary; its magnets go to the session
     std::unique_ptr<TReadWaveFile> m_waveReader;  // the film's WAV, open while editing
-    WaveView m_waveView;                          // the wave panel's picture and the tick's memory
-    WaveDisplay m_waveDisplay;                    // the display tick and the wave panel's painting
+    WavePresenter m_wave;  // the wave panel: the waveform, the clock and the running captions
     // Playback: the rate, the play modes and regions, what the sound and the picture are, and the
     // control that turns the rate into sound and lets the picture follow.
     Playback m_playback;
@@ -410,11 +400,8 @@ private:
     Pointer m_pointer;         // what the pointer step remembers between ticks
     WindowPlace m_seekWindow;  // where the picture's tick last saw the window
     ProgressBarPlace m_progress;
-    int m_progressWidth = 0;  // PanelPlayPost, as wide as the client
-    int m_progressDrag = 0;   // 1 while a button is held on the progress bar
-    PixelImage m_chart;       // the tolerance chart
-    ToleranceChartPlace m_chartPlace;
-    ToleranceHintView m_hint;          // LabelTolerSrt; shown, the chart is lit
+    int m_progressWidth = 0;           // PanelPlayPost, as wide as the client
+    int m_progressDrag = 0;            // 1 while a button is held on the progress bar
     EditHistory m_history;             // undo and redo of the open file's edits
     ToolsWindowActions m_toolActions;  // the tool window's controls at work
     TipsBar m_tipsBar;                 // the tips bar and the rest reminder
@@ -435,7 +422,6 @@ private:
     FormView m_shownView;
     TimerSet m_shownTimers;
     int m_shownState = -1;
-    CaptionLabels m_shownCaptions;
     ProgressBarPlace m_shownProgress;
     PointerLook m_shownLook;
     bool m_statusShown = false;  // the caption is the Scroll Lock status line

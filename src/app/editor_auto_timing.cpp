@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "app/editor.h"
-#include "audio/wave_frames.h"
 #include "audio/auto_timing.h"
+#include "audio/wave_frames.h"
 
 namespace tle {
 namespace {
@@ -87,10 +87,10 @@ void Editor::ButtonAutoTimeClick() {
         tips = "自动打轴期间字幕有了改动，这次的结果没有采用。";
     } else {
         FollowTool(m_toolActions.ApplyAutoTiming(result.subs));
-        m_waveView.Unsure.assign(result.subs.size(), 0);
+        m_wave.View.Unsure.assign(result.subs.size(), 0);
         for (size_t k : result.unsure)
-            m_waveView.Unsure[k] = 1;
-        m_waveView.FullRepaint = true;
+            m_wave.View.Unsure[k] = 1;
+        m_wave.View.FullRepaint = true;
         tips = Summary(result);
     }
     m_tipsBar.Text = tips;

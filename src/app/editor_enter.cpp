@@ -76,6 +76,7 @@ void Editor::ReadAnalysis() {
         m_analysis = Analysis{};
     m_session.Magnets.In = std::move(m_analysis.MagnetsIn);
     m_session.Magnets.Out = std::move(m_analysis.MagnetsOut);
+    m_session.Magnets.Precise = m_analysis.Precise;
 }
 
 int Editor::ClampSubCurr() {
@@ -189,14 +190,14 @@ void Editor::SayWhenSilent(bool opened) {
 void Editor::PlaceCursorAtSubCurr() {
     m_view.ImageWavL = m_view.ImageWavR = true;
     m_control.RefreshEdge();
-    m_waveView.LastShownPos = -100;
+    m_wave.View.LastShownPos = -100;
     m_control.PlaceCursor(
         10 * int64_t{FirstPlayPoint(Doc().Subs, Doc().SubCurr, m_session.Place.Media.MediaLength)});
     m_control.CheckEdge(m_session.Place.PlayPos);
     m_session.Place.MouseOverWave = false;
     m_playback.HoldPlay = -1;
     m_playback.LastStepMs = -1;
-    m_waveDisplay.Reset();
+    m_wave.Display.Reset();
 }
 
 // Quick loads save often, slow ones rarely.
@@ -218,7 +219,7 @@ void Editor::ShowEditingScreen() {
     Apply();
     m_ports.Host.FormResize();
     // The captions stood where the set-up left them: the first tick places them whatever they show.
-    m_shownCaptions.Prev.Left = m_shownCaptions.Cur.Left = m_shownCaptions.Next.Left = kNeverShownLeft;
+    m_wave.ForgetCaptions(kNeverShownLeft);
     m_shownProgress = {-1, -1, -1};
 }
 

@@ -28,7 +28,7 @@ void Editor::Timer2GetMouseXYTimer(const PointerSample& at) {
     in.BackgroundDown = BackgroundDown();
     const PointerOutcome o = PointerStep(m_pointer, m_playback, m_panel, in, m_settings);
     KeepPointerFacts();
-    if (o.FullRepaint) m_waveView.FullRepaint = true;
+    if (o.FullRepaint) m_wave.View.FullRepaint = true;
     ShowPointer(o);
     if (o.StopPlayback) {
         m_control.PlaybackStep(false);
@@ -54,14 +54,14 @@ void Editor::ShowPointer(const PointerOutcome& o) {
 
 // The pointer came back into the window: the wave panel is drawn whole at once.
 void Editor::ShowWavNow() {
-    m_waveView.LastShownPos = -100;
-    m_waveView.FullRepaint = true;
+    m_wave.View.LastShownPos = -100;
+    m_wave.View.FullRepaint = true;
     Timer4ShowWavTimer();
 }
 
 void Editor::Timer4VideoSeekTimer(const PointerSample& at) {
     if (m_appState < 5) return;
-    if (m_seekWindow.Moved(at.WindowLeft, at.WindowTop)) m_waveView.LastShownPos = -100;
+    if (m_seekWindow.Moved(at.WindowLeft, at.WindowTop)) m_wave.View.LastShownPos = -100;
     ShowStatusLine(at);
 }
 
@@ -89,7 +89,7 @@ void Editor::VideoGoto(int64_t point) {
     if (m_appState < 5) return;
     m_control.VideoGoto(point);
     m_session.Engine.FindCursorSubInWav(WaveWindowOf(m_panel));
-    m_waveView.FullRepaint = true;
+    m_wave.View.FullRepaint = true;
 }
 
 void Editor::WMPonClick(PointerButton button) {
@@ -120,7 +120,7 @@ void Editor::ShowProgress() {
     m_shownProgress = m_progress;
     m_ports.Ticks.ShowProgress(m_progress);
     // The lit chart marks the play position under its axis.
-    if (moved && m_hint.Visible) PaintBoxTolerPaint();
+    if (moved && m_chart.Hint().Visible) PaintBoxTolerPaint();
 }
 
 void Editor::ImagePPLHMouseDown() {
@@ -165,8 +165,8 @@ void Editor::ClickToolbar(ToolbarImage image) {
     ShowToolbarPictures(state);
     Apply();
     if (then.RepaintWave) {
-        m_waveView.LastShownPos = -100;
-        m_waveView.FullRepaint = true;
+        m_wave.View.LastShownPos = -100;
+        m_wave.View.FullRepaint = true;
     }
     if (then.RefreshEdge) m_control.RefreshEdge();
     if (then.CheckEdge) m_control.CheckEdge(m_session.Place.PlayPos);

@@ -105,7 +105,7 @@ bool Editor::LoadDocument(const OpenFiles& files, std::optional<PictureSize> pic
         request.PlayResY = picture->Height;
     }
     m_session.Files.SetRequest(request);
-    m_waveView.Unsure.clear();
+    m_wave.View.Unsure.clear();
     const LoadResult result = LoadSubtitles(request, Doc(), Timeline(), m_ports.Dialogs);
     ShowLoadedLayer(result);
     if (result.ok) ClaimSubtitleFile();

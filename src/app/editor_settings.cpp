@@ -122,10 +122,10 @@ FormLayout Editor::FormLayoutFor(const LayoutMeasures& measures) {
         out.VideoFillsParent ? measures.ClientHeight : out.VideoWind.Top + out.VideoWind.Height;
     m_inputLayout = {out.PanelWav.Top, out.PanelWav.Width, out.PanelWav.Height, measures.LabelStrHeight,
                      pictureBottom};
-    m_waveDisplay.Resize(std::max(out.PanelWav.Width, 0), std::max(out.PanelWav.Height, 0));
+    m_wave.Display.Resize(std::max(out.PanelWav.Width, 0), std::max(out.PanelWav.Height, 0));
     if (out.RequestFullRepaint) {
-        m_waveView.FullRepaint = true;
-        m_waveView.LastShownPos = -100;
+        m_wave.View.FullRepaint = true;
+        m_wave.View.LastShownPos = -100;
     }
     return out;
 }

@@ -28,7 +28,7 @@ void Editor::PollShotSearch() {
     }
     if (found->Ok) {
         m_session.Magnets.Shots = std::move(found->Shots);
-        m_waveView.FullRepaint = true;
+        m_wave.View.FullRepaint = true;
     } else if (!found->Stopped) {
         m_shotNotice = "未能检测镜头切换：" + found->Error;
     }

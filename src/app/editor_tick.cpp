@@ -43,62 +43,13 @@ std::optional<int64_t> Editor::NextTickInMs() const {
 void Editor::Timer4ShowWavTimer() {
     if (m_appState < 5) return;
     PollShotSearch();
-    const WavePanelPlace& place = m_panel;
-    const int64_t lastBegin = place.LastBeginPoint;
-    const int64_t lastCursor = place.LastCursorPoint;
-    const bool fullRepaint = m_waveView.FullRepaint;
     TellWhenWavShrank();
-    if (!m_waveDisplay.Tick(WaveDragging())) return;
-    ShowClock();
-    ShowWaveChanges(lastBegin, lastCursor, fullRepaint);
+    if (!m_wave.Tick(WaveDragging())) return;
     m_progress =
         tle::PanelPlayPostResize(ProgressSizes(), m_session.Place.Media.MediaLength, m_session.Place.PlayPos);
     ShowProgress();
     m_control.ApplyDefaultRegions();
-    ShowCaptions();
-}
-
-void Editor::ShowClock() {
-    const std::string& text = m_waveView.LabelBigTime;
-    if (text == m_view.LabelBigTime) return;
-    m_view.LabelBigTime = m_shownView.LabelBigTime = text;
-    m_ports.Ticks.ShowClock(text);
-}
-
-// A view that stood still changed only around the old and the new cursor; one that moved, or was
-// painted afresh, changed everywhere.
-void Editor::ShowWaveChanges(int64_t lastBegin, int64_t lastCursor, bool fullRepaint) {
-    const WavePanelPlace& place = m_panel;
-    const int width = m_waveView.Picture.Width();
-    if (fullRepaint || place.LastBeginPoint != lastBegin) {
-        m_ports.Ticks.RepaintWave(0, width - 1);
-        return;
-    }
-    const int64_t from = (std::min<int64_t>(lastCursor, place.LastCursorPoint) - 8 - lastBegin) / 2;
-    const int64_t to = (std::max<int64_t>(lastCursor, place.LastCursorPoint) + 8 - lastBegin) / 2;
-    m_ports.Ticks.RepaintWave(static_cast<int>(std::max<int64_t>(from, 0)),
-                              static_cast<int>(std::min<int64_t>(to, width - 1)));
-}
-
-void Editor::ShowCaptions() {
-    const CaptionLabels labels =
-        LayOutCaptions(Doc().Subs, CaptionViewOf(m_panel, m_session.Settings, Timeline(), m_session.Place));
-    const struct {
-        CaptionSlot slot;
-        const CaptionLabel& label;
-        CaptionLabel& shown;
-        std::string FormView::*text;
-    } captions[] = {
-        {CaptionSlot::Prev, labels.Prev, m_shownCaptions.Prev, &FormView::LabelStrPrevText},
-        {CaptionSlot::Cur, labels.Cur, m_shownCaptions.Cur, &FormView::LabelStrText},
-        {CaptionSlot::Next, labels.Next, m_shownCaptions.Next, &FormView::LabelStrNextText},
-    };
-    for (const auto& c : captions) {
-        if (c.label == c.shown) continue;
-        c.shown = c.label;
-        m_view.*c.text = m_shownView.*c.text = c.label.Caption;
-        m_ports.Ticks.ShowCaption(c.slot, c.label);
-    }
+    m_wave.ShowCaptions();
 }
 
 void Editor::Timer4RemindTimer() {

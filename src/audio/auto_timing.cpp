@@ -1,14 +1,17 @@
-// Auto-timing of parked lines: each line is spoken by the synthesizer, the spoken lines are laid
-// end to end with a pause between each two, and the film's frames walk that chain (dynamic time
-// warping over cepstra, speech against pauses, kept near the expected durations). The walk gives
-// each line the stretch of film it heard; the ends then snap to the speech boundaries nearby.
+// Auto-timing of parked lines: each line is spoken by the synthesizer, which tells how long it
+// lasts; the film's speech is found as islands of speech between pauses and dips; the lines are laid
+// in order onto runs of islands by dynamic programming (lengths near the spoken ones scaled to the
+// film's pace, long pauses between lines, short ones inside); the ends then follow a fading voice
+// and snap to the speech boundaries nearby. Matching the spoken lines' cepstra against the film
+// frame by frame was measured too: it placed synthetic voices as well but lost recorded ones
+// (bench/bench_autotime.cpp).
 #include "audio/auto_timing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
-#include "audio/auto_timing_path.h"
+#include "audio/auto_timing_islands.h"
 #include "audio/speech_features.h"
 #include "document/text_utils.h"
 
@@ -17,22 +20,23 @@ namespace {
 
 constexpr Centis kGap = 5;  // between one line's out-point and the next in-point
 constexpr int kFrameCs = kFeatureHopMs / 10;
-constexpr int kMinLineStates = 3;      // a line's chain is never shorter (it cannot be stepped over)
 constexpr int kSilentLineStates = 15;  // a line the synthesizer cannot speak counts as 0.3 s
 constexpr int kSnapReach = 12;         // points a boundary may move onto a magnet
 constexpr float kSnapPenalty = 0.25f;  // strength a point farther away must make up
-constexpr float kUnsureCostFactor = 2.2f;
-constexpr float kUnsureCost = 2.0f;
-constexpr double kShortestRatio = 0.5, kLongestRatio = 2.0;
+constexpr double kShortestRatio = 0.5, kLongestRatio = 2.0;  // of the expected length: doubtful
+constexpr double kSlowestPace = 0.5, kFastestPace = 2.5;     // film frames per spoken frame
+constexpr int64_t kOneBreath = 5;          // frames: a shorter pause between two lines is no pause
 constexpr size_t kQuietReach = 5;          // seconds either side in which the quiet and the loudest are found
-constexpr float kSpeechRise = 9.0f;        // dB above the quiet where speech is as likely as not
-constexpr float kSpeechBelowPeak = 28.0f;  // nor further below the loudest speech around
+constexpr float kSpeechRise = 12.0f;       // dB above the quiet where speech is as likely as not
+constexpr float kSpeechBelowPeak = 24.0f;  // nor further below the loudest speech around
 constexpr float kSpeechRamp = 8.0f;
 constexpr float kNoSound = 1.0f;        // dB: a frame without any sound
 constexpr float kNoQuiet = 1e9f;        // the quiet of a second without any sound: none
 constexpr int64_t kTailFrames = 8;      // a fading end is followed at most 160 ms
 constexpr float kTailRise = 6.0f;       // while it stands this far above the quiet
 constexpr float kTailStep = 2.0f;       // and does not grow louder
+constexpr int64_t kEdgeFrames = 5;      // the 100 ms before and after a line
+constexpr double kEdgeSpeech = 0.5;     // must be quieter than speech on average
 constexpr double kLeftOverFrames = 30;  // speech left between two lines, in frames (0.6 s)
 
 // A spoken line: its frames from the first to the last heard.
@@ -134,63 +138,6 @@ std::vector<float> SpeechCertainty(const std::vector<float>& db, std::vector<flo
     return p;
 }
 
-// Brings the cepstra of the frames in CEP whose weight W is above one half to mean 0 and spread 1.
-void Normalise(std::vector<float>& cep, const std::vector<float>& w) {
-    double sum[kCepstra] = {}, sq[kCepstra] = {};
-    double count = 0;
-    for (size_t k = 0; k < w.size(); ++k) {
-        if (w[k] <= 0.5f) continue;
-        count += 1;
-        for (int c = 0; c < kCepstra; ++c) {
-            const double x = cep[k * kFeatureStride + size_t(c)];
-            sum[c] += x;
-            sq[c] += x * x;
-        }
-    }
-    if (count < 2) return;
-    for (int c = 0; c < kCepstra; ++c) {
-        const double mean = sum[c] / count;
-        const double spread = std::sqrt(std::max(sq[c] / count - mean * mean, 1e-6));
-        for (size_t k = 0; k < w.size(); ++k) {
-            float& x = cep[k * kFeatureStride + size_t(c)];
-            x = float((x - mean) / spread);
-        }
-    }
-}
-
-// The chain of the lines' states, each line stretched by RATE (film frames per spoken frame).
-LineChain ChainOf(std::vector<SpokenLine>& lines, double rate) {
-    LineChain chain;
-    const auto pause = [&] {
-        chain.cep.insert(chain.cep.end(), kFeatureStride, 0.0f);
-        chain.speech.push_back(0.0f);
-        chain.line.push_back(-1);
-    };
-    pause();
-    for (size_t k = 0; k < lines.size(); ++k) {
-        const SpokenLine& l = lines[k];
-        chain.firstState.push_back(int32_t(chain.States()));
-        const size_t spoken = l.speech.size();
-        const size_t n = l.spoken
-                             ? std::max<size_t>(kMinLineStates, size_t(std::lround(double(spoken) * rate)))
-                             : size_t(kSilentLineStates);
-        for (size_t i = 0; i < n; ++i) {
-            if (l.spoken) {
-                const size_t from = std::min(spoken - 1, size_t(double(i) / double(n) * double(spoken)));
-                chain.cep.insert(chain.cep.end(), l.features.Cep(from),
-                                 l.features.Cep(from) + kFeatureStride);
-                chain.speech.push_back(l.speech[from]);
-            } else {
-                chain.cep.insert(chain.cep.end(), kFeatureStride, 0.0f);
-                chain.speech.push_back(1.0f);
-            }
-            chain.line.push_back(int32_t(k));
-        }
-        pause();
-    }
-    return chain;
-}
-
 // The strongest magnet within kSnapReach points of AT, nearer ones preferred; AT when none.
 Centis Snapped(const std::vector<uint8_t>& magnets, Centis at) {
     Centis best = at;
@@ -207,67 +154,13 @@ Centis Snapped(const std::vector<uint8_t>& magnets, Centis at) {
     return best;
 }
 
-// What the walk gave one line.
+// Where one line was laid: its first and last film frame.
 struct Placed {
     int64_t firstFrame = -1, lastFrame = -1;
-    double cost = 0;   // mean step cost on the line's frames
-    double ratio = 1;  // film frames over the line's states
     bool unsure = false;
 };
 
-std::vector<Placed> ReadWalk(const std::vector<int32_t>& walk, const std::vector<float>& stepCost,
-                             const LineChain& chain, const FilmFrames& film, size_t lines) {
-    std::vector<Placed> placed(lines);
-    std::vector<double> leftOver(lines + 1, 0.0);  // speech in the pause before line k (k = lines: after all)
-    for (size_t t = 0; t < walk.size(); ++t) {
-        const int32_t s = walk[t];
-        const int32_t k = chain.line[size_t(s)];
-        if (k < 0) {
-            // The pause state after line k - 1 comes before line k.
-            const auto before = std::upper_bound(chain.firstState.begin(), chain.firstState.end(), s) -
-                                chain.firstState.begin();
-            leftOver[size_t(before)] += film.speech[t];
-            continue;
-        }
-        Placed& p = placed[size_t(k)];
-        if (p.firstFrame < 0) p.firstFrame = int64_t(t);
-        p.lastFrame = int64_t(t);
-        p.cost += stepCost[t];
-    }
-    for (size_t k = 0; k < lines; ++k) {
-        Placed& p = placed[k];
-        const int32_t states =
-            (k + 1 < lines ? chain.firstState[k + 1] - 1 : int32_t(chain.States()) - 1) - chain.firstState[k];
-        const double frames = double(p.lastFrame - p.firstFrame + 1);
-        p.cost /= std::max(frames, 1.0);
-        p.ratio = frames / std::max(states, 1);
-        if (leftOver[k] > kLeftOverFrames || leftOver[k + 1] > kLeftOverFrames) p.unsure = true;
-        if (p.ratio < kShortestRatio || p.ratio > kLongestRatio) p.unsure = true;
-    }
-    std::vector<double> costs;
-    for (const Placed& p : placed)
-        costs.push_back(p.cost);
-    std::nth_element(costs.begin(), costs.begin() + long(costs.size() / 2), costs.end());
-    const double median = costs[costs.size() / 2];
-    for (Placed& p : placed)
-        if (p.cost > kUnsureCost && p.cost > kUnsureCostFactor * median) p.unsure = true;
-    return placed;
-}
-
-// Lines laid over the stretch in proportion to their spoken lengths, when no walk got through.
-std::vector<Placed> Proportional(const LineChain& chain, size_t lines, size_t frames) {
-    std::vector<Placed> placed(lines);
-    const double scale = double(frames) / double(std::max<size_t>(chain.States(), 1));
-    for (size_t k = 0; k < lines; ++k) {
-        const int32_t end = k + 1 < lines ? chain.firstState[k + 1] - 1 : int32_t(chain.States()) - 1;
-        placed[k].firstFrame = int64_t(chain.firstState[k] * scale);
-        placed[k].lastFrame = std::max(placed[k].firstFrame, int64_t(end * scale) - 1);
-        placed[k].unsure = true;
-    }
-    return placed;
-}
-
-// A voice fades out: the walk leaves a line where the frames stop standing clearly above the quiet,
+// A voice fades out: the islands leave a line where the frames stop standing clearly above the quiet,
 // and the line's end follows the fading sound while it still falls (music strikes again, a voice
 // does not) and stands above the quiet, and the next line has not begun.
 void ExtendTails(std::vector<Placed>& placed, const std::vector<float>& db, const std::vector<float>& quiet) {
@@ -307,62 +200,103 @@ public:
             if (!m_progress(0.3)) return false;
             SpeechFeatures f = FeaturesOfSound(m_sound.read, m_sound.channels, m_sound.rate, m_sound.frames,
                                                firstFrame, frames);
-            FilmFrames film;
             std::vector<float> quiet;
-            film.speech = SpeechCertainty(f.db, quiet);
-            film.cep = std::move(f.cep);
-            Normalise(film.cep, film.speech);
+            const std::vector<float> speech = SpeechCertainty(f.db, quiet);
             if (!m_progress(0.45)) return false;
-            // A walk that falls behind its band never gets to the end: the lines are then said
-            // faster than the film's speech suggested, and a shorter chain is walked.
-            const double rate = NormaliseAndRate(spoken, film);
+            const SpeechIslands islands = IslandsOf(speech, f.db);
             bool stopped = false;
-            const auto walked = [&](double share) {
-                stopped = stopped || !m_progress(0.45 + 0.5 * share);
-                return !stopped;
-            };
-            for (double faster : {1.0, 0.75, 0.55}) {
-                LineChain chain = ChainOf(spoken, std::max(rate * faster, 0.3));
-                std::vector<float> stepCost;
-                const std::vector<int32_t> walk =
-                    CheapestWalk(film, chain, PathCosts{}, kPathBand, walked, &stepCost);
-                if (stopped) return false;
-                if (walk.empty()) {
-                    placed = Proportional(chain, lines, film.Frames());
-                    continue;
-                }
-                placed = ReadWalk(walk, stepCost, chain, film, lines);
-                break;
-            }
-            if (!m_progress(0.95)) return false;
+            placed = Lay(spoken, speech, islands, stopped);
+            if (stopped || !m_progress(0.95)) return false;
+            MarkDoubtful(placed, speech);
             ExtendTails(placed, f.db, quiet);
         } else {
-            placed.assign(lines, Placed{0, 0, 0, 1, true});
+            placed.assign(lines, Placed{0, 0, true});
         }
         Apply(run, firstFrame, placed, spoken, subs, unsure);
         return true;
     }
 
 private:
-    // Brings the spoken lines' cepstra to the film's scale; the film frames a spoken frame takes.
-    static double NormaliseAndRate(std::vector<SpokenLine>& spoken, const FilmFrames& film) {
-        std::vector<float> weights;
-        std::vector<float> all;
+    // The lines laid onto the islands twice: first at the pace the film's speech and the spoken
+    // lines give, then at the pace the first placing found (the median of its lines).
+    std::vector<Placed> Lay(const std::vector<SpokenLine>& spoken, const std::vector<float>& speech,
+                            const SpeechIslands& islands, bool& stopped) const {
+        const size_t lines = spoken.size();
+        std::vector<double> length(lines);
         double spokenFrames = 0;
-        for (const SpokenLine& l : spoken) {
-            all.insert(all.end(), l.features.cep.begin(), l.features.cep.end());
-            weights.insert(weights.end(), l.speech.begin(), l.speech.end());
-            spokenFrames += l.spoken ? double(l.speech.size()) : kSilentLineStates;
+        for (size_t k = 0; k < lines; ++k) {
+            length[k] = spoken[k].spoken ? double(spoken[k].speech.size()) : kSilentLineStates;
+            spokenFrames += length[k];
         }
-        Normalise(all, weights);
-        size_t at = 0;
-        for (SpokenLine& l : spoken) {
-            std::copy(all.begin() + long(at), all.begin() + long(at + l.features.cep.size()),
-                      l.features.cep.begin());
-            at += l.features.cep.size();
+        const double filmSpeech = std::accumulate(speech.begin(), speech.end(), 0.0);
+        double pace = std::clamp(filmSpeech / std::max(spokenFrames, 1.0), kSlowestPace, kFastestPace);
+        std::vector<IslandSpan> spans;
+        std::vector<double> expected(lines);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t k = 0; k < lines; ++k)
+                expected[k] = pace * length[k];
+            spans = PlaceOnIslands(islands, expected, [&](double share) {
+                stopped = stopped || !m_progress(0.45 + 0.25 * (pass + share));
+                return !stopped;
+            });
+            if (stopped) return {};
+            std::vector<double> paces;
+            for (size_t k = 0; k < lines; ++k)
+                if (spans[k].first >= 0)
+                    paces.push_back(
+                        double(islands.end[size_t(spans[k].last)] - islands.begin[size_t(spans[k].first)]) /
+                        length[k]);
+            if (paces.empty()) break;
+            std::nth_element(paces.begin(), paces.begin() + long(paces.size() / 2), paces.end());
+            pace = std::clamp(paces[paces.size() / 2], kSlowestPace, kFastestPace);
         }
-        const double filmSpeech = std::accumulate(film.speech.begin(), film.speech.end(), 0.0);
-        return std::clamp(filmSpeech / std::max(spokenFrames, 1.0), 0.6, 1.8);
+        std::vector<Placed> placed(lines);
+        const int64_t frames = int64_t(speech.size());
+        int64_t after = -1;
+        for (size_t k = 0; k < lines; ++k) {
+            Placed& p = placed[k];
+            if (spans[k].first < 0) {
+                // No speech left for it: it follows the line before at its expected length.
+                p.firstFrame = std::min<int64_t>(after + 1, frames - 1);
+                p.lastFrame = std::min<int64_t>(p.firstFrame + int64_t(expected[k]), frames - 1);
+                p.unsure = true;
+            } else {
+                p.firstFrame = islands.begin[size_t(spans[k].first)];
+                p.lastFrame = islands.end[size_t(spans[k].last)] - 1;
+                const double ratio = double(p.lastFrame - p.firstFrame + 1) / std::max(expected[k], 1.0);
+                p.unsure = ratio < kShortestRatio || ratio > kLongestRatio;
+                // Parted from the line before without a pause: two lines in one breath.
+                if (k > 0 && spans[k - 1].last + 1 == spans[k].first &&
+                    islands.gap[size_t(spans[k].first)] < kOneBreath)
+                    p.unsure = true;
+            }
+            after = p.lastFrame;
+        }
+        return placed;
+    }
+
+    // A line is doubtful when the film speaks right before or after it, or when speech nobody took
+    // lies next to it.
+    static void MarkDoubtful(std::vector<Placed>& placed, const std::vector<float>& speech) {
+        const int64_t n = int64_t(speech.size());
+        const auto speechIn = [&](int64_t from, int64_t to, bool mean) {
+            double sum = 0;
+            int64_t count = 0;
+            for (int64_t t = std::max<int64_t>(from, 0); t < std::min(to, n); ++t, ++count)
+                sum += speech[size_t(t)];
+            return mean ? (count ? sum / double(count) : 0.0) : sum;
+        };
+        for (size_t k = 0; k < placed.size(); ++k) {
+            Placed& p = placed[k];
+            if (speechIn(p.firstFrame - kEdgeFrames, p.firstFrame, true) > kEdgeSpeech ||
+                speechIn(p.lastFrame + 1, p.lastFrame + 1 + kEdgeFrames, true) > kEdgeSpeech)
+                p.unsure = true;
+            const int64_t before = k > 0 ? placed[k - 1].lastFrame + 1 : 0;
+            const int64_t next = k + 1 < placed.size() ? placed[k + 1].firstFrame : n;
+            if (speechIn(before, p.firstFrame, false) > kLeftOverFrames ||
+                speechIn(p.lastFrame + 1, next, false) > kLeftOverFrames)
+                p.unsure = true;
+        }
     }
 
     void Apply(const ParkedRun& run, int64_t firstFrame, const std::vector<Placed>& placed,

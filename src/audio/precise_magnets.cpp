@@ -52,61 +52,69 @@ std::vector<uint8_t> Without(const std::vector<uint8_t>& x, const std::vector<Ru
     return rest;
 }
 
-// In-magnet runs rise to their peak early and may stay there a while: each moves so that its peak
-// sits on the onset, and the peak's repeats after it are left out, so that a step backwards onto
-// the speech lands on the onset and not on a later point of equal strength.
-std::vector<uint8_t> MovedInRuns(const LoudnessTrack& track, const std::vector<uint8_t>& in,
-                                 const std::vector<Run>& runs, int64_t points) {
-    std::vector<uint8_t> moved = Without(in, runs);
-    for (const Run& r : runs) {
-        int64_t shift = SpeechOnsetFor(track, int64_t(r.anchor)) - int64_t(r.anchor);
-        if (std::abs(shift) > kMaxPreciseMove) shift = 0;
-        shift = std::clamp<int64_t>(shift, -int64_t(r.begin), points - int64_t(r.end));
-        std::vector<uint8_t> values(in.begin() + long(r.begin), in.begin() + long(r.end));
-        const auto peak = values.begin() + long(r.anchor - r.begin);
-        values.erase(std::remove(peak + 1, values.end(), *peak), values.end());
-        int64_t at = int64_t(r.begin) + shift;
-        for (uint8_t v : values)
-            Keep(moved, size_t(at++), v);
+// A run of strength S with its peak on P: in-runs rise to it, out-runs fall from it.
+void Lay(std::vector<uint8_t>& x, int64_t p, int s, bool rising, int64_t points) {
+    for (int v = s, k = 0; v >= 3 || k == 0; --v, ++k) {
+        const int64_t at = rising ? p - k : p + k;
+        if (at < 0 || at >= points) break;
+        Keep(x, size_t(at), uint8_t(v));
     }
-    return moved;
 }
 
-// Out-magnet runs begin after the voice has fallen and grow to their peak long after it: each is
-// laid out afresh from the end of the voice, its strongest value there and the lower ones after
-// it, so that an out-point snaps onto the end and nowhere later.
-std::vector<uint8_t> MovedOutRuns(const LoudnessTrack& track, const std::vector<uint8_t>& out,
-                                  const std::vector<Run>& runs, int64_t points) {
-    std::vector<uint8_t> moved = Without(out, runs);
-    for (const Run& r : runs) {
-        const int64_t end = SpeechEndFor(track, int64_t(r.begin));
-        std::vector<uint8_t> values(out.begin() + long(r.begin), out.begin() + long(r.end));
-        std::sort(values.begin(), values.end(), std::greater<>());
-        // Only the first of the strongest values stays, so that it alone is the peak.
-        const auto lower =
-            std::upper_bound(values.begin() + 1, values.end(), values.front(), std::greater<>());
-        values.erase(values.begin() + 1, lower);
-        const int64_t room = points - int64_t(values.size());
-        if (std::abs(end - int64_t(r.begin)) > kMaxPreciseMove || room < 0) {
-            for (size_t j = r.begin; j < r.end; ++j)
-                Keep(moved, j, out[j]);
-            continue;
-        }
-        int64_t at = std::clamp<int64_t>(end, 0, room);
-        for (uint8_t v : values)
-            Keep(moved, size_t(at++), v);
+// The magnets lag the sound: a run stands for a boundary heard this many points before its snapping
+// point (in-runs) or its first point (out-runs); now and then a little after it.
+struct Lag {
+    int64_t min, max;
+};
+constexpr Lag kOnsetLag{-5, 35};
+constexpr Lag kEndLag{-10, 35};
+
+// A boundary that stands this far (dB) out of near silence is the voice's even when no run lags it
+// (the analysis makes none for the short pauses inside a phrase); it gets the weakest magnet.
+constexpr float kClearContrast = 40.0f;
+constexpr int kClearStrength = 3;
+
+// The runs of X laid afresh on the boundaries HEARD: each boundary that a run lags takes the
+// strength of the strongest such run; a run with no boundary heard before it stood for the bed,
+// not the voice, and goes, and a boundary that no run lags gets none unless it is clear.
+std::vector<uint8_t> OnEdges(const std::vector<uint8_t>& x, const std::vector<Run>& runs,
+                             const std::vector<HeardEdge>& heard, int64_t points, bool onsets) {
+    std::vector<uint8_t> laid = Without(x, runs);
+    const Lag lag = onsets ? kOnsetLag : kEndLag;
+    // Both lists are in order: the runs a boundary may stand for start at FIRST.
+    size_t first = 0;
+    for (const HeardEdge& e : heard) {
+        auto ref = [&](size_t i) { return int64_t(onsets ? runs[i].anchor : runs[i].begin); };
+        while (first < runs.size() && ref(first) - e.point < lag.min)
+            ++first;
+        int s = 0;
+        for (size_t i = first; i < runs.size() && ref(i) - e.point <= lag.max; ++i)
+            s = std::max<int>(s, x[runs[i].anchor]);
+        if (s == 0 && e.contrast >= kClearContrast) s = kClearStrength;
+        if (s > 0) Lay(laid, e.point, s, onsets, points);
     }
-    return moved;
+    return laid;
 }
 
-// The stretches the searches look at: around every run of either kind.
+// The stretches the boundaries are looked for in: around every run of either kind, wide enough for
+// the quiet before an onset and after an end, and joined across gaps shorter than a phrase, so that
+// the pauses between its words are heard too.
 PointSpans LookedAt(const std::vector<Run>& in, const std::vector<Run>& out) {
+    constexpr int64_t kPhrasePoints = 200;
     PointSpans spans;
     for (const auto* runs : {&in, &out})
         for (const Run& r : *runs)
-            spans.emplace_back(int64_t(std::min(r.begin, r.anchor)) - kLookBefore,
-                               int64_t(std::max(r.begin, r.anchor)) + kLookAfter);
-    return spans;
+            spans.emplace_back(int64_t(r.begin) - kLookAround, int64_t(r.end) + kLookAround);
+    std::sort(spans.begin(), spans.end());
+    PointSpans joined;
+    for (const auto& span : spans) {
+        if (!joined.empty() && span.first - joined.back().second < kPhrasePoints) {
+            joined.back().second = std::max(joined.back().second, span.second);
+        } else {
+            joined.push_back(span);
+        }
+    }
+    return joined;
 }
 
 }  // namespace
@@ -120,8 +128,9 @@ void RefineMagnets(const FrameReader& read, const SoundView& shape, std::vector<
     const std::vector<Run> inRuns = RunsInside(in, inPoints, true);
     const std::vector<Run> outRuns = RunsInside(out, outPoints, false);
     const LoudnessTrack track(read, shape.channels, shape.rate, shape.frames, LookedAt(inRuns, outRuns));
-    in = MovedInRuns(track, in, inRuns, int64_t(inPoints));
-    out = MovedOutRuns(track, out, outRuns, int64_t(outPoints));
+    const HeardEdges edges = VoiceEdges(track);
+    in = OnEdges(in, inRuns, edges.onsets, int64_t(inPoints), true);
+    out = OnEdges(out, outRuns, edges.ends, int64_t(outPoints), false);
 }
 
 void RefineMagnets(const SoundView& sound, std::vector<uint8_t>& in, std::vector<uint8_t>& out) {

@@ -8,12 +8,13 @@
 
 namespace tle {
 
-// The magnets run late: they come from 10 ms levels under running means. This puts the peak of
-// every run of in-magnets on the speech onset heard in the sound and the peak of every run of
-// out-magnets on the end of the speech, each peak then the run's only point of that strength.
-// IN and OUT hold one strength per point, before the out-point delay. Every run keeps its
-// strength, no run is made, none moves by more than kMaxPreciseMove points; runs that meet keep the
-// stronger value at each point.
+// The magnets run late, and not only for the voice: they come from 10 ms levels under running
+// means. This lays the magnets afresh on the voice's onsets and ends heard in the sound around them
+// (VoiceEdges): an in-run rising to its peak on each onset and an out-run falling from its peak on
+// each end, the peak the strength of the strongest run that lags the boundary as the magnets lag
+// the sound. A run with no boundary heard before it goes, and a boundary no run lags gets none, so
+// every peak is a boundary the voice makes. IN and OUT hold one strength per point, before the
+// out-point delay; runs past the end of the sound stay as they are.
 void RefineMagnets(const SoundView& sound, std::vector<uint8_t>& in, std::vector<uint8_t>& out);
 // The same with the sound read through READ (SHAPE gives channels, rate and frames).
 void RefineMagnets(const FrameReader& read, const SoundView& shape, std::vector<uint8_t>& in,

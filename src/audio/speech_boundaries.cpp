@@ -1,16 +1,16 @@
-// Where speech really starts and ends, heard in the sound around a magnet.
+// Where a voice starts and stops, heard in the sound around the magnets.
 //
-// The magnets come from 10 ms levels under running means, so they lag the sound by a spread of
-// delays: an in-magnet's snapping point lies 4 to 24 points after the onset that made it (12 at
-// the middle), an out-magnet run begins up to 22 points after the end of the speech (8 at the
-// middle), now and then a little before it. Around each magnet the loudness is followed at 2.5 ms
-// steps: the speech is the stretch that stands clearly above the quiet next to it, short dips
-// bridged. A boundary heard outside the usual delay is mostly the music or the noise, not the
-// voice, and the magnet then moves by the usual delay, which over a loud bed is right more often
-// than any edge heard in it; only speech standing 40 dB out of silence is trusted that far (after
-// speech that stops dead in silence, an out-magnet begins up to 34 points late). These choices were
-// measured on spoken sentences with known boundaries over low noise, louder noise and music
-// (bench/bench_magnets.cpp).
+// The magnets come from 10 ms levels under running means: they tell where the level changed, late
+// and not always for the voice. Around them the sound is followed at 2.5 ms steps in the voice's
+// band, above 200 Hz, where a music bed's bass line and drums lie below. The quiet of the bed beside
+// the voice is a low share of the levels within 1.5 s; the voice is heard where its level over
+// 25 ms stands 6 dB above that quiet, dips shorter than 70 ms (a stop consonant before its release)
+// bridged, for at least 30 ms and 9 dB clear of the quiet at its loudest. It starts where it first
+// comes within 35 dB of the first word's loudest moment and ends where it last does of the last
+// word's; where the bed hides the end of that fall, the voice is taken to go on falling at the rate
+// it fell into the bed, for at most 30 ms more. These choices were measured on recorded voices in a
+// film's sound, clean, over pink noise and over music 20 and 14 dB down (bench/bench_snapping.cpp),
+// and on synthetic speech (bench/bench_magnets.cpp).
 #include "audio/speech_boundaries.h"
 
 #include <algorithm>
@@ -22,25 +22,24 @@ namespace tle {
 namespace {
 
 constexpr int kHops = LoudnessTrack::kHopsPerPoint;
-constexpr int64_t kChunkPoints = 200;       // points read at a time
+constexpr int64_t kChunkPoints = 50;        // points read and filtered at a time
+constexpr int64_t kLeadInPoints = 3;        // read before them, for the filter to settle
 constexpr int64_t kParallelPoints = 30000;  // five minutes of sound: worth a second thread
-constexpr int kGapHops = 32;                // a dip shorter than 80 ms (a stop consonant) does not end speech
-constexpr float kMinRise = 6.0f;            // dB above the quiet where speech is heard
-constexpr float kMinContrast = 9.0f;        // dB from the quiet to the peak for speech to count
-constexpr float kClearContrast = 40.0f;     // and for it to be trusted beyond the usual delay
+constexpr double kVoiceCutoff = 200;        // Hz: the voice's band starts here
 
-// The delays of the magnets behind the sound, in points: accepted, and the usual one.
-struct Delay {
-    int64_t min, max, usual;
-};
-constexpr Delay kOnsetDelay{4, 24, 12};
-constexpr Delay kEndDelay{-5, 22, 8};
-
-// A boundary heard in the sound, and how far the speech stood above the quiet beside it (dB).
-struct Heard {
-    int64_t point;
-    float contrast;
-};
+constexpr int64_t kFloorReach = 150;      // points either side whose levels give the bed's quiet
+constexpr int64_t kFloorStep = 10;        // points between two measures of it
+constexpr double kFloorShare = 0.15;      // the share of those levels below the quiet
+constexpr float kMinRise = 6.0f;          // dB above the quiet where a voice is heard
+constexpr float kMinContrast = 9.0f;      // dB from the quiet to its loudest moment for it to count
+constexpr int64_t kPauseHops = 28;        // a dip shorter than 70 ms does not end it
+constexpr int64_t kSlowHops = 4;          // hops either side of the level a voice is heard on
+constexpr int64_t kMinVoiceHops = 12;     // nor is anything shorter than 30 ms a voice
+constexpr int64_t kQuietSeenHops = 8;     // the quiet heard before an onset or after an end
+constexpr int64_t kWordHops = 160;        // 400 ms: the first or last word, for its loudest moment
+constexpr float kHeardBelowPeak = 35.0f;  // dB under that moment where a voice still counts
+constexpr float kDecayDb = 10.0f;         // the fall into the bed that gives its rate
+constexpr int64_t kMaxHiddenHops = 12;    // at most 30 ms of it hidden under the bed
 
 // Joins overlapping or touching spans and clips them to the sound.
 PointSpans Merged(PointSpans spans, int64_t points) {
@@ -92,23 +91,53 @@ void MixDown(const int16_t* frames, int64_t n, int channels, float* mono) {
     }
 }
 
-// The mean square of the channels' sum over each hop of points [FIRST, LAST) into ENERGY, read a
-// chunk of whole points at a time.
+// A second-order Butterworth high-pass: what lies below the voice (a bed's bass line, its drums)
+// stays out of the level, fricatives and the voice's harmonics stay in.
+struct HighPass {
+    float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    HighPass(double cutoff, double rate) {
+        const double w = 2 * M_PI * cutoff / rate, c = std::cos(w), alpha = std::sin(w) / std::sqrt(2.0);
+        const double a0 = 1 + alpha;
+        b0 = float((1 + c) / 2 / a0);
+        b1 = float(-(1 + c) / a0);
+        b2 = b0;
+        a1 = float(-2 * c / a0);
+        a2 = float((1 - alpha) / a0);
+    }
+    void Run(float* x, int64_t n) {
+        for (int64_t i = 0; i < n; ++i) {
+            const float y = b0 * x[i] + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = x[i];
+            y2 = y1;
+            y1 = y;
+            x[i] = y;
+        }
+    }
+};
+
+// The mean square of the channels' sum, high-passed, over each hop of points [FIRST, LAST) into
+// ENERGY. The sound is read and filtered a block of kChunkPoints at a time, each block from the same
+// multiple of kChunkPoints and with the same lead-in before it, so that a hop's value never depends
+// on where a stretch asked for begins.
 void MeasureSpan(const FrameReader& read, int channels, int64_t spp, int64_t first, int64_t last,
                  std::vector<float>& energy) {
     std::vector<int16_t> frames;
     std::vector<float> mono;
-    for (int64_t p0 = first; p0 < last; p0 += kChunkPoints) {
+    for (int64_t p0 = first / kChunkPoints * kChunkPoints; p0 < last; p0 += kChunkPoints) {
+        const int64_t lead = std::min(p0, kLeadInPoints);
         const int64_t p1 = std::min(last, p0 + kChunkPoints);
-        const int64_t n = (p1 - p0) * spp;
+        const int64_t n = (p1 - p0 + lead) * spp;
         frames.resize(static_cast<size_t>(n * channels));
-        const int64_t got =
-            std::clamp<int64_t>(static_cast<int64_t>(read(p0 * spp, size_t(n), frames.data())), 0, n);
+        const int64_t got = std::clamp<int64_t>(
+            static_cast<int64_t>(read((p0 - lead) * spp, size_t(n), frames.data())), 0, n);
         std::fill(frames.begin() + got * channels, frames.end(), int16_t(0));
         mono.resize(static_cast<size_t>(n));
         MixDown(frames.data(), n, channels, mono.data());
-        for (int64_t h = p0 * kHops; h < p1 * kHops; ++h) {
-            const int64_t base = (h / kHops - p0) * spp;
+        HighPass(kVoiceCutoff, double(spp) * 100).Run(mono.data(), n);
+        for (int64_t h = std::max(first, p0) * kHops; h < p1 * kHops; ++h) {
+            const int64_t base = (h / kHops - p0 + lead) * spp;
             const int64_t from = base + (h % kHops) * spp / kHops;
             const int64_t to = base + (h % kHops + 1) * spp / kHops;
             energy[size_t(h)] = SumOfSquares(mono.data() + from, to - from) / float(to - from);
@@ -170,7 +199,8 @@ LoudnessTrack::LoudnessTrack(const FrameReader& read, int channels, int rate, si
     m_points = static_cast<int64_t>(frames) / spp;
     std::vector<float> energy(size_t(m_points * kHops), 0.0f);
     m_db.assign(energy.size(), 0.0f);
-    const auto halves = Halves(Merged(std::move(spans), m_points));
+    m_spans = Merged(std::move(spans), m_points);
+    const auto halves = Halves(m_spans);
     InParallel(halves, [&](const PointSpans& part) {
         for (const auto& [first, last] : part)
             MeasureSpan(read, channels, spp, first, last, energy);
@@ -183,80 +213,111 @@ LoudnessTrack::LoudnessTrack(const FrameReader& read, int channels, int rate, si
 
 namespace {
 
-// The quietest fifth of hops [FROM, TO): the level of the quiet beside the speech.
-float QuietLevel(const LoudnessTrack& t, int64_t from, int64_t to) {
-    std::vector<float> v;
-    for (int64_t h = std::max<int64_t>(from, 0); h < std::min(to, t.Hops()); ++h)
-        v.push_back(t.Db(h));
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + long(v.size() / 5), v.end());
-    return v[v.size() / 5];
+// The quiet of the bed at each hop of the stretch of points [FIRST, LAST): a low share of the
+// points' levels within kFloorReach, measured every kFloorStep points and joined by straight lines.
+std::vector<float> QuietOf(const LoudnessTrack& t, int64_t first, int64_t last) {
+    std::vector<float> level(size_t(last - first));
+    for (int64_t p = first; p < last; ++p) {
+        float sum = 0;
+        for (int k = 0; k < kHops; ++k)
+            sum += t.Db(p * kHops + k);
+        level[size_t(p - first)] = sum / kHops;
+    }
+    std::vector<float> measured, window;
+    for (int64_t c = first; c < last + kFloorStep; c += kFloorStep) {
+        const int64_t from = std::max(first, c - kFloorReach), to = std::min(last, c + kFloorReach);
+        window.assign(level.begin() + (from - first), level.begin() + std::max(from, to) - first);
+        if (window.empty()) window.push_back(0);
+        const auto k = window.begin() + long(double(window.size() - 1) * kFloorShare);
+        std::nth_element(window.begin(), k, window.end());
+        measured.push_back(*k);
+    }
+    std::vector<float> quiet(size_t((last - first) * kHops));
+    const int64_t stepHops = kFloorStep * kHops;
+    for (size_t h = 0; h < quiet.size(); ++h) {
+        const size_t i = h / size_t(stepHops);
+        const float f = float(h % size_t(stepHops)) / float(stepHops);
+        const float lo = measured[i], hi = measured[std::min(measured.size() - 1, i + 1)];
+        quiet[h] = lo + (hi - lo) * f;
+    }
+    return quiet;
 }
 
-// The loudest hop in [FROM, TO) (FROM when the stretch is empty).
-int64_t Loudest(const LoudnessTrack& t, int64_t from, int64_t to) {
+// The loudest hop of [FROM, TO]; the latest of equals when LATEST.
+int64_t LoudestIn(const LoudnessTrack& t, int64_t from, int64_t to, bool latest) {
     int64_t best = from;
-    for (int64_t h = from; h < to; ++h)
-        if (t.Db(h) > t.Db(best)) best = h;
+    for (int64_t h = from; h <= to; ++h)
+        if (t.Db(h) > t.Db(best) || (latest && t.Db(h) == t.Db(best))) best = h;
     return best;
 }
 
-// The level speech must reach: clearly above the quiet, and a fifth of the way up to the peak.
-float ThresholdOf(float quiet, float peak) {
-    return quiet + std::max(kMinRise, 0.2f * (peak - quiet));
-}
-
-// A boundary heard where it may be: within the usual delay, or anywhere the move may reach when
-// it is as clear as speech over silence.
-int64_t WithinDelay(std::optional<Heard> heard, int64_t ref, Delay delay) {
-    if (heard) {
-        const int64_t lag = ref - heard->point;
-        const bool usual = lag >= delay.min && lag <= delay.max;
-        const bool clear = heard->contrast >= kClearContrast && lag >= std::min<int64_t>(delay.min, 0) &&
-                           lag <= kMaxPreciseMove;
-        if (usual || clear) return heard->point;
+// The voice's edges in the stretch of hops [A, B) whose quiet is QUIET, added to EDGES.
+void EdgesIn(const LoudnessTrack& t, int64_t a, int64_t b, const std::vector<float>& quiet,
+             HeardEdges& edges) {
+    auto q = [&](int64_t h) { return quiet[size_t(h - a)]; };
+    // Whether the voice is heard is judged on the level over 25 ms, on which a steady bed's own
+    // flutter stays within the rise.
+    std::vector<float> slow(size_t(b - a));
+    for (int64_t h = a; h < b; ++h) {
+        float sum = 0;
+        int n = 0;
+        for (int64_t k = std::max(a, h - kSlowHops); k <= std::min(b - 1, h + kSlowHops); ++k, ++n)
+            sum += t.Db(k);
+        slow[size_t(h - a)] = sum / float(n);
     }
-    return ref - delay.usual;
-}
-
-// The first hop of the stretch above the threshold that holds the loudest moment near the anchor.
-std::optional<Heard> OnsetHeard(const LoudnessTrack& t, int64_t anchor) {
-    const int64_t a = anchor * kHops;
-    const float quiet = QuietLevel(t, a - 50 * kHops, a - 5 * kHops);
-    const int64_t loudest =
-        Loudest(t, std::max<int64_t>(a - 15 * kHops, 0), std::min(a + 10 * kHops, t.Hops()));
-    const float peak = t.Db(loudest);
-    if (peak - quiet < kMinContrast) return std::nullopt;
-    const float threshold = ThresholdOf(quiet, peak);
-    int64_t start = loudest;
-    for (int64_t k = loudest; k >= 0 && start - k <= kGapHops; --k)
-        if (t.Db(k) >= threshold) start = k;
-    return Heard{(start + kHops / 2) / kHops, peak - quiet};
-}
-
-// The end of the stretch above the threshold that holds the loudest moment before the run: a hop
-// before its last hop, whose 10 ms still reached back into the speech.
-std::optional<Heard> EndHeard(const LoudnessTrack& t, int64_t begin) {
-    const int64_t a = begin * kHops;
-    const float quiet = QuietLevel(t, a - 5 * kHops, a + 40 * kHops);
-    const int64_t loudest = Loudest(t, std::max<int64_t>(a - 40 * kHops, 0), std::min(a, t.Hops()));
-    const float peak = t.Db(loudest);
-    if (peak - quiet < kMinContrast) return std::nullopt;
-    const float threshold = ThresholdOf(quiet, peak);
-    int64_t last = loudest;
-    for (int64_t k = loudest; k < t.Hops() && k - last <= kGapHops; ++k)
-        if (t.Db(k) >= threshold) last = k;
-    return Heard{(last - 1 + kHops / 2) / kHops, peak - quiet};
+    auto heard = [&](int64_t h) { return slow[size_t(h - a)] >= q(h) + kMinRise; };
+    for (int64_t h = a; h < b;) {
+        if (!heard(h)) {
+            ++h;
+            continue;
+        }
+        const int64_t s = h;
+        int64_t e = h;
+        for (int64_t k = h; k < b && k - e <= kPauseHops; ++k)
+            if (heard(k)) e = k;
+        h = e + 1;
+        int64_t loud = 0;  // hops where the voice itself, not its 25 ms, stands above the quiet
+        for (int64_t k = s; k <= e; ++k)
+            loud += t.Db(k) >= q(k) + kMinRise ? 1 : 0;
+        if (loud < kMinVoiceHops) continue;
+        const float contrast = t.Db(LoudestIn(t, s, e, false)) - std::max(q(s), q(e));
+        if (contrast < kMinContrast) continue;
+        if (s >= a + kQuietSeenHops) {
+            const float peak = t.Db(LoudestIn(t, s, std::min(e, s + kWordHops), false));
+            const float threshold = std::max(q(s) + kMinRise, peak - kHeardBelowPeak);
+            int64_t o = s;
+            while (o < e && t.Db(o) < threshold)
+                ++o;
+            edges.onsets.push_back({(o + kHops / 2) / kHops, contrast});
+        }
+        if (e < b - kQuietSeenHops) {
+            const float peak = t.Db(LoudestIn(t, std::max(s, e - kWordHops), e, true));
+            const float threshold = std::max(q(e) + kMinRise, peak - kHeardBelowPeak);
+            int64_t z = e;
+            while (z > s && t.Db(z) < threshold)
+                --z;
+            // The bed hides the rest of the fall: it goes on at the rate the voice fell into the bed.
+            const float hidden = threshold - (peak - kHeardBelowPeak);
+            if (hidden > 0) {
+                int64_t above = z;
+                while (above > s && t.Db(above) < threshold + kDecayDb)
+                    --above;
+                const float rate = kDecayDb / float(std::max<int64_t>(z - above, 1));
+                z += std::min(int64_t(hidden / rate), kMaxHiddenHops);
+            }
+            // A hop before the last one heard, whose 10 ms still reached back into the voice.
+            edges.ends.push_back({(z - 1 + kHops / 2) / kHops, contrast});
+        }
+    }
 }
 
 }  // namespace
 
-int64_t SpeechOnsetFor(const LoudnessTrack& track, int64_t anchor) {
-    return WithinDelay(OnsetHeard(track, anchor), anchor, kOnsetDelay);
-}
-
-int64_t SpeechEndFor(const LoudnessTrack& track, int64_t begin) {
-    return WithinDelay(EndHeard(track, begin), begin, kEndDelay);
+HeardEdges VoiceEdges(const LoudnessTrack& t) {
+    HeardEdges edges;
+    for (const auto& [first, last] : t.Spans())
+        EdgesIn(t, first * kHops, last * kHops, QuietOf(t, first, last), edges);
+    return edges;
 }
 
 }  // namespace tle

@@ -24,8 +24,9 @@ using FrameReader = std::function<size_t(int64_t first, size_t count, int16_t* d
 // Stretches of points [first, last) of the sound.
 using PointSpans = std::vector<std::pair<int64_t, int64_t>>;
 
-// The loudness of the sound every quarter of a point (2.5 ms), in dB, each taken over the 10 ms
-// around it; measured only over the stretches asked for, silence elsewhere.
+// The loudness of the sound in the voice's band (above 200 Hz, where a bed's bass and drums lie
+// below) every quarter of a point (2.5 ms), in dB, each taken over the 10 ms around it; measured
+// only over the stretches asked for, silence elsewhere.
 class LoudnessTrack {
 public:
     static constexpr int kHopsPerPoint = 4;
@@ -33,26 +34,34 @@ public:
     LoudnessTrack(const FrameReader& read, int channels, int rate, size_t frames, PointSpans spans);
 
     int64_t Points() const { return m_points; }
+    // The stretches measured, joined and clipped to the sound, in order.
+    const PointSpans& Spans() const { return m_spans; }
     int64_t Hops() const { return static_cast<int64_t>(m_db.size()); }
     // The loudness at hop H; 0 outside the sound.
     float Db(int64_t h) const { return h >= 0 && h < Hops() ? m_db[static_cast<size_t>(h)] : 0.0f; }
 
 private:
     int64_t m_points;
+    PointSpans m_spans;
     std::vector<float> m_db;
 };
 
-// No magnet moves farther than this many points: the magnets lag the speech by up to a third of a
-// second (an out-magnet after speech that stops dead in silence begins up to 340 ms late).
-inline constexpr int kMaxPreciseMove = 35;
+// A boundary of the voice heard in the sound, and how far the voice stood above the quiet beside
+// it (dB).
+struct HeardEdge {
+    int64_t point = 0;
+    float contrast = 0;
+};
+struct HeardEdges {
+    std::vector<HeardEdge> onsets, ends;  // each in order
+};
 
-// The points around a magnet that the two searches below look at.
-inline constexpr int kLookBefore = 60;
-inline constexpr int kLookAfter = 45;
+// Where the voice starts and stops inside the stretches TRACK measured: where it rises out of the
+// quiet of the bed beside it and where it falls back, short dips inside a word bridged; an edge that
+// the stretch cuts off (its quiet not heard) is left out.
+HeardEdges VoiceEdges(const LoudnessTrack& track);
 
-// The speech onset that an in-magnet whose snapping point is ANCHOR stands for.
-int64_t SpeechOnsetFor(const LoudnessTrack& track, int64_t anchor);
-// The end of the speech that an out-magnet run beginning at BEGIN follows.
-int64_t SpeechEndFor(const LoudnessTrack& track, int64_t begin);
+// The points either side of a magnet's run where its boundary is looked for.
+inline constexpr int kLookAround = 80;
 
 }  // namespace tle

@@ -112,7 +112,7 @@ int CmdSnap(const std::vector<std::string>& args) {
     };
 
     // A cut at the play cursor with no subtitle in the way.
-    Magnets magnets{std::move(analysis.MagnetsIn), std::move(analysis.MagnetsOut)};
+    Magnets magnets{std::move(analysis.MagnetsIn), std::move(analysis.MagnetsOut), analysis.Precise};
     Timeline timeline;
     Document doc;
     TimingSettings settings;

@@ -155,6 +155,7 @@ int CmdAlign(const std::vector<std::string>& args) {
     }
     return RedoWhileChangedMeanwhile(run.session.Writer, run.session.Doc, [&] {
         if (!Load(run)) return kExitFailed;
+        run.session.Magnets.Precise = run.precise;
         return run.session.Engine.AlignToMagnets(*in) ? kExitOk : kExitFailed;
     });
 }
@@ -203,7 +204,7 @@ int CmdTolerances(const std::vector<std::string>& args) {
     const auto wsBytes = std::filesystem::file_size(run.request.WsFileName, ec);
     const int mediaSeconds = ec ? 0 : static_cast<int>(wsBytes / 2 / 100);
     const auto tolerances =
-        ComputeTolerances(run.session.Doc.Subs, *in, mediaSeconds, static_cast<int>(*width));
+        ComputeTolerances(run.session.Doc.Subs, *in, mediaSeconds, static_cast<int>(*width), run.precise);
     std::printf("[");
     for (size_t i = 0; i < tolerances.size(); ++i) {
         const TTolerance& t = tolerances[i];

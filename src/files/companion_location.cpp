@@ -81,6 +81,16 @@ bool SystemCompanionStore::MakeFolder(const std::string& folder) const {
     return fs::is_directory(folder, ec);
 }
 
+void SystemCompanionStore::RemoveOthers(const std::string& folder, const std::string& prefix,
+                                        const std::string& keep) const {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || name.rfind(keep, 0) == 0) continue;
+        if (entry.is_regular_file(ec)) fs::remove(entry.path(), ec);
+    }
+}
+
 std::string FolderOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -93,12 +103,17 @@ std::string FilmStem(const std::string& videoFileName) {
     return slash == std::string::npos ? base : base.substr(slash + 1);
 }
 
-std::string CacheKey(const std::string& absolutePath, const FilmIdentity& identity) {
-    const uint64_t h = Hash(absolutePath + '\n' + std::to_string(identity.Size) + '\n' +
-                            std::to_string(identity.ModifiedNs));
+std::string CacheKeyPrefix(const std::string& absolutePath) {
     char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-    return Clipped(FilmStem(absolutePath), 64) + "-" + hex;
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(Hash(absolutePath)));
+    return Clipped(FilmStem(absolutePath), 64) + "-" + hex + "-";
+}
+
+std::string CacheKey(const std::string& absolutePath, const FilmIdentity& identity) {
+    const uint64_t h = Hash(std::to_string(identity.Size) + '\n' + std::to_string(identity.ModifiedNs));
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08llx", static_cast<unsigned long long>(h & 0xFFFFFFFFu));
+    return CacheKeyPrefix(absolutePath) + hex;
 }
 
 OpenFiles LocateCompanionFiles(const std::string& videoFileName, const CompanionStore& store) {
@@ -109,7 +124,9 @@ OpenFiles LocateCompanionFiles(const std::string& videoFileName, const Companion
     const std::optional<FilmIdentity> identity = store.Identify(videoFileName);
     if (cache.empty() || !identity || !store.MakeFolder(cache)) return files;
     // The names the film would give its companions if it lay in the cache.
-    const std::string key = CacheKey(store.AbsolutePath(videoFileName), *identity);
+    const std::string absolute = store.AbsolutePath(videoFileName);
+    const std::string key = CacheKey(absolute, *identity);
+    store.RemoveOthers(cache, CacheKeyPrefix(absolute), key + ".");
     const OpenFiles cached = DeriveCompanionNames(cache + "/" + key + Extension(videoFileName));
     files.WavFileName = cached.WavFileName;
     files.WsFileName = cached.WsFileName;

@@ -33,6 +33,9 @@ public:
     virtual std::string HomeFolder() const = 0;
     // Makes FOLDER (and its parents) for the user alone; false when it cannot be made.
     virtual bool MakeFolder(const std::string& folder) const = 0;
+    // Removes the files of FOLDER whose names begin with PREFIX but not with KEEP.
+    virtual void RemoveOthers(const std::string& folder, const std::string& prefix,
+                              const std::string& keep) const = 0;
 };
 
 // The real file system and environment.
@@ -44,6 +47,8 @@ public:
     std::string CacheFolder() const override;
     std::string HomeFolder() const override;
     bool MakeFolder(const std::string& folder) const override;
+    void RemoveOthers(const std::string& folder, const std::string& prefix,
+                      const std::string& keep) const override;
 };
 
 // The folder of PATH ("." for a bare file name).
@@ -51,13 +56,16 @@ std::string FolderOf(const std::string& path);
 // The film's file name without its extension.
 std::string FilmStem(const std::string& videoFileName);
 
-// The cache name of a film: its file name without extension (at most 64 bytes of it) and 16 hex
-// digits of a hash of its absolute path, size and modification time.
+// The cache name of a film: its file name without extension (at most 64 bytes of it), 16 hex digits
+// of a hash of its absolute path and 8 of its size and modification time. The first two parts are
+// the film's whatever its version (CacheKeyPrefix, ending with "-").
 std::string CacheKey(const std::string& absolutePath, const FilmIdentity& identity);
+std::string CacheKeyPrefix(const std::string& absolutePath);
 
 // The film's companion names: DeriveCompanionNames beside it, or in the cache when its folder
-// cannot be written (CompanionsInCache). With no cache to turn to they stay beside it, and the
-// preparation reports what it cannot make. BaseName, the subtitle's, stays beside the film.
+// cannot be written (CompanionsInCache); the companions of earlier versions of the film (another
+// size or time) are removed from the cache then. With no cache to turn to they stay beside it, and
+// the preparation reports what it cannot make. BaseName, the subtitle's, stays beside the film.
 OpenFiles LocateCompanionFiles(const std::string& videoFileName, const CompanionStore& store);
 
 // Where the subtitle of a film in an unwritable folder goes, and whether the user is to be told.

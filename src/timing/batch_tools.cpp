@@ -71,6 +71,18 @@ int8_t ToleranceAt(const std::vector<uint8_t>& magnetsIn, Centis timeIn) {
     return 0;
 }
 
+// The same distance, scaled alike, to the onset a precise snap of the in-point lands on (any
+// distance up to 99 points; at equal distance the earlier onset).
+int8_t PreciseToleranceAt(const std::vector<uint8_t>& magnetsIn, Centis timeIn) {
+    const Boundary b = NearestBoundary(magnetsIn, timeIn, int64_t{timeIn} - 99, int64_t{timeIn} + 99, true);
+    if (b.point < 0) return 0;
+    const int64_t off = b.point - timeIn;
+    int64_t e = std::llabs(off);
+    if (e > 50) e = e / 2 + 25;
+    if (e > 25) e = e / 2 + 13;
+    return static_cast<int8_t>(off < 0 ? -e : e);
+}
+
 }  // namespace
 
 Centis ScaledTime(Centis t, double factor) {
@@ -143,21 +155,22 @@ std::optional<std::vector<uint8_t>> ReadInMagnets(const std::string& wsFileName,
 
 std::vector<TTolerance> ComputeTolerances(const std::vector<TSub>& subs,
                                           const std::vector<uint8_t>& magnetsIn, int mediaSeconds,
-                                          int chartWidth) {
+                                          int chartWidth, bool precise) {
     std::vector<TTolerance> out(subs.size());
     const int w = chartWidth - 32;
     for (size_t i = 0; i < subs.size(); ++i) {
         TTolerance& t = out[i];
         t.Sit = mediaSeconds > 0 ? static_cast<double>(subs[i].TimeIn / 100) / mediaSeconds : 0.0;
         t.SitPixel = static_cast<int>(NearestEven(w * t.Sit));
-        t.Toler = ToleranceAt(magnetsIn, subs[i].TimeIn);
+        t.Toler =
+            precise ? PreciseToleranceAt(magnetsIn, subs[i].TimeIn) : ToleranceAt(magnetsIn, subs[i].TimeIn);
     }
     return out;
 }
 
 void TimingEngine::ToleranceCreat() {
-    m_timeline.Tolerances =
-        ComputeTolerances(m_doc.Subs, m_magnets.In, m_place.Media.MediaSeconds, kNoChartWidth);
+    m_timeline.Tolerances = ComputeTolerances(m_doc.Subs, m_magnets.In, m_place.Media.MediaSeconds,
+                                              kNoChartWidth, m_magnets.Precise);
     m_change.Tolerances = true;
 }
 

@@ -35,9 +35,10 @@ std::optional<std::vector<uint8_t>> ReadInMagnets(const std::string& wsFileName,
 inline constexpr int kNoChartWidth = 32;
 
 // One entry per subtitle: where it lies on a chart of CHARTWIDTH pixels and how far its in-point is
-// from the nearest in-magnet of strength 2 or more. With MEDIASECONDS 0 every subtitle sits at 0.
+// from the nearest in-magnet of strength 2 or more; with PRECISE magnets, from the onset a snap of
+// the in-point lands on (NearestBoundary). With MEDIASECONDS 0 every subtitle sits at 0.
 std::vector<TTolerance> ComputeTolerances(const std::vector<TSub>& subs,
                                           const std::vector<uint8_t>& magnetsIn, int mediaSeconds,
-                                          int chartWidth);
+                                          int chartWidth, bool precise = false);
 
 }  // namespace tle

@@ -13,7 +13,27 @@ int64_t NearestEven(double x);
 // NUM / DEN (DEN > 0) to the nearest integer, halves to even, computed exactly.
 int64_t NearestDiv(int64_t num, int64_t den);
 
+// A speech boundary precise snapping lands on: a peak of the magnets moved onto the boundaries,
+// the first point of a run's highest value (runs that met may hold two peaks).
+struct Boundary {
+    int64_t point = -1;  // -1: none
+    int strength = 0;
+};
+
+// Boundaries nearer to each other than this (in points) count as equally near: strength decides.
+inline constexpr int64_t kComparablePoints = 3;
+// A point this near a boundary is on it, and stays there.
+inline constexpr int64_t kOnBoundaryPoints = 1;
+
+// The boundary a point at TARGET snaps to among the peaks of STRENGTHS in [FROM, TO]: the nearest
+// one; of those within kComparablePoints of the nearest the strongest, unless the nearest lies on
+// TARGET. At equal distance and strength LEANEARLIER takes the earlier, otherwise the later.
+Boundary NearestBoundary(const std::vector<uint8_t>& strengths, int64_t target, int64_t from, int64_t to,
+                         bool leanEarlier);
+
 // The five magnet searches. Pure look-ups apart from MagnetCount, which every call raises by one.
+// With precise magnets every search lands on the boundary nearest to the point it is given (the
+// point plus the step for the stepwise ones), within the same window as the literal search.
 class MagnetSearch {
 public:
     MagnetSearch(const Magnets& magnets, const Timeline& timeline, const Document& document,
@@ -35,6 +55,10 @@ public:
     int64_t AiSeachMax(int64_t point, int range);
 
 private:
+    int PreciseStep(const std::vector<uint8_t>& strengths, int64_t point, int step, int64_t nearBound,
+                    int64_t farBound, bool leanEarlier) const;
+    int64_t PreciseDirect(const std::vector<uint8_t>& strengths, int64_t point, int range,
+                          bool leanEarlier) const;
     int StepSearch(const std::vector<uint8_t>& strengths, int64_t point, int step, int64_t nearBound,
                    int64_t farBound, bool preferNear);
     int64_t DirectSearch(const std::vector<uint8_t>& strengths, int64_t point, int range, bool leanEarlier);

@@ -29,10 +29,13 @@ struct TimingSettings {
     int KeyStep() const { return KeyReach() / (StepDivisor > 0 ? StepDivisor : 1); }
 };
 
-// The in- and out-point magnets, one strength per point (0: none).
+// The in- and out-point magnets, one strength per point (0: none). PRECISE when they were moved
+// onto the speech boundaries heard in the sound: each run's peak is then a boundary, and a point
+// snaps to the nearest one rather than to the strongest magnet within reach.
 struct Magnets {
     std::vector<uint8_t> In;
     std::vector<uint8_t> Out;
+    bool Precise = false;
     ShotChanges Shots = {};  // the picture's cuts, the second thing points snap to (empty until found)
 };
 

@@ -113,4 +113,25 @@ KeyEvent TranslateKey(const QKeyEvent& event) {
     return key;
 }
 
+PointerButton PointerButtonOf(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return PointerButton::Left;
+        case Qt::RightButton:
+            return PointerButton::Right;
+        case Qt::MiddleButton:
+            return PointerButton::Middle;
+        default:
+            return PointerButton::None;
+    }
+}
+
+PointerEvent PointerOf(const QMouseEvent& mouse, const QPoint& at) {
+    return {at.x(), at.y(), PointerButtonOf(mouse.button()), TranslateHeld(mouse.modifiers())};
+}
+
+bool IsPress(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+}
+
 }  // namespace tle

@@ -56,14 +56,15 @@ TForm1::TForm1(FormPorts ports) : QWidget(nullptr), m_ports(std::move(ports)) {
     m_cursors = std::make_unique<Form1Cursors>();
     m_setup = new SetupWindow(this);
     m_tools = new ToolsWindow(this);
+    // The editor first: the wave panel and the chart are widgets of their own that talk to it.
+    m_editor = std::make_unique<Editor>(
+        EditorPorts{*this, *this, m_ports.Dialogs, m_ports.Time, m_ports.Store, m_ports.Player, m_ports.Sound,
+                    m_ports.Runner, m_ports.Probe, m_ports.Work, m_ports.Speech, m_ports.Picture});
     BuildHome();
     BuildWavePanel();
     BuildMainState();
     BuildPlayPost();
     BuildTips();
-    m_editor = std::make_unique<Editor>(
-        EditorPorts{*this, *this, m_ports.Dialogs, m_ports.Time, m_ports.Store, m_ports.Player, m_ports.Sound,
-                    m_ports.Runner, m_ports.Probe, m_ports.Work, m_ports.Speech, m_ports.Picture});
     ConnectEditor();
     ConnectTimers();
     ConnectTools();
@@ -75,6 +76,11 @@ TForm1::TForm1(FormPorts ports) : QWidget(nullptr), m_ports(std::move(ports)) {
 TForm1::~TForm1() {
     qApp->removeEventFilter(this);
     m_editor->FormDestroy();
+    // The widgets that talk to the editor go before it does.
+    delete PaintWav;
+    delete PaintBoxToler;
+    PaintWav = nullptr;
+    PaintBoxToler = nullptr;
 }
 
 void TForm1::SetBackgroundColour() {
@@ -290,9 +296,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     KeyEventFilter(event);
     WheelEventFilter(watched, event);
     if (ControlEvent(watched, event)) return true;
-    if (watched == PaintWav) return WavePanelEvent(*event) || QWidget::eventFilter(watched, event);
     BackgroundMouse(watched, *event);
-    if (watched == PaintBoxToler) return ToleranceChartEvent(*event) || QWidget::eventFilter(watched, event);
     if (watched == VideoWind && VideoEvent(*event)) return true;
     if (ProgressBarEvent(watched, *event) || WaveButtonEvent(watched, *event)) return true;
     if (event->type() == QEvent::MouseButtonRelease &&

@@ -8,6 +8,8 @@
 
 #include "app/editor.h"
 #include "ui/cursors.h"
+#include "ui/tolerance_chart_view.h"
+#include "ui/wave_panel.h"
 
 class QKeyEvent;
 class QLabel;
@@ -20,6 +22,7 @@ namespace tle {
 class HelpWindow;
 class Picture;
 class SetupWindow;
+
 class ToolsWindow;
 
 // The open dialog's filters "视频", "音频" and "有声媒体".
@@ -104,7 +107,7 @@ public:
     QLabel* LabelStr;
     QLabel* LabelStrNext;
     QWidget* PanelWav;
-    QWidget* PaintWav;
+    WavePanel* PaintWav;
     Picture* ImageWavL;
     Picture* ImageWavR;
     QProgressBar* ProgressBar1;
@@ -122,7 +125,7 @@ public:
     Picture* ImageTool;
     Picture* ImageTimerBG;
     QLabel* LabelBigTime;
-    QWidget* PaintBoxToler;
+    ToleranceChartView* PaintBoxToler;
     QLabel* LabelTolerSrt;
     std::array<Picture*, 8> ImageMouse;
     Picture* ImagePPLH;
@@ -171,12 +174,7 @@ private:
     bool ClickedLabel(QObject* watched);
     void KeyEventFilter(QEvent* event);
     void WheelEventFilter(QObject* watched, QEvent* event);
-    bool WavePanelMouse(const QEvent& event);
     void BackgroundMouse(QObject* watched, const QEvent& event);
-    bool PaintWavePanel(const QPaintEvent& event);
-    bool PaintToleranceChart(const QPaintEvent& event);
-    bool WavePanelEvent(const QEvent& event);
-    bool ToleranceChartEvent(const QEvent& event);
     bool ProgressBarEvent(QObject* watched, const QEvent& event);
     bool VideoEvent(const QEvent& event);
     bool WaveButtonEvent(QObject* watched, const QEvent& event);

@@ -8,6 +8,8 @@
 #include "ui/form_look.h"
 #include "ui/main_window.h"
 #include "ui/picture.h"
+#include "ui/tolerance_chart_view.h"
+#include "ui/wave_panel.h"
 
 namespace tle {
 
@@ -86,11 +88,7 @@ void TForm1::BuildWavePanel() {
     PanelWav = new QWidget(this);
     PanelWav->setObjectName(QStringLiteral("PanelWav"));
     SetBackground(PanelWav, QColor(16, 20, 26));
-    PaintWav = new QWidget(PanelWav);
-    PaintWav->setObjectName(QStringLiteral("PaintWav"));
-    PaintWav->setAttribute(Qt::WA_OpaquePaintEvent);
-    PaintWav->setAttribute(Qt::WA_Hover);  // enter and leave tell the editor where the pointer is
-    PaintWav->setMouseTracking(true);      // hovering moves the focus and sets the cursor
+    PaintWav = new WavePanel(*m_editor, PanelWav);
     ImageWavL = new Picture(QStringLiteral("ImageWavL"), Res("wav_l"), QString(), this);
     ImageWavR = new Picture(QStringLiteral("ImageWavR"), Res("wav_r"), QString(), this);
     ImageWavL->resize(150, 220);
@@ -154,10 +152,7 @@ void TForm1::BuildMainState() {
     SetBackground(LabelBigTime, QColor(34, 34, 37));
     SetForeground(LabelBigTime, QColor(64, 64, 64));
     // The chart is the editor's picture, drawn whole by every paint; the pointer over it lights it.
-    PaintBoxToler = new QWidget(PanelMainState);
-    PaintBoxToler->setObjectName(QStringLiteral("PaintBoxToler"));
-    PaintBoxToler->setAttribute(Qt::WA_OpaquePaintEvent);
-    PaintBoxToler->setMouseTracking(true);
+    PaintBoxToler = new ToleranceChartView(*m_editor, PanelMainState);
     LabelTolerSrt = Text("LabelTolerSrt", QStringLiteral(" ... ..."), PanelMainState);
     QFont song = SongFont(9);
     song.setPixelSize(12);

@@ -11,6 +11,8 @@
 #include "ui/form_look.h"
 #include "ui/main_window.h"
 #include "ui/picture.h"
+#include "ui/tolerance_chart_view.h"
+#include "ui/wave_panel.h"
 
 namespace tle {
 

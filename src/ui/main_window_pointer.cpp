@@ -15,41 +15,13 @@
 #include "ui/key_translation.h"
 #include "ui/main_window.h"
 #include "ui/picture.h"
+#include "ui/tolerance_chart_view.h"
 #include "ui/tools_window.h"
+#include "ui/wave_panel.h"
 
 namespace tle {
 
-namespace {
-
-QImage View(const PixelImage& picture) {
-    return QImage(reinterpret_cast<const uchar*>(picture.Pixels().data()), picture.Width(), picture.Height(),
-                  static_cast<qsizetype>(picture.Width()) * 4, QImage::Format_RGB32);
-}
-
-PointerButton PointerButtonOf(Qt::MouseButton button) {
-    switch (button) {
-        case Qt::LeftButton:
-            return PointerButton::Left;
-        case Qt::RightButton:
-            return PointerButton::Right;
-        case Qt::MiddleButton:
-            return PointerButton::Middle;
-        default:
-            return PointerButton::None;
-    }
-}
-
-// A mouse event at its place in WIDGET's pixels.
-PointerEvent PointerOf(const QMouseEvent& mouse, const QPoint& at) {
-    return {at.x(), at.y(), PointerButtonOf(mouse.button()), TranslateHeld(mouse.modifiers())};
-}
-
-bool IsPress(QEvent::Type type) {
-    // The second press of a double click is a press like the first.
-    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 HeldKeys TForm1::KeysHeld() const {
     return TranslateHeld(QGuiApplication::queryKeyboardModifiers());
@@ -159,48 +131,6 @@ void TForm1::ShowStatus(const std::string& text) {
     setWindowTitle(QString::fromStdString(text));
 }
 
-// The wave panel shows the editor's picture of it as it stands.
-bool TForm1::PaintWavePanel(const QPaintEvent& event) {
-    const PixelImage& picture = m_editor->WavePicture();
-    if (picture.Width() <= 0 || picture.Height() <= 0) {
-        QPainter(PaintWav).fillRect(event.rect(), PanelWav->palette().color(QPalette::Window));
-        return true;
-    }
-    QPainter painter(PaintWav);
-    painter.drawImage(event.rect(), View(picture), event.rect());
-    return true;
-}
-
-bool TForm1::WavePanelEvent(const QEvent& event) {
-    switch (event.type()) {
-        case QEvent::Paint:
-            return PaintWavePanel(static_cast<const QPaintEvent&>(event));
-        case QEvent::Enter:
-            m_editor->PaintWavMouseEnter();
-            return false;
-        case QEvent::Leave:
-            m_editor->PaintWavMouseLeave();
-            return false;
-        default:
-            return WavePanelMouse(event);
-    }
-}
-
-bool TForm1::WavePanelMouse(const QEvent& event) {
-    const QEvent::Type type = event.type();
-    if (!IsPress(type) && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
-    const auto& mouse = static_cast<const QMouseEvent&>(event);
-    const PointerEvent e = PointerOf(mouse, mouse.position().toPoint());
-    if (IsPress(type)) {
-        m_editor->PaintWavMouseDown(e);
-    } else if (type == QEvent::MouseMove) {
-        m_editor->PaintWavMouseMove(e);
-    } else {
-        m_editor->PaintWavMouseUp(e);
-    }
-    return true;
-}
-
 // The window's background and the pictures beside the video (these only take presses), at the
 // pointer's place in the client. The pictures still hear their own clicks.
 void TForm1::BackgroundMouse(QObject* watched, const QEvent& event) {
@@ -238,41 +168,6 @@ void TForm1::WheelEventFilter(QObject* watched, QEvent* event) {
     turn.Held = TranslateHeld(wheel->modifiers());
     turn.ButtonHeld = wheel->buttons() != Qt::NoButton;
     m_editor->FormMouseWheel(turn, at.x(), at.y());
-}
-
-bool TForm1::PaintToleranceChart(const QPaintEvent& event) {
-    const PixelImage& chart = m_editor->ToleranceChart();
-    QPainter painter(PaintBoxToler);
-    if (chart.Width() <= 0 || chart.Height() <= 0) {
-        painter.fillRect(event.rect(), PanelMainState->palette().color(QPalette::Window));
-        return true;
-    }
-    painter.drawImage(event.rect(), View(chart), event.rect());
-    return true;
-}
-
-bool TForm1::ToleranceChartEvent(const QEvent& event) {
-    switch (event.type()) {
-        case QEvent::Paint:
-            return PaintToleranceChart(static_cast<const QPaintEvent&>(event));
-        case QEvent::Enter:
-            m_editor->PaintBoxTolerMouseEnter();
-            return false;
-        case QEvent::Leave:
-            m_editor->PaintBoxTolerMouseLeave();
-            return false;
-        case QEvent::MouseMove: {
-            const auto& move = static_cast<const QMouseEvent&>(event);
-            m_editor->PaintBoxTolerMouseMove(move.position().toPoint().x(), move.position().toPoint().y());
-            return true;
-        }
-        case QEvent::MouseButtonRelease:
-            if (static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton)
-                m_editor->PaintBoxTolerClick();
-            return true;
-        default:
-            return false;
-    }
 }
 
 // The bar's pieces: the caps jump, the track, the played part and the marker take presses and

@@ -14,7 +14,9 @@
 #include "ui/main_window.h"
 #include "ui/picture.h"
 #include "ui/setup_window.h"
+#include "ui/tolerance_chart_view.h"
 #include "ui/tools_window.h"
+#include "ui/wave_panel.h"
 
 namespace tle {
 
@@ -187,7 +189,7 @@ void TForm1::FitShownCaptions() {
 }
 
 void TForm1::RepaintWave(int fromX, int toX) {
-    PaintWav->update(QRect(fromX, 0, toX - fromX + 1, PaintWav->height()));
+    PaintWav->ShowColumns(fromX, toX);
 }
 
 }  // namespace tle

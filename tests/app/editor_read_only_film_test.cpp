@@ -26,6 +26,10 @@ struct ReadOnlyFilmFolder final : CompanionStore {
     std::string CacheFolder() const override { return cache; }
     std::string HomeFolder() const override { return home; }
     bool MakeFolder(const std::string& folder) const override { return real.MakeFolder(folder); }
+    void RemoveOthers(const std::string& folder, const std::string& prefix,
+                      const std::string& keep) const override {
+        real.RemoveOthers(folder, prefix, keep);
+    }
 
     SystemCompanionStore real;
     std::set<std::string> unwritable;

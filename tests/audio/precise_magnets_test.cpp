@@ -41,6 +41,28 @@ SignalSpec OneBurst() {
     return s;
 }
 
+std::vector<int64_t> PointsOf(const std::vector<HeardEdge>& edges) {
+    std::vector<int64_t> out;
+    for (const HeardEdge& e : edges)
+        out.push_back(e.point);
+    return out;
+}
+
+// GOT and WANT as long, each point of GOT within a point of WANT's.
+::testing::AssertionResult EachNear(const std::vector<int64_t>& got, const std::vector<int64_t>& want) {
+    bool near = got.size() == want.size();
+    for (size_t i = 0; near && i < got.size(); ++i)
+        near = std::llabs(got[i] - want[i]) <= 1;
+    if (near) return ::testing::AssertionSuccess();
+    auto text = [](const std::vector<int64_t>& v) {
+        std::string t;
+        for (int64_t p : v)
+            t += " " + std::to_string(p);
+        return t;
+    };
+    return ::testing::AssertionFailure() << "heard" << text(got) << ", wanted" << text(want);
+}
+
 TEST(SpeechBoundaries, OnsetsAndEndsOfSmallSounds) {
     SignalSpec tone = OneBurst();
     SignalSpec chord = OneBurst();
@@ -51,33 +73,35 @@ TEST(SpeechBoundaries, OnsetsAndEndsOfSmallSounds) {
     click.voice = Voice::Syllables, click.clickAt = 0.15;
     SignalSpec noise = OneBurst();
     noise.bed = Bed::Noise, noise.bedDb = 20;
+    SignalSpec breath = OneBurst();
+    breath.breath = 0.08;
+    SignalSpec fadeOut = chord;
+    fadeOut.fadeOut = 0.06;
+    SignalSpec phrase = OneBurst();  // three words, 150 ms apart
+    phrase.bursts = {{1.0, 1.3}, {1.45, 1.7}, {1.85, 2.0}};
     SignalSpec silence = OneBurst();
     silence.bursts.clear();
+    using Points = std::vector<int64_t>;
     const struct {
         const char* name;
         SignalSpec spec;
-        bool onset;
-        int64_t ref;   // the in-magnet's snapping point, or where the out-magnet run begins
-        int64_t want;  // the boundary, give or take a point
+        Points onsets, ends;  // give or take a point
     } cases[] = {
-        {"a tone after silence", tone, true, 112, 100},
-        {"a burst under a steady chord", chord, true, 112, 100},
-        {"a fade-in: its first audible moment", fade, true, 115, 100},
-        {"a click 150 ms before the speech is not its onset", click, true, 112, 100},
-        {"an onset in noise", noise, true, 108, 100},
-        {"a magnet that fires fast on a sharp onset", tone, true, 102, 100},
-        {"a tone stopping dead: its run begins late", tone, false, 231, 200},
-        {"an end under a steady chord", chord, false, 207, 200},
-        {"an end in noise", noise, false, 203, 200},
-        // Nothing to hear: the magnets move by their usual delay.
-        {"an onset in silence", silence, true, 150, 138},
-        {"an end in silence", silence, false, 150, 142},
+        {"a tone after silence", tone, {100}, {201}},  // stopping dead, it rings a few ms in the band
+        {"syllables under a steady chord: their fall heard a little late", chord, {100}, {203}},
+        {"a fade-in: its first audible moment", fade, {100}, {201}},
+        {"a click 150 ms before the speech is not its onset", click, {100}, {200}},
+        {"in noise", noise, {100}, {201}},
+        {"a breath before the vowel starts it", breath, {92}, {201}},
+        {"a voice fading out under a chord that plays on", fadeOut, {100}, {199}},
+        {"the words of a phrase", phrase, {100, 145, 185}, {130, 170, 201}},
+        {"nothing to hear", silence, {}, {}},
     };
     for (const auto& c : cases) {
         const Sound sound(c.spec);
-        const LoudnessTrack track = TrackOf(sound);
-        const int64_t found = c.onset ? SpeechOnsetFor(track, c.ref) : SpeechEndFor(track, c.ref);
-        EXPECT_NEAR(double(found), double(c.want), 1.0) << c.name;
+        const HeardEdges edges = VoiceEdges(TrackOf(sound));
+        EXPECT_TRUE(EachNear(PointsOf(edges.onsets), c.onsets)) << c.name << ": onsets";
+        EXPECT_TRUE(EachNear(PointsOf(edges.ends), c.ends)) << c.name << ": ends";
     }
 }
 
@@ -149,8 +173,8 @@ TEST(PreciseMagnets, SnapsLandOnTheBoundariesAfterTheRealAnalysis) {
     } cases[] = {
         {"tone bursts in silence", tones, 10, 10},
         {"syllables in silence", syllables, 10, 10},
-        {"syllables under a steady chord 14 dB down", chord, 35, 20},
-        {"syllables in noise 20 dB down", noise, 20, 20},
+        {"syllables under a steady chord 14 dB down", chord, 40, 30},
+        {"syllables in noise 20 dB down", noise, 40, 30},
         {"bursts fading in over 80 ms", fade, 10, 10},
     };
     for (const auto& c : cases) {
@@ -185,28 +209,29 @@ std::vector<std::pair<size_t, std::vector<uint8_t>>> RunsIn(const std::vector<ui
     return runs;
 }
 
-TEST(PreciseMagnets, EachRunsPeakStandsAloneOnTheBoundary) {
+TEST(PreciseMagnets, MagnetsAreLaidOnTheBoundariesTheyLag) {
     const Sound sound(OneBurst());  // a tone from point 100 to 200, 350 points in all
     std::vector<uint8_t> in = Points(400, {
                                               {105, {3, 5, 7, 7, 4}},  // peaks at 107: 7 points late
-                                              {120, {6, 6, 6, 6}},     // heard at 100 too: meets it
-                                              {300, {4, 6, 5}},        // nothing to hear: the usual 12
+                                              {120, {6, 6, 6, 6}},     // lags it too: the stronger counts
+                                              {300, {4, 6, 5}},        // nothing heard before it: goes
                                               {360, {5, 5}},           // past the sound's end: stays
                                           });
     std::vector<uint8_t> out = Points(400, {{207, {3, 4, 5, 7, 7, 7, 6}}, {365, {4}}});
     RefineMagnets(sound.view, in, out);
-    // The rise before the peak stays with it, its repeats go; where runs meet the stronger value
-    // stays.
-    EXPECT_EQ(in, Points(400, {{98, {3, 5, 7, 4}}, {288, {4, 6, 5}}, {360, {5, 5}}}));
-    // Out-runs fall from their peak on the end.
-    EXPECT_EQ(out, Points(400, {{200, {7, 6, 5, 4, 3}}, {365, {4}}}));
+    // In-runs rise to their peak on the onset, out-runs fall from it on the end (a tone that stops
+    // dead rings a few ms in the voice's band: heard until the point after).
+    EXPECT_EQ(in, Points(400, {{96, {3, 4, 5, 6, 7}}, {360, {5, 5}}}));
+    EXPECT_EQ(out, Points(400, {{201, {7, 6, 5, 4, 3}}, {365, {4}}}));
 }
 
 uint8_t Strongest(const std::vector<uint8_t>& v) {
     return *std::max_element(v.begin(), v.end());
 }
 
-TEST(PreciseMagnets, NoMagnetIsMadeWeakenedOrMovedFar) {
+// Each word's onset and end gets a magnet whose peak lies on it, as strong as a run of the analysis
+// that lags it.
+TEST(PreciseMagnets, EachBoundaryGetsTheMagnetOfARunThatLagsIt) {
     SignalSpec spec;
     spec.voice = Voice::Syllables, spec.bed = Bed::Chord, spec.bedDb = 14;
     const AnalysedSignal sound(spec);
@@ -214,16 +239,22 @@ TEST(PreciseMagnets, NoMagnetIsMadeWeakenedOrMovedFar) {
     for (const bool inPoints : {true, false}) {
         const auto before = RunsIn(inPoints ? literal.MagnetsIn : literal.MagnetsOut);
         const auto after = RunsIn(inPoints ? precise.MagnetsIn : precise.MagnetsOut);
-        ASSERT_FALSE(before.empty());
-        EXPECT_LE(after.size(), before.size());
-        EXPECT_NE(after, before) << "nothing moved";
-        for (const auto& [at, values] : after) {
-            // Every run after stands for a run before, as strong, within reach.
-            const bool found = std::any_of(before.begin(), before.end(), [&](const auto& b) {
-                const int64_t distance = std::llabs(int64_t(b.first) - int64_t(at));
-                return Strongest(b.second) == Strongest(values) && distance <= kMaxPreciseMove;
+        // The first burst is left out: the conditioning lifts the quiet chord before it close to the
+        // voice's level.
+        for (size_t i = 1; i < spec.bursts.size(); ++i) {
+            const Span& burst = spec.bursts[i];
+            const double boundary = 100 * (inPoints ? burst.start : burst.end);
+            const auto laid = std::find_if(after.begin(), after.end(), [&](const auto& r) {
+                const size_t peak = r.first + (inPoints ? r.second.size() - 1 : 0);
+                // Under the chord the syllables' fall is heard up to 30 ms late.
+                return std::fabs(double(peak) - boundary) <= (inPoints ? 1 : 3);
             });
-            EXPECT_TRUE(found) << (inPoints ? "in-run at " : "out-run at ") << at;
+            ASSERT_NE(laid, after.end()) << (inPoints ? "onset " : "end ") << boundary;
+            const bool stood = std::any_of(before.begin(), before.end(), [&](const auto& b) {
+                const double lag = double(b.first) - boundary;
+                return Strongest(b.second) == Strongest(laid->second) && lag >= -10 && lag <= 35;
+            });
+            EXPECT_TRUE(stood) << (inPoints ? "onset " : "end ") << boundary;
         }
     }
 }

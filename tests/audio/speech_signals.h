@@ -37,6 +37,8 @@ struct SignalSpec {
     Bed bed = Bed::None;
     double bedDb = 14;    // the bed this far below the voice's level
     double fadeIn = 0;    // seconds of a linear fade at the start of every burst
+    double fadeOut = 0;   // and at its end
+    double breath = 0;    // seconds of soft noise (a fricative, a breath) before every burst, 16 dB down
     double clickAt = -1;  // a 3 ms click this many seconds before every burst
 };
 
@@ -77,9 +79,12 @@ inline std::vector<int16_t> Signal(const SignalSpec& s) {
         for (const Span& b : s.bursts) {
             if (t >= b.start && t < b.end) {
                 const double local = t - b.start;
-                const double fade = s.fadeIn > 0 ? std::min(1.0, local / s.fadeIn) : 1.0;
+                double fade = s.fadeIn > 0 ? std::min(1.0, local / s.fadeIn) : 1.0;
+                if (s.fadeOut > 0) fade = std::min(fade, (b.end - t) / s.fadeOut);
                 v += 5500 * fade * VoiceAt(s, t, local, rng);
             }
+            if (t >= b.start - s.breath && t < b.start)
+                v += 5500 * 0.16 * std::normal_distribution<double>(0, 1)(rng);
             if (s.clickAt > 0 && t >= b.start - s.clickAt && t < b.start - s.clickAt + 0.003) v += 20000;
         }
         const auto sample = int16_t(std::clamp(std::lround(v), -32767L, 32767L));

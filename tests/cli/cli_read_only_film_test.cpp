@@ -104,6 +104,8 @@ TEST(CliReadOnlyFilm, CompanionsInTheCacheTheSubtitleAtHome) {
     ASSERT_EQ(changed.status, 0) << changed.err;
     EXPECT_NE(JsonField(changed.out, "wav"), wav);
     EXPECT_EQ(JsonField(changed.out, "wav").rfind(cache + "/tarvik/film-", 0), 0u);
+    EXPECT_FALSE(fs::exists(wav)) << "the earlier version's companions left the cache";
+    EXPECT_FALSE(fs::exists(ws));
 }
 
 }  // namespace

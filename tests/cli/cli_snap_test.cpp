@@ -56,14 +56,15 @@ TEST(CliSnap, WhereCutsLandWithTheMagnetsInForce) {
         std::vector<std::string> args;
         std::string want;
     } cases[] = {
-        // Onto the onset and onto the end plus the out-point delay of 0.3 s.
+        // Onto the onset and onto the end plus the out-point delay of 0.3 s (a tone that stops dead
+        // is heard until the point after its end).
         {"precise, by default",
          {"--in", "5.68,5.45,5.6", "--out", "6.75"},
-         "{\"in\":[560,560,560],\"out\":[680]}\n"},
+         "{\"in\":[560,560,560],\"out\":[681]}\n"},
         {"nothing asked", {}, "{\"in\":[],\"out\":[]}\n"},
         {"the delay from the settings",
          {"--out", "6.6", "--settings", film.Settings("ReadDelay=1\n")},
-         "{\"in\":[],\"out\":[660]}\n"},
+         "{\"in\":[],\"out\":[661]}\n"},
         // The reach of a cut is 5 x TrackBarKeyStep + 5: at 0 a click 150 ms away stays.
         {"a short reach",
          {"--in", "5.45,5.57", "--settings", film.Settings("KeyStep=0\n")},
@@ -82,7 +83,7 @@ TEST(CliSnap, WhereCutsLandWithTheMagnetsInForce) {
         EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
         EXPECT_EQ(r.out, c.want) << c.name;
     }
-    EXPECT_NE(LiteralJson(film, 568, 675), "{\"in\":[560],\"out\":[680]}\n");
+    EXPECT_NE(LiteralJson(film, 568, 675), "{\"in\":[560],\"out\":[681]}\n");
     // Nothing was written beside the film but the settings files of this test.
     for (const auto& entry : std::filesystem::directory_iterator(film.sound.dir.Path())) {
         const std::string name = entry.path().filename().string();

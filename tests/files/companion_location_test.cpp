@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "files/companion_location.h"
 #include "support/test_paths.h"
@@ -26,6 +27,10 @@ struct FakeStore final : CompanionStore {
         made.insert(folder);
         return canMake;
     }
+    void RemoveOthers(const std::string& folder, const std::string& prefix,
+                      const std::string& keep) const override {
+        removed.push_back(folder + "|" + prefix + "|" + keep);
+    }
 
     std::set<std::string> unwritable;
     std::optional<FilmIdentity> identity = FilmIdentity{1000, 5};
@@ -33,6 +38,7 @@ struct FakeStore final : CompanionStore {
     std::string home = "/home/u";
     bool canMake = true;
     mutable std::set<std::string> made;
+    mutable std::vector<std::string> removed;
 };
 
 TEST(CompanionLocation, BesideTheFilmWhenItsFolderCanBeWritten) {
@@ -52,14 +58,18 @@ TEST(CompanionLocation, InTheCacheUnderAKeyOfPathSizeAndTime) {
     EXPECT_FALSE(files.FilmFolderWritable);
     ASSERT_TRUE(files.CompanionsInCache);
     const std::string key = CacheKey("/dvd/video/a.mkv", {1000, 5});
-    ASSERT_EQ(key.rfind("a-", 0), 0u) << key;
-    EXPECT_EQ(key.size(), 2u + 16u);
+    ASSERT_EQ(key.rfind(CacheKeyPrefix("/dvd/video/a.mkv"), 0), 0u) << key;
+    EXPECT_EQ(CacheKeyPrefix("/dvd/video/a.mkv").rfind("a-", 0), 0u);
+    EXPECT_EQ(key.size(), 2u + 16u + 1u + 8u);
     EXPECT_EQ(files.WavFileName, store.cache + "/" + key + ".wav");
     EXPECT_EQ(files.WsFileName, store.cache + "/" + key + ".ws");
     EXPECT_EQ(files.AiFileName, store.cache + "/" + key + ".ai");
     EXPECT_EQ(files.ShotsFileName, store.cache + "/" + key + ".shots");
     EXPECT_EQ(files.BaseName, "/dvd/video/a") << "the subtitle's name is not the cache's";
     EXPECT_EQ(store.made, std::set<std::string>{store.cache});
+    // The companions of the film's earlier versions go.
+    EXPECT_EQ(store.removed, std::vector<std::string>{store.cache + "|" + CacheKeyPrefix("/dvd/video/a.mkv") +
+                                                      "|" + key + "."});
 
     // Another film, the same film changed, or the same film reached through another path.
     EXPECT_NE(CacheKey("/dvd/video/a.mkv", {1001, 5}), key);
@@ -81,8 +91,25 @@ TEST(CompanionLocation, TheCacheKeepsTheRulesOfTheNames) {
     for (int i = 0; i < 30; ++i)
         name += "字";  // three bytes each
     const std::string key = CacheKey("/dvd/" + name + ".mkv", {1, 1});
-    EXPECT_EQ(key.size(), 63u + 1u + 16u);
+    EXPECT_EQ(key.size(), 63u + 1u + 16u + 1u + 8u);
     EXPECT_EQ(key.substr(0, 63), name.substr(0, 63));
+}
+
+TEST(CompanionLocation, AnEarlierVersionsCompanionsLeaveTheCache) {
+    TempDir dir;
+    const SystemCompanionStore store;
+    const std::string prefix = "a-0123456789abcdef-";
+    for (const char* name : {"a-0123456789abcdef-00000001.wav", "a-0123456789abcdef-00000001.ws",
+                             "a-0123456789abcdef-00000002.wav", "a-0123456789abcdef-00000002.wav.busy",
+                             "a-fedcba9876543210-00000001.wav", "b.wav"})
+        WriteBytes(dir.File(name), "x");
+    store.RemoveOthers(dir.Path().string(), prefix, prefix + "00000002.");
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"a-0123456789abcdef-00000002.wav",
+                                           "a-0123456789abcdef-00000002.wav.busy",
+                                           "a-fedcba9876543210-00000001.wav", "b.wav"}));
 }
 
 TEST(CompanionLocation, WithoutACacheTheyStayBesideTheFilm) {

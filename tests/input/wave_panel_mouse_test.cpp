@@ -155,6 +155,22 @@ TEST_F(WaveMouseTest, APlainDragMovesTheSubtitleWithThePointer) {
     EXPECT_EQ(rig.Spans()[1], (Span{2000, 2200}));
 }
 
+// A drag snaps as a key step does: with precise magnets onto the onset nearest to the pointer,
+// otherwise onto the strongest one within the step's reach.
+TEST_F(WaveMouseTest, ADragSnapsToTheOnsetNearestThePointerWithPreciseMagnets) {
+    for (const bool precise : {true, false}) {
+        rig.Subs({{1000, 1200}, {2000, 2200}, {3000, 3200}}, 1);
+        rig.timing.settings.UseMagnet = true;
+        rig.timing.magnets.Precise = precise;
+        rig.timing.magnets.In[2012] = 4;
+        rig.timing.magnets.In[2034] = 9;
+        mouse.PaintWavMouseDown(At(600, 20));
+        DragTo(610);
+        EXPECT_EQ(rig.Spans()[1], precise ? (Span{2012, 2212}) : (Span{2034, 2234})) << precise;
+        mouse.PaintWavMouseUp(At(610, 20));
+    }
+}
+
 TEST_F(WaveMouseTest, ThePointerMovingOneWayNeverMovesTheSubtitleTheOther) {
     mouse.PaintWavMouseDown(At(600, 20));
     mouse.GrabX = 700;  // as after a squeeze: the hold slipped 100 pixels

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "timing/batch_tools.h"
 #include "timing_rig.h"
 
 namespace tle::test {
@@ -155,6 +156,84 @@ TEST(MagnetSearch, AiSeachMaxLandsJustAfterTheRunStart) {
             rig.magnets.In[static_cast<size_t>(p)] = static_cast<uint8_t>(v);
         EXPECT_EQ(rig.engine.Search().AiSeachMax(c.point, c.range), c.want) << c.point;
     }
+}
+
+// Precise magnets: each run's peak is a boundary, and a point snaps to the nearest one; strength
+// decides only between boundaries at comparable distances. The literal search on the same magnets
+// for comparison.
+TEST(PreciseSearch, TheNearestBoundaryWins) {
+    using Runs = std::vector<std::pair<int64_t, std::vector<uint8_t>>>;
+    const struct {
+        const char* name;
+        Runs runs;
+        int64_t click;
+        int64_t precise, literalIn, literalOut;  // AiSeachBeginAt and AiSeachEndAt over 20 points
+    } cases[] = {
+        {"a click on a boundary stays beside a stronger one",
+         {{1000, {4}}, {1003, {9}}},
+         1000,
+         1000,
+         1003,
+         1003},
+        {"the nearer beats the stronger", {{1006, {4}}, {1015, {9}}}, 1004, 1006, 1015, 1015},
+        {"at comparable distances the stronger", {{996, {9}}, {1003, {4}}}, 1001, 996, 996, 996},
+        {"only a run's peak is a boundary", {{1005, {3, 5, 8, 6, 4}}}, 1010, 1007, 1007, 1007},
+        {"a plateau's first point", {{990, {3, 6, 6, 6, 3}}}, 995, 991, 991, 993},
+        {"nothing within reach", {{1030, {9}}}, 1000, 1000, 1000, 1000},
+    };
+    for (const auto& c : cases) {
+        for (const bool precise : {true, false}) {
+            TimingRig rig;
+            rig.settings.UseMagnet = true;
+            rig.magnets.Precise = precise;
+            for (const auto& [at, values] : c.runs)
+                for (size_t k = 0; k < values.size(); ++k)
+                    rig.magnets.In[size_t(at) + k] = rig.magnets.Out[size_t(at) + k] = values[k];
+            MagnetSearch& s = rig.engine.Search();
+            const char* mode = precise ? " precise" : " literal";
+            EXPECT_EQ(s.AiSeachBeginAt(c.click, 20), precise ? c.precise : c.literalIn) << c.name << mode;
+            EXPECT_EQ(s.AiSeachEndAt(c.click, 20), precise ? c.precise : c.literalOut) << c.name << mode;
+        }
+    }
+}
+
+TEST(PreciseSearch, TiesStepsAlignmentAndTolerances) {
+    TimingRig rig;
+    rig.settings.UseMagnet = true;
+    rig.magnets.Precise = true;
+    MagnetSearch& s = rig.engine.Search();
+    rig.magnets.In[995] = rig.magnets.In[1005] = 5;
+    rig.magnets.Out[995] = rig.magnets.Out[1005] = 5;
+    EXPECT_EQ(s.AiSeachBeginAt(1000, 10), 995);  // in-points lean earlier
+    EXPECT_EQ(s.AiSeachEndAt(1000, 10), 1005);   // out-points lean later
+    // A step lands on the boundary nearest to where it would land, inside the literal window.
+    rig.magnets.In.assign(rig.magnets.In.size(), 0);
+    rig.magnets.In[1018] = 4;
+    rig.magnets.In[1036] = 9;
+    EXPECT_EQ(s.AiSeachBegin(1000, 20), 18);
+    EXPECT_EQ(s.AiSeachBegin(1000, 3), 18);  // the window reaches 40 points; 18 is nearest to 3
+    // The alignment goes to the nearest onset, and an in-point with none near stays.
+    EXPECT_EQ(s.AiSeachMax(1030, 20), 1036);
+    EXPECT_EQ(s.AiSeachMax(1070, 20), 1070);
+    // The tolerance is the distance to that onset, at any distance; the literal one looks at every
+    // third distance only.
+    const std::vector<TSub> subs = {TSub{0, 0, 1016, 1100, "", false}};
+    EXPECT_EQ(ComputeTolerances(subs, rig.magnets.In, 100, 232, true)[0].Toler, 2);
+    EXPECT_EQ(ComputeTolerances(subs, rig.magnets.In, 100, 232, false)[0].Toler, 0);
+}
+
+TEST(PreciseSearch, StopsAtAnotherSubtitleAsTheLiteralOne) {
+    TimingRig rig;
+    rig.settings.UseMagnet = true;
+    rig.magnets.Precise = true;
+    rig.SetSubs({{500, 1000}, {1001, 1200}});
+    rig.doc.SubCurr = 0;
+    rig.magnets.In[998] = rig.magnets.Out[998] = 9;
+    MagnetSearch& s = rig.engine.Search();
+    EXPECT_EQ(s.AiSeachBeginAt(1000, 10), 1000);  // point + 1 is subtitle 1's: nothing is looked at
+    EXPECT_EQ(s.AiSeachEndAt(990, 10), 998);
+    rig.doc.SubCurr = 1;
+    EXPECT_EQ(s.AiSeachEndAt(1003, 10), 1003);  // 998 lies beyond subtitle 0's edge
 }
 
 }  // namespace

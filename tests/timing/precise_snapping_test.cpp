@@ -27,7 +27,7 @@ const Analysis& Magnets(bool precise) {
 
 struct SnapRig : TimingRig {
     explicit SnapRig(bool precise) : TimingRig(1400) {
-        magnets = {Magnets(precise).MagnetsIn, Magnets(precise).MagnetsOut};
+        magnets = {Magnets(precise).MagnetsIn, Magnets(precise).MagnetsOut, Magnets(precise).Precise};
         settings.UseMagnet = true;
     }
     void One(Centis in, Centis out) {
@@ -64,7 +64,7 @@ TEST(PreciseSnapping, EveryKindOfSnapUsesTheMagnetsInForce) {
         {"a step of the out-point later",
          [](SnapRig& r) {
              r.One(560, 660);
-             r.engine.Move(0, 10);
+             r.engine.Move(0, 12);
          },
          [](const SnapRig& r) { return r.doc.Subs[0].TimeOut; }, kDelayed},
         {"a place move",
@@ -74,20 +74,85 @@ TEST(PreciseSnapping, EveryKindOfSnapUsesTheMagnetsInForce) {
              r.engine.MoveToHere(570);
          },
          [](const SnapRig& r) { return r.doc.Subs[1].TimeIn; }, kStart},
-        // The alignment lands just after the start of the strongest onset's run.
+        // The alignment lands on the onset itself.
         {"the alignment of all in-points",
          [](SnapRig& r) {
              r.One(575, 640);
              r.engine.AlignToMagnets(r.magnets.In);
          },
-         [](const SnapRig& r) { return r.doc.Subs[0].TimeIn; }, kStart - 1},
+         [](const SnapRig& r) { return r.doc.Subs[0].TimeIn; }, kStart},
     };
     for (const auto& c : cases) {
         SnapRig precise(true), literal(false);
         c.act(precise);
         c.act(literal);
-        EXPECT_EQ(c.result(precise), c.precise) << c.name;
+        // A tone that stops dead is heard until the point after its end.
+        EXPECT_NEAR(c.result(precise), c.precise, 1) << c.name;
         EXPECT_GE(std::abs(c.result(literal) - c.precise), 5) << c.name;
+    }
+}
+
+// Snaps of cuts at the play cursor on a sound analysed for real, read precisely and without the
+// out-point delay; no subtitle in the way.
+struct PreciseCuts {
+    explicit PreciseCuts(const SignalSpec& spec) : sound(spec) {
+        const Analysis a = sound.Read(true);
+        EXPECT_TRUE(a.Precise);
+        magnets = {a.MagnetsIn, a.MagnetsOut, a.Precise};
+    }
+    int64_t In(int64_t click) { return search.AiSeachBeginAt(click, 20); }
+    int64_t Out(int64_t click) { return search.AiSeachEndAt(click, 20); }
+
+    AnalysedSignal sound;
+    tle::Magnets magnets;
+    Timeline timeline;
+    Document doc;
+    TimingSettings settings;
+    int64_t count = 0;
+    MagnetSearch search{magnets, timeline, doc, settings, count};
+};
+
+TEST(PreciseSnapping, AClickStaysOnItsPhraseAndCrossesNoPause) {
+    SignalSpec spec;  // a phrase of three words with pauses of 150 ms between them
+    spec.seconds = 8;
+    spec.bursts = {{3.0, 3.5}, {3.65, 4.2}, {4.35, 4.9}};
+    PreciseCuts cuts(spec);
+    const struct {
+        const char* name;
+        bool in;
+        int64_t click, want;
+    } cases[] = {
+        {"a click on the phrase's start stays", true, 300, 300},
+        {"a click on the phrase's end stays", false, 490, 490},
+        {"a click a little early on the start", true, 292, 300},
+        {"an in-point in the first pause goes to the next word", true, 361, 365},
+        {"an out-point in the first pause goes back to the word before", false, 354, 350},
+        {"an out-point late in the second pause goes to its nearer edge", false, 428, 420},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(double(c.in ? cuts.In(c.click) : cuts.Out(c.click)), double(c.want), 1.0) << c.name;
+}
+
+TEST(PreciseSnapping, BoundariesAreWhereTheVoiceIsHeard) {
+    SignalSpec fading;  // a voice fading out over 30 ms under a chord that plays on
+    fading.voice = Voice::Syllables, fading.bed = Bed::Chord, fading.bedDb = 14, fading.fadeOut = 0.03;
+    SignalSpec breath;  // 80 ms of soft noise before each loud vowel
+    breath.breath = 0.08;
+    {
+        PreciseCuts cuts(fading);
+        for (const Span& b : fading.bursts) {
+            const int64_t end = std::llround(b.end * 100);
+            for (int64_t click : {end - 10, end, end + 10})
+                EXPECT_NEAR(double(cuts.Out(click)), double(end), 4.0) << "the voice's end " << end;
+        }
+    }
+    {
+        PreciseCuts cuts(breath);
+        for (const Span& b : breath.bursts) {
+            const int64_t onset = std::llround((b.start - breath.breath) * 100);
+            for (int64_t click : {onset - 10, onset, onset + 8})
+                EXPECT_NEAR(double(cuts.In(click)), double(onset), 2.0) << "the breath's start " << onset;
+        }
     }
 }
 

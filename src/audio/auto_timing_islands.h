@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace tle {
+
+// The film's speech as islands: stretches of frames that are speech, cut where the sound dips
+// between syllables, with the pause before each.
+struct SpeechIslands {
+    std::vector<int64_t> begin;  // first frame of each island
+    std::vector<int64_t> end;    // one past its last frame
+    std::vector<int64_t> gap;    // frames of pause before it (0 at a dip)
+
+    size_t Count() const { return begin.size(); }
+};
+
+// SPEECH: how surely each frame is speech; DB: each frame's loudness.
+SpeechIslands IslandsOf(const std::vector<float>& speech, const std::vector<float>& db);
+
+// Where a line lies on the islands: [first, last] islands, or none (FIRST = -1) when no speech was
+// left for it.
+struct IslandSpan {
+    int64_t first = -1, last = -1;
+};
+
+// The lines (their expected lengths in frames, in order) laid onto the islands in order, each on a
+// run of consecutive islands: lengths near the expected ones, long pauses between lines and short
+// ones inside them, as little speech as possible left over. Empty when KEEPGOING said stop.
+std::vector<IslandSpan> PlaceOnIslands(const SpeechIslands& islands, const std::vector<double>& expected,
+                                       const std::function<bool(double)>& keepGoing);
+
+}  // namespace tle
