@@ -159,20 +159,34 @@ PictureOutcome FfmpegPictureFrames::Decode(const std::string& path, int width, i
         return PictureOutcome::Failed;
     }
     const std::string size = std::to_string(width) + ":" + std::to_string(height);
-    // The loop filter only polishes the picture; a small grey-scale copy does not need it.
-    auto decoder =
-        m_runner.Start(ffmpeg, {"-nostdin",     "-v",
-                                "error",        "-skip_loop_filter",
-                                "all",          "-i",
-                                "file:" + path, "-map",
-                                "0:v:0",        "-an",
-                                "-sn",          "-dn",
-                                "-vf",          "setpts=PTS-STARTPTS,scale=" + size + ":flags=area",
-                                "-pix_fmt",     "rgb24",
-                                "-fps_mode",    "cfr",
-                                "-r",           rate,
-                                "-f",           "rawvideo",
-                                "-y",           "file:" + pipe});
+    // The loop filter only polishes the picture, which is looked at small. A large picture is first
+    // thinned quickly to 256x144, then averaged down: as good as averaging it whole, and cheaper.
+    auto decoder = m_runner.Start(
+        ffmpeg, {"-nostdin",
+                 "-v",
+                 "error",
+                 "-skip_loop_filter",
+                 "all",
+                 "-i",
+                 "file:" + path,
+                 "-map",
+                 "0:v:0",
+                 "-an",
+                 "-sn",
+                 "-dn",
+                 "-vf",
+                 "setpts=PTS-STARTPTS,scale=w=min(iw\\,256):h=min(ih\\,144):flags=fast_bilinear,scale=" +
+                     size + ":flags=area",
+                 "-pix_fmt",
+                 "rgb24",
+                 "-fps_mode",
+                 "cfr",
+                 "-r",
+                 rate,
+                 "-f",
+                 "rawvideo",
+                 "-y",
+                 "file:" + pipe});
     if (!decoder) {
         error = "无法启动 ffmpeg。";
         return PictureOutcome::Failed;
