@@ -91,6 +91,14 @@ def wrench():
                 f'<circle cx="37" cy="20" r="9" fill="{LIGHT}"/><path d="M37 20 L46 11" stroke="#2c2c33" stroke-width="6"/>')
 
 
+def line_list():
+    """Rows of numbers and texts, the one in focus framed."""
+    rows = "".join(f'<rect x="12" y="{y}" width="6" height="5" rx="1"/><rect x="21" y="{y}" width="23" height="5" rx="1"/>'
+                   for y in (14, 25, 36))
+    return tile(f'<g fill="{LIGHT}">{rows}</g><rect x="9" y="22" width="38" height="11" rx="2" fill="none" '
+                f'stroke="{WARM}" stroke-width="2"/>')
+
+
 def mouse(n):
     """The mouse legend: a mouse body, with the part that acts now lit."""
     lit = {1: "M", 2: "P", 3: "L", 4: "R", 5: "B", 6: "W", 7: "C", 8: "S"}[n]
@@ -162,6 +170,7 @@ PICTURES = {
     "ImageHome": home(),
     "ImageSetup": gear(),
     "ImageTool": wrench(),
+    "ImageList": line_list(),
     "timer_bg": svg(170, 56, '<rect x="1" y="1" width="168" height="54" rx="8" fill="#222225" stroke="#3a3a42" stroke-width="2"/>'),
     "pp_lh": bar(26, 25, f'<rect width="26" height="25" fill="#222225"/><path d="M18 6 L9 12.5 L18 19" fill="none" stroke="{DIM}" stroke-width="3"/>'),
     "pp_rh": bar(26, 25, f'<rect width="26" height="25" fill="#222225"/><path d="M8 6 L17 12.5 L8 19" fill="none" stroke="{DIM}" stroke-width="3"/>'),

@@ -141,7 +141,8 @@ ProgramHelp MakeCliHelp() {
               "{\"timed\": N, \"unsure\": [INDEX, ...]} (subtitles counted from 0); the subtitle file is "
               "made from MEDIA's .txt and the analysis is run first when they are missing",
               {{"--language CODE",
-                "the voice for lines without Chinese characters: en (the default), de, fr, ..."}}},
+                "the voice for lines without Chinese characters: en, de, fr, ... (by default SpeechLanguage= "
+                "in the settings file's [Setup], else en)"}}},
          },
          HelpSection::Commands},
         {"Options of the commands that read the subtitle file (all but analyse and shots)",

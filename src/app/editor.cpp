@@ -9,19 +9,29 @@ class Editor::EngineViews final : public TimingViews, public WaveFocus {
 public:
     explicit EngineViews(Editor& editor) : m_editor(editor) {}
 
+    // Every edit tells some of these: the list of every line compares its rows at the next tick.
     void RefreshWav(int64_t begin, int64_t end) override {
+        m_editor.m_lines.MarkChanged();
         m_editor.m_wave.Display.RefreshWav(begin, m_editor.m_panel.LastCursorPoint, end, true);
         const int64_t first = m_editor.m_panel.ViewBeginPoint;
         m_editor.m_ports.Ticks.RepaintWave(static_cast<int>((begin - first) / 2),
                                            static_cast<int>((end - first) / 2));
     }
-    void RefreshSubSit() override { m_editor.m_wave.ShowCaptions(); }
-    void RefreshEdge() override { m_editor.m_control.RefreshEdge(); }
+    void RefreshSubSit() override {
+        m_editor.m_lines.MarkChanged();
+        m_editor.m_wave.ShowCaptions();
+    }
+    void RefreshEdge() override {
+        m_editor.m_lines.MarkChanged();
+        m_editor.m_control.RefreshEdge();
+    }
     void Redraw(bool fullRepaint) override {
+        m_editor.m_lines.MarkChanged();
         m_editor.m_wave.View.LastShownPos = -100;
         if (fullRepaint) m_editor.m_wave.View.FullRepaint = true;
     }
     void ToleranceChanged() override {
+        m_editor.m_lines.MarkChanged();
         m_editor.PlaceTolerances();
         m_editor.PaintBoxTolerPaint();
     }
@@ -42,6 +52,7 @@ Editor::Editor(EditorPorts ports)
     : m_ports(ports),
       m_engineViews(std::make_unique<EngineViews>(*this)),
       m_session(ports.Dialogs, ports.Time, m_stats.MagnetCount),
+      m_lines(m_session.Doc, m_session.Timeline),
       m_wave(m_session, m_panel, m_analysis.WaveSummary, *m_engineViews, ports.Ticks, m_view, m_shownView),
       m_control(m_playback, m_session.Place, m_session.Doc, m_session.Timeline, m_session.Place.Media,
                 m_settings, {ports.Sound, ports.Player, ports.Time}),
@@ -54,8 +65,12 @@ Editor::Editor(EditorPorts ports)
                            m_session.Settings, m_settings, *m_engineViews, m_control, m_playback,
                            m_session.Place.Media, m_wave.View, m_history, m_stats}) {
     m_view.Caption = std::string(HomeCaption);
-    // Every write of the subtitle file measures the timings against the magnets again.
-    m_session.Writer.SetAfterSave([this] { m_session.Engine.ToleranceCreat(); });
+    // Every write of the subtitle file measures the timings against the magnets again, and checks
+    // every line again.
+    m_session.Writer.SetAfterSave([this] {
+        m_session.Engine.ToleranceCreat();
+        RunQualityCheck();
+    });
     m_session.Writer.SetLoadOtherVersion([this] { LoadOtherVersion(); });
 }
 
@@ -148,6 +163,9 @@ void Editor::LeaveEditing() {
     m_view.LabelBigTime = "0:00:00.0";
     ShowDictationFor(-1);
     m_view.ButtonSkipR = m_view.ButtonSkipB = m_view.ButtonAutoAdjBegin = m_view.ButtonAutoTime = false;
+    m_view.LineListShown = false;
+    m_view.ButtonFixTiming = false;
+    m_view.MemoUnfixed.clear();
     if (m_appState > 4) {
         m_ports.Player.Close();
         m_playerOpen = false;

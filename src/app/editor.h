@@ -11,6 +11,7 @@
 #include "app/editor_views.h"
 #include "app/form_view.h"
 #include "app/layout.h"
+#include "app/line_list.h"
 #include "app/shot_changes_job.h"
 #include "app/tick_schedule.h"
 #include "app/tolerance_presenter.h"
@@ -43,6 +44,7 @@
 #include "playback/video_follow.h"
 #include "playback/wave_view.h"
 #include "playback/window_place.h"
+#include "timing/quality_check.h"
 #include "timing/timing_session.h"
 #include "timing/work_stats.h"
 
@@ -248,6 +250,22 @@ public:
     const PixelImage& ToleranceChart() const { return m_chart.Picture(); }
     const ToleranceHintView& ToleranceHint() const { return m_chart.Hint(); }
 
+    // The quality check, run after each write of the subtitle file, and its fix (the tool window's
+    // check tab, one undo step). SETSHOTCHANGES gives the film's cuts once they are known.
+    const std::vector<Problem>& Problems() const { return m_problems; }
+    QualityLimits QualityLimitsNow() const;
+    void SetShotChanges(const ShotChanges& shots);
+    void ButtonFixTimingClick();
+
+    // The list of every line (F10, ImageList), beside the main window: shown or hidden again. A
+    // click on a row jumps to its line; a double-click edits its text as the dictation tab does
+    // (LineListEditText gives the text to edit, nothing when the line cannot be edited).
+    void ImageListClick();
+    const LineList& Lines() const { return m_lines; }
+    void LineListClick(int row);
+    std::optional<std::string> LineListEditText(int row);
+    void LineListTextEdited(int row, const std::string& text);
+
     int AppState() const { return m_appState; }
     // A film is being prepared or set up: the window answers no request that would open, close or
     // re-apply a file.
@@ -356,6 +374,13 @@ private:
     void PollShotSearch();
     void StopShotSearch();
     void ShowWavNow();
+    void ShowReadingSpeed();
+    void ShowLineList();
+
+    // The quality check.
+    void RunQualityCheck();
+    void ShowCheckFace();
+    void ReadShotsCompanion();
 
     // The keyboard and the mouse.
     int PanelY() const { return m_panel.MouseY - m_inputLayout.PanelWavTop; }
@@ -388,6 +413,10 @@ private:
     // The subtitle document, its timeline index, the magnets, the timing settings and place, the
     // writer with its autosave, the reload after joins and splits, and the timing engine itself.
     TimingSession m_session;
+    // The quality check's last findings, the film's cuts and the list of every line.
+    std::vector<Problem> m_problems;
+    ShotChanges m_shots;
+    LineList m_lines;
     WavePanelPlace m_panel;  // the window's geometry: the pointer, the wave panel and its view
     TolerancePresenter m_chart{m_session.Doc, m_session.Timeline, m_session.Place, m_panel, m_ports.Ticks};
     Analysis m_analysis;                          // the waveform summary; its magnets go to the session
@@ -424,7 +453,8 @@ private:
     int m_shownState = -1;
     ProgressBarPlace m_shownProgress;
     PointerLook m_shownLook;
-    bool m_statusShown = false;  // the caption is the Scroll Lock status line
+    bool m_statusShown = false;                                // the caption is the Scroll Lock status line
+    std::optional<std::pair<std::string, bool>> m_shownSpeed;  // the reading speed shown, its warning
     int m_clientWidth = 0;
     int m_clientHeight = 0;
     int m_captionLine = 0;  // the video area lies above it: PanelWav top - LabelStr height - 4

@@ -53,6 +53,7 @@ void Editor::ButtonAutoTimeClick() {
     request.outDelay = 10 * std::clamp(m_settings.ReadDelay, 0, 5);
     request.minDuration = m_session.Settings.MinDuration();
     request.mediaLength = Media().MediaLength;
+    request.language = m_settings.SpeechLanguage;
     const FilmSound sound{wave.Reader(), wave.Channels(), wave.Rate(), wave.Frames()};
 
     m_autoTiming = true;

@@ -42,7 +42,9 @@ void Editor::EnterEditing() {
     PlaceCursorAtSubCurr();
     StartEditingTimers(startMs);
     ShowEditingScreen();
+    ReadShotsCompanion();
     m_session.Engine.ToleranceCreat();
+    RunQualityCheck();
     ShowEdits();
 }
 

@@ -45,6 +45,9 @@ void Editor::RunKeyCommand(FormKeyCommand command) {
         case FormKeyCommand::ShowToolsWindow:
             host.Post([this] { ImageToolClick(); });
             return;
+        case FormKeyCommand::ShowLineList:
+            ImageListClick();
+            return;
         case FormKeyCommand::SwitchFullScreen:
             SwitchFullScreen();
             return;

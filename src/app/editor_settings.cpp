@@ -19,6 +19,8 @@ void Editor::UseSettings(const Settings& settings) {
                     settings.AlignToFrames};
     m_view.ImagePitch = settings.Sing;
     m_view.ImageSN = settings.UseMagnet;
+    // New limits: every line is checked against them at once.
+    if (m_appState >= 5) RunQualityCheck();
 }
 
 // Writes the settings window's keys; the current subtitle is the one open, or the one stored when

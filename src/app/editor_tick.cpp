@@ -44,12 +44,19 @@ void Editor::Timer4ShowWavTimer() {
     if (m_appState < 5) return;
     PollShotSearch();
     TellWhenWavShrank();
-    if (!m_wave.Tick(WaveDragging())) return;
+    if (!m_wave.Tick(WaveDragging())) {
+        // Standing still, an edit still shows in the list and in the reading speed at once.
+        ShowReadingSpeed();
+        ShowLineList();
+        return;
+    }
     m_progress =
         tle::PanelPlayPostResize(ProgressSizes(), m_session.Place.Media.MediaLength, m_session.Place.PlayPos);
     ShowProgress();
     m_control.ApplyDefaultRegions();
     m_wave.ShowCaptions();
+    ShowReadingSpeed();
+    ShowLineList();
 }
 
 void Editor::Timer4RemindTimer() {

@@ -5,6 +5,7 @@
 
 #include "app/form_view.h"
 #include "app/layout.h"
+#include "app/line_list.h"
 #include "files/settings.h"
 #include "input/input_events.h"
 #include "input/wave_cursor.h"
@@ -112,6 +113,11 @@ public:
     virtual void ShowToleranceHint(const ToleranceHintView& hint) = 0;
     // The window's caption as a status line (Scroll Lock), and back to the state's own caption.
     virtual void ShowStatus(const std::string& text) = 0;
+    // The reading speed of the subtitle in focus ("" when there is none), in the warning colour
+    // when it reads faster than its limit.
+    virtual void ShowReadingSpeed(const std::string& text, bool warn) = 0;
+    // The list of every line: which rows to show again, and where the focus went (Editor::Lines).
+    virtual void ShowLineList(const LineListChange& change) = 0;
 };
 
 }  // namespace tle

@@ -85,7 +85,7 @@ struct FormView {
     std::string ButtonSaveAsHint = "格式互换";
     // The rest of the tool window: shown while the editor runs it; each tab's controls.
     bool ToolsWindowShown = false;
-    int ToolsTab = 0;  // 0 对齐, 1 帧率, 2 导入导出分割转换, 3 听写
+    int ToolsTab = 0;  // 0 对齐, 1 帧率, 2 导入导出分割转换, 3 听写, 4 检查
     bool ButtonSave2L = false;
     bool ButtonReLoadTxt = false;
     bool ButtonSaveAs = false;
@@ -97,6 +97,13 @@ struct FormView {
     int TrackBarAutoAdj = 1;
     std::string InputStep = "0";
     std::string EditConvert = "1.00";
+    // The tool window's check tab: what the last check found, the fix button and the lines the
+    // last fix could not mend.
+    std::string LabelCheckSummary;
+    bool ButtonFixTiming = false;
+    std::string MemoUnfixed;
+    // The list of every line, beside the main window (F10, ImageList).
+    bool LineListShown = false;
 
     bool operator==(const FormView&) const = default;
 };

@@ -179,6 +179,30 @@ ToolsOutcome ToolsWindowActions::EditSubEnterKey(const std::string& text, const 
     return out;
 }
 
+std::optional<std::string> ToolsWindowActions::LineText(int row, const ToolsMedia& media) {
+    const DictationFace face = DictationFaceFor(m_ctx.Doc, media.FilesReady, row);
+    if (!face.EditSubEnabled) {
+        m_ctx.Dialogs.ShowMessage("　　" + face.EditSub + "。");
+        return std::nullopt;
+    }
+    return face.EditSub;
+}
+
+bool ToolsWindowActions::LineTextEdited(int row, const std::string& text, const ToolsMedia& media) {
+    m_dictation.PrepareFor(row, media.FilesReady);
+    if (!m_dictation.Face().EditSubEnabled || m_dictation.Face().EditSub == text) return false;
+    const bool saved = m_dictation.Save(text);
+    m_ctx.Views.RefreshSubSit();
+    m_ctx.History.Record({0, true});
+    return saved;
+}
+
+FixReport ToolsWindowActions::ButtonFixTimingClick(const QualityLimits& limits, const ShotChanges& shots) {
+    const FixReport report = m_ctx.Engine.FixProblems(limits, shots);
+    if (report.Moved > 0) AfterBatch();
+    return report;
+}
+
 CaptionEdit ToolsWindowActions::CaptionDblClick(CaptionKind which, const ToolsMedia& media, bool dialogOnly,
                                                 bool loopPlay) {
     return m_dictation.OpenFromCaption(which, media.FilesReady, dialogOnly, loopPlay);

@@ -91,6 +91,12 @@ public:
     ToolsOutcome ButtonNextSubClick() { return Step(+1); }
     ToolsOutcome EditSubEnterKey(const std::string& text, const EnterBoxes& boxes);
     CaptionEdit CaptionDblClick(CaptionKind which, const ToolsMedia& media, bool dialogOnly, bool loopPlay);
+    // The list of every line: the text of ROW to edit (nothing when it cannot be edited apart), and
+    // the edited text stored through the dictation tab, written at once and taken back as one step.
+    std::optional<std::string> LineText(int row, const ToolsMedia& media);
+    bool LineTextEdited(int row, const std::string& text, const ToolsMedia& media);
+    // The check tab: the mechanical problems mended, one step of undo.
+    FixReport ButtonFixTimingClick(const QualityLimits& limits, const ShotChanges& shots);
 
     Dictation& DictationTab() { return m_dictation; }
     // The cut started last; null when none was started.

@@ -73,6 +73,12 @@ const DictationFace& Dictation::Prepare(bool filesReady) {
     return m_face;
 }
 
+const DictationFace& Dictation::PrepareFor(int sub, bool filesReady) {
+    m_filesReady = filesReady;
+    Show(sub);
+    return m_face;
+}
+
 CaptionEdit Dictation::OpenFromCaption(CaptionKind which, bool filesReady, bool dialogOnly, bool loopPlay) {
     m_filesReady = filesReady;
     CaptionEdit e;

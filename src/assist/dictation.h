@@ -82,6 +82,8 @@ public:
 
     // ImageToolClick: the tab shows the current subtitle (SubCurr).
     const DictationFace& Prepare(bool filesReady);
+    // The tab shows subtitle SUB, as a step to it would (the list of every line edits it so).
+    const DictationFace& PrepareFor(int sub, bool filesReady);
     // A double-click on a caption beside the waveform, with the play modes as they are now.
     CaptionEdit OpenFromCaption(CaptionKind which, bool filesReady, bool dialogOnly, bool loopPlay);
     // The field gained or lost focus, or a key was typed in it (EditSubEnter, EditSubExit,

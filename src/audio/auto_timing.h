@@ -53,8 +53,9 @@ struct AutoTimingResult {
 using AutoTimingProgress = std::function<bool(int percent)>;
 
 // Places every parked line, in order, onto the speech between the timed lines around it (which
-// never move): each is spoken by SYNTH, the spoken lines and the film are matched frame by frame
-// over the stretch, and each line's in- and out-point then snaps to the nearest speech boundary.
+// never move): each is spoken by SYNTH to learn how long it lasts, the lines are laid onto the
+// film's stretches of speech by their lengths and the pauses between them, and each line's in- and
+// out-point then snaps to the nearest speech boundary.
 AutoTimingResult AutoTime(const AutoTimingRequest& request, const FilmSound& sound, SpeechSynthesizer& synth,
                           const AutoTimingProgress& progress = {});
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "audio/analysis.h"
 #include "audio/analysis_settings.h"
@@ -30,19 +31,29 @@ struct QuietPreparation final : PreparationView {
     void SetCaption(const std::string&) override {}
 };
 
-bool AnalysisMissing(const OpenFiles& files) {
-    return !std::filesystem::exists(files.WavFileName) ||
-           !CompanionFilesUsable(files.WsFileName, files.AiFileName);
+// The companion files the auto-timing needs and lacks (a damaged pair counts as missing), named.
+std::string MissingAnalysis(const OpenFiles& files) {
+    std::vector<std::string> missing;
+    if (!std::filesystem::exists(files.WavFileName)) missing.push_back(files.WavFileName);
+    if (!CompanionFilesUsable(files.WsFileName, files.AiFileName)) {
+        missing.push_back(files.WsFileName);
+        missing.push_back(files.AiFileName);
+    }
+    std::string text;
+    for (size_t i = 0; i < missing.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == missing.size() ? " and " : ", ") + missing[i];
+    return text;
 }
 
 // Extraction, analysis and the subtitle file, as opening the media does; false when it failed (told).
 bool Prepare(const DocumentOptions& options, StderrDialogs& dialogs) {
     const OpenFiles& files = options.files;
-    if (AnalysisMissing(files))
+    const std::string missing = MissingAnalysis(files);
+    if (!missing.empty())
         std::fprintf(stderr,
-                     "tarvik-cli: %s has no analysis yet (auto-timing needs its sound and magnets): "
-                     "running it as analyse does\n",
-                     files.VideoFileName.c_str());
+                     "tarvik-cli: %s has no analysis yet: the auto-timing needs its sound and magnets (%s "
+                     "missing); running the analysis as analyse does\n",
+                     files.VideoFileName.c_str(), missing.c_str());
     QuietPreparation view;
     PosixProcessRunner runner;
     FfprobeMediaProbe probe(runner);
@@ -65,8 +76,9 @@ int CmdAutoTime(const std::vector<std::string>& args) {
     if (!parsed) return UsageError(error);
     DocumentOptions options;
     if (auto status = ReadDocumentOptions(*parsed, 1, options)) return *status;
-    const std::string language = parsed->Has("--language") ? parsed->Value("--language") : "en";
-    if (language.empty() || language.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") != std::string::npos)
+    const std::string language =
+        parsed->Has("--language") ? parsed->Value("--language") : options.settings.SpeechLanguage;
+    if (!IsLanguageCode(language))
         return UsageError("--language takes a voice's language code such as en, de or fr");
     EspeakSpeechSynthesizer synth;
     if (!synth.Ready()) {

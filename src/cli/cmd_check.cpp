@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/shot_file.h"
 #include "cli/cli.h"
 #include "cli/cli_document_options.h"
 #include "cli/cli_redo.h"
@@ -65,14 +66,22 @@ std::optional<int> ReadLimits(const ParsedArgs& args, const Settings& settings, 
     return std::nullopt;
 }
 
-// The film's frames: --fps, else what ffprobe reads of the film, else 25 a second for the gaps.
-std::optional<int> ReadFrames(const ParsedArgs& args, const std::string& media, ShotChanges& shots) {
+// The film's cuts from its companion (tarvik-cli shots makes it), when it is there and still the
+// film's; its frames from the companion, --fps, else what ffprobe reads of the film, else 25 a
+// second for the gaps.
+std::optional<int> ReadFrames(const ParsedArgs& args, const OpenFiles& files, ShotChanges& shots) {
+    const std::string& media = files.VideoFileName;
+    if (const auto bytes = MediaBytes(media); bytes && !files.ShotsFileName.empty()) {
+        const ShotFileRead read = ReadShotFile(files.ShotsFileName, *bytes);
+        if (read.State == ShotFileState::Usable) shots = read.Shots;
+    }
     if (args.Has("--fps")) {
         const auto fps = PositiveNumber(args.Value("--fps"));
         if (!fps || *fps > 1000) return UsageError("--fps takes frames per second, as 23.976");
         shots.FrameMs = 1000.0 / *fps;
         return std::nullopt;
     }
+    if (shots.HasFrames()) return std::nullopt;
     std::error_code ec;
     if (std::filesystem::is_regular_file(media, ec)) {
         PosixProcessRunner runner;
@@ -122,7 +131,7 @@ std::optional<int> Prepare(CheckRun& run, const std::vector<std::string>& args) 
     DocumentOptions options;
     if (auto status = ReadDocumentOptions(*parsed, 1, options)) return status;
     if (auto status = ReadLimits(*parsed, options.settings, run.limits)) return status;
-    if (auto status = ReadFrames(*parsed, options.files.VideoFileName, run.shots)) return status;
+    if (auto status = ReadFrames(*parsed, options.files, run.shots)) return status;
     TimingSettings& s = run.session.Settings;
     s.UseMagnet = false;
     s.Law = options.settings.Law;

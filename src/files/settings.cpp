@@ -42,6 +42,11 @@ Settings LoadSettings(const IniFile& ini) {
     return settings;
 }
 
+bool IsLanguageCode(const std::string& code) {
+    return !code.empty() && code.size() <= 16 && code.front() != '-' &&
+           code.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") == std::string::npos;
+}
+
 void ReadHandEditedKeys(const IniFile& ini, Settings& settings) {
     for (const SetupKey& key : kSetupKeys) {
         if (!key.Saved && key.Integer)
@@ -49,6 +54,8 @@ void ReadHandEditedKeys(const IniFile& ini, Settings& settings) {
     }
     settings.CodePage = ini.ReadString(kSetupSection, "CodePage", Settings{}.CodePage);
     if (settings.CodePage.empty()) settings.CodePage = Settings{}.CodePage;
+    settings.SpeechLanguage = ini.ReadString(kSetupSection, "SpeechLanguage", Settings{}.SpeechLanguage);
+    if (!IsLanguageCode(settings.SpeechLanguage)) settings.SpeechLanguage = Settings{}.SpeechLanguage;
     // The font name is text in the file's code page, which the file itself may name.
     const IniFile inPage(ini.Path(), settings.CodePage);
     settings.SubFontName = inPage.ReadString(kSetupSection, "SubFontName", Settings{}.SubFontName);

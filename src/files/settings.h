@@ -47,6 +47,9 @@ struct Settings {
     int SubFontSize = 24;
     int FullScreenWavMargin = 12;
     std::string CodePage = "GBK";
+    // The auto-timing's voice for lines without Chinese characters: an espeak-ng language code set by
+    // hand in [Setup] (SpeechLanguage=de); English when absent or not a language code.
+    std::string SpeechLanguage = "en";
 };
 
 // One integer or Boolean key of section "Setup". Clamped keys are limited to Min..Max when read;
@@ -103,6 +106,8 @@ Settings LoadSettings(const IniFile& ini);
 // The keys the user edits in the file by hand, which the program never writes: the caption font's
 // size and name, the wave panel's margin in full screen and the legacy code page.
 void ReadHandEditedKeys(const IniFile& ini, Settings& settings);
+// A language code as espeak-ng names its voices ("en", "en-us", "cmn"): lower-case letters and dashes.
+bool IsLanguageCode(const std::string& code);
 // Writes the Saved keys in table order in one replacement of the file. False when the file could
 // not be written (ini.LastError() holds the message); the values stay in SETTINGS.
 bool SaveSettings(IniFile& ini, const Settings& settings);

@@ -30,6 +30,8 @@ FormKeyCommand DecideFormKey(const KeyEvent& key, const FormKeyContext& c) {
             return FormKeyCommand::ShowSetupWindow;
         case vk::F9:
             return FormKeyCommand::ShowToolsWindow;
+        case vk::F10:
+            return c.AppState >= 5 ? FormKeyCommand::ShowLineList : FormKeyCommand::None;
         case vk::F11:
             return FormKeyCommand::SwitchFullScreen;
         case vk::Grave:

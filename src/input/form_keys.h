@@ -12,6 +12,7 @@ enum class FormKeyCommand {
     ShowHelp,          // F1
     ShowSetupWindow,   // F8
     ShowToolsWindow,   // F9
+    ShowLineList,      // F10: the list of every line, shown or hidden
     SwitchFullScreen,  // F11
     FitWindow,         // the grave key at home: the window's first size, centred
     FitToPicture,      // the grave key with a file open: the window as wide as the picture asks

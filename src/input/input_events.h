@@ -34,6 +34,7 @@ inline constexpr int Divide = 0x6F;
 inline constexpr int F1 = 0x70;
 inline constexpr int F8 = 0x77;
 inline constexpr int F9 = 0x78;
+inline constexpr int F10 = 0x79;
 inline constexpr int F11 = 0x7A;
 inline constexpr int Comma = 0xBC;
 inline constexpr int Period = 0xBE;

@@ -25,6 +25,7 @@
 #include "ui/form_look.h"
 #include "ui/help_window.h"
 #include "ui/key_translation.h"
+#include "ui/line_list_window.h"
 #include "ui/picture.h"
 #include "ui/resources.h"
 #include "ui/setup_window.h"
@@ -68,6 +69,7 @@ TForm1::TForm1(FormPorts ports) : QWidget(nullptr), m_ports(std::move(ports)) {
     ConnectEditor();
     ConnectTimers();
     ConnectTools();
+    BuildLineList();
     setAcceptDrops(true);
     qApp->installEventFilter(this);
     m_editor->FormCreate();
@@ -316,7 +318,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 // that has the focus.
 void TForm1::KeyEventFilter(QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return;
-    if (!isActiveWindow()) return;
+    // The list of every line passes its keys on, should the desktop give it the keyboard after all.
+    if (!isActiveWindow() && (m_lineList == nullptr || !m_lineList->isActiveWindow())) return;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key == m_lastKey && key->timestamp() == m_lastKeyTime) return;
     m_lastKey = key;

@@ -21,6 +21,7 @@ namespace tle {
 
 class HelpWindow;
 class Picture;
+class LineListWindow;
 class SetupWindow;
 
 class ToolsWindow;
@@ -55,6 +56,7 @@ public:
     SetupWindow& Setup() { return *m_setup; }
     const Form1Cursors& Cursors() const { return *m_cursors; }
     ToolsWindow& Tools() { return *m_tools; }
+    LineListWindow& LinesWindow() { return *m_lineList; }
 
     // FormHost.
     void ApplyState(const FormView& view, const TimerSet& timers) override;
@@ -89,6 +91,8 @@ public:
     void RepaintToleranceChart() override;
     void ShowToleranceHint(const ToleranceHintView& hint) override;
     void ShowStatus(const std::string& text) override;
+    void ShowReadingSpeed(const std::string& text, bool warn) override;
+    void ShowLineList(const LineListChange& change) override;
 
     // Where the pointer and the window are now, for the editor's pointer and picture ticks.
     PointerSample SamplePointer() const;
@@ -123,8 +127,10 @@ public:
     Picture* ImageHome;
     Picture* ImageSetup;
     Picture* ImageTool;
+    Picture* ImageList;
     Picture* ImageTimerBG;
     QLabel* LabelBigTime;
+    QLabel* LabelReadingSpeed;
     ToleranceChartView* PaintBoxToler;
     QLabel* LabelTolerSrt;
     std::array<Picture*, 8> ImageMouse;
@@ -171,6 +177,9 @@ private:
     void ConnectToggles();
     void ConnectTimers();
     void ConnectTools();
+    void BuildLineList();
+    void EditLineText(int row);
+    void ApplyLineList(const FormView& v);
     bool ClickedLabel(QObject* watched);
     void KeyEventFilter(QEvent* event);
     void WheelEventFilter(QObject* watched, QEvent* event);
@@ -199,6 +208,7 @@ private:
     std::unique_ptr<Form1Cursors> m_cursors;
     SetupWindow* m_setup = nullptr;
     ToolsWindow* m_tools = nullptr;
+    LineListWindow* m_lineList = nullptr;
     QTimer m_tick;          // the editor's one tick
     FormView m_toolsShown;  // what the tool window was last told: typed texts are not overwritten
     std::array<CaptionLabel, 3> m_captions;  // the three captions as the editor last placed them

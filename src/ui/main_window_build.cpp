@@ -139,11 +139,12 @@ void TForm1::BuildMainState() {
     ImageHome = Toggle("ImageHome", "关闭文件", x);
     ImageSetup = Toggle("ImageSetup", "选项", x += kButton + 6);
     ImageTool = Toggle("ImageTool", "工具", x += kButton + 6);
+    ImageList = Toggle("ImageList", "字幕列表 (F10)", x += kButton + 6);
     x += kButton + 12;
     ImageTimerBG = new Picture(QStringLiteral("ImageTimerBG"), Res("timer_bg"), QString(), PanelMainState);
     ImageTimerBG->setGeometry(x, 8, 170, kButton);
     LabelBigTime = Text("LabelBigTime", QStringLiteral("0:00:00.0"), ImageTimerBG);
-    LabelBigTime->setGeometry(10, 8, 150, 40);
+    LabelBigTime->setGeometry(10, 4, 150, 36);
     LabelBigTime->setAlignment(Qt::AlignCenter);
     QFont digits(QStringLiteral("DejaVu Sans Mono"));
     digits.setPointSize(18);
@@ -151,6 +152,15 @@ void TForm1::BuildMainState() {
     LabelBigTime->setFont(digits);
     SetBackground(LabelBigTime, QColor(34, 34, 37));
     SetForeground(LabelBigTime, QColor(64, 64, 64));
+    // The reading speed of the subtitle in focus, under the clock.
+    LabelReadingSpeed = Text("LabelReadingSpeed", QString(), ImageTimerBG);
+    LabelReadingSpeed->setGeometry(10, 40, 150, 14);
+    LabelReadingSpeed->setAlignment(Qt::AlignCenter);
+    QFont small = SongFont(9);
+    small.setPixelSize(11);
+    LabelReadingSpeed->setFont(small);
+    SetBackground(LabelReadingSpeed, QColor(34, 34, 37));
+    SetForeground(LabelReadingSpeed, QColor(150, 150, 150));
     // The chart is the editor's picture, drawn whole by every paint; the pointer over it lights it.
     PaintBoxToler = new ToleranceChartView(*m_editor, PanelMainState);
     LabelTolerSrt = Text("LabelTolerSrt", QStringLiteral(" ... ..."), PanelMainState);

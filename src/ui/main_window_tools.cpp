@@ -57,6 +57,8 @@ void TForm1::ConnectTools() {
             [&e, &t, text] { e.ButtonSaveSubClick(text(t.EditSub)); });
     connect(t.ButtonPreSub, &QPushButton::clicked, this, [&e] { e.ButtonPreSubClick(); });
     connect(t.ButtonNextSub, &QPushButton::clicked, this, [&e] { e.ButtonNextSubClick(); });
+    // 检查
+    connect(t.ButtonFixTiming, &QPushButton::clicked, this, [&e] { e.ButtonFixTimingClick(); });
 }
 
 // A double-click on one of the three captions; false for every other event. Focus entering or

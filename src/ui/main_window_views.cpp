@@ -2,6 +2,7 @@
 // its display tick.
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -39,6 +40,7 @@ void TForm1::ArmTick() {
 
 void TForm1::ApplyState(const FormView& v, const TimerSet& /*timers: the editor schedules its tick itself*/) {
     ApplyControls(v);
+    ApplyLineList(v);
     ApplyTips(v);
     ApplyTools(v);
     ArmTick();
@@ -120,6 +122,9 @@ void TForm1::ApplyTools(const FormView& v) {
     t.ButtonCutVideo->setEnabled(v.ButtonCutVideo);
     t.ButtonCutVideo->setVisible(v.ButtonCutVideoShown);
     t.Label24->setVisible(v.Label24Shown);
+    t.LabelCheckSummary->setText(Q(v.LabelCheckSummary));
+    t.ButtonFixTiming->setEnabled(v.ButtonFixTiming);
+    if (t.MemoUnfixed->toPlainText() != Q(v.MemoUnfixed)) t.MemoUnfixed->setPlainText(Q(v.MemoUnfixed));
     t.ShowAlignFace(v.MagnetFace);
     {
         const QSignalBlocker quiet(t.TrackBarAutoAdj);

@@ -2,6 +2,8 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -110,9 +113,11 @@ SetupWindow::SetupWindow(QWidget* parent) : QDialog(parent) {
     PageControlSetup->addTab(BuildCommonTab(), QStringLiteral("　常用选项　"));
     PageControlSetup->addTab(BuildRulesTab(), QStringLiteral("　约束规则　"));
     PageControlSetup->addTab(BuildKeysTab(), QStringLiteral("　键盘鼠标　"));
+    PageControlSetup->addTab(BuildCheckTab(), QStringLiteral("　字幕检查　"));
     PageControlSetup->widget(0)->setObjectName(QStringLiteral("TabSheet11"));
     PageControlSetup->widget(1)->setObjectName(QStringLiteral("TabSheet12"));
     PageControlSetup->widget(2)->setObjectName(QStringLiteral("TabSheet13"));
+    PageControlSetup->widget(3)->setObjectName(QStringLiteral("TabSheet14"));
     RefreshCaptions();
 }
 
@@ -225,6 +230,41 @@ QWidget* SetupWindow::BuildKeysTab() {
     return page;
 }
 
+QWidget* SetupWindow::BuildCheckTab() {
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    const auto count = [page](const char* name, int lo, int hi, const char* suffix) {
+        auto* spin = new QSpinBox(page);
+        spin->setObjectName(QString::fromLatin1(name));
+        spin->setRange(lo, hi);
+        spin->setSuffix(QString::fromUtf8(suffix));
+        return spin;
+    };
+    const auto seconds = [page](const char* name, double lo, double hi) {
+        auto* spin = new QDoubleSpinBox(page);
+        spin->setObjectName(QString::fromLatin1(name));
+        spin->setRange(lo, hi);
+        spin->setDecimals(2);
+        spin->setSingleStep(0.1);
+        spin->setSuffix(QStringLiteral(" 秒"));
+        return spin;
+    };
+    SpinReadingSpeed = count("SpinReadingSpeed", 1, 99, " 字/秒");
+    SpinReadingSpeedCjk = count("SpinReadingSpeedCjk", 1, 99, " 字/秒");
+    SpinCheckMinTime = seconds("SpinCheckMinTime", 0.1, 10.0);
+    SpinCheckMaxTime = seconds("SpinCheckMaxTime", 1.0, 60.0);
+    SpinCheckGapFrames = count("SpinCheckGapFrames", 0, 12, " 帧");
+    form->addRow(QStringLiteral("语速上限（西文）："), SpinReadingSpeed);
+    form->addRow(QStringLiteral("语速上限（中日韩）："), SpinReadingSpeedCjk);
+    form->addRow(QStringLiteral("最短显示："), SpinCheckMinTime);
+    form->addRow(QStringLiteral("最长显示："), SpinCheckMaxTime);
+    form->addRow(QStringLiteral("最小间隔："), SpinCheckGapFrames);
+    auto* note = new QLabel(QStringLiteral("语速不计空格、标点和特效标签；每次保存后检查全部字幕。"), page);
+    note->setWordWrap(true);
+    form->addRow(note);
+    return page;
+}
+
 void SetupWindow::RefreshCaptions() {
     LabelLoopTime->setText(QString::fromStdString(LoopTimeCaption(TrackBarLoopTime->value())));
     LabelOutDelay->setText(QString::fromStdString(OutDelayCaption(TrackBarOutDelay->value())));
@@ -256,6 +296,11 @@ void SetupWindow::ShowSettings(const Settings& s) {
     CheckBoxGestureOffset->setChecked(s.GestureOffset);
     CheckBoxClickPlay->setChecked(s.WCWP);
     chkBoxUseMagnet->setChecked(s.UseMagnet);
+    SpinReadingSpeed->setValue(s.ReadingSpeed);
+    SpinReadingSpeedCjk->setValue(s.ReadingSpeedCjk);
+    SpinCheckMinTime->setValue(s.CheckMinTime / 100.0);
+    SpinCheckMaxTime->setValue(s.CheckMaxTime / 100.0);
+    SpinCheckGapFrames->setValue(s.CheckGapFrames);
     RefreshCaptions();
 }
 
@@ -282,6 +327,11 @@ Settings SetupWindow::CurrentSettings() const {
     s.GestureOffset = CheckBoxGestureOffset->isChecked();
     s.WCWP = CheckBoxClickPlay->isChecked();
     s.UseMagnet = chkBoxUseMagnet->isChecked();
+    s.ReadingSpeed = SpinReadingSpeed->value();
+    s.ReadingSpeedCjk = SpinReadingSpeedCjk->value();
+    s.CheckMinTime = static_cast<int>(std::lround(SpinCheckMinTime->value() * 100));
+    s.CheckMaxTime = static_cast<int>(std::lround(SpinCheckMaxTime->value() * 100));
+    s.CheckGapFrames = SpinCheckGapFrames->value();
     return s;
 }
 

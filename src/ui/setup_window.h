@@ -10,6 +10,8 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSlider;
+class QSpinBox;
+class QDoubleSpinBox;
 class QTabWidget;
 class QButtonGroup;
 
@@ -46,6 +48,12 @@ public:
     QCheckBox* CheckBoxAlignToFrames;   // "对齐到帧"
     QCheckBox* CheckBoxPreciseMagnets;  // beside the out-point delay: snap onto the true speech boundaries
     QSlider* TrackBarMinTime;
+    // 字幕检查: the limits of the quality check.
+    QSpinBox* SpinReadingSpeed;
+    QSpinBox* SpinReadingSpeedCjk;
+    QDoubleSpinBox* SpinCheckMinTime;
+    QDoubleSpinBox* SpinCheckMaxTime;
+    QSpinBox* SpinCheckGapFrames;
     QLabel* LabelLoopTime;
     QLabel* LabelOutDelay;
     QLabel* LabelMinTime;
@@ -65,6 +73,7 @@ private:
     QWidget* BuildCommonTab();
     QWidget* BuildRulesTab();
     QWidget* BuildKeysTab();
+    QWidget* BuildCheckTab();
     void RefreshCaptions();
 
     Settings m_settings;

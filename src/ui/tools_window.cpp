@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -55,12 +56,30 @@ ToolsWindow::ToolsWindow(QWidget* parent) : QDialog(parent) {
     const std::pair<QWidget*, const char*> tabs[] = {{BuildAlignTab(), "对齐"},
                                                      {BuildRateTab(), "帧率"},
                                                      {BuildTextTab(), "导入导出分割转换"},
-                                                     {BuildDictationTab(), "听写"}};
+                                                     {BuildDictationTab(), "听写"},
+                                                     {BuildCheckTab(), "检查"}};
     int sheet = 21;
     for (const auto& [page, caption] : tabs) {
         page->setObjectName(QStringLiteral("TabSheet%1").arg(sheet++));
         PageControlTools->addTab(page, QString::fromUtf8(caption));
     }
+}
+
+// What the check found after the last write, and the fix of its mechanical problems.
+QWidget* ToolsWindow::BuildCheckTab() {
+    auto* page = new QWidget;
+    auto* box = new QVBoxLayout(page);
+    LabelCheckSummary = Label("LabelCheckSummary", "", page);
+    ButtonFixTiming =
+        Button("ButtonFixTiming", "自动修正时轴",
+               "加宽过近的间隔、把过短的字幕延长到空处、把镜头切换附近的出入点移到切换处；可以撤销", page);
+    MemoUnfixed = new QPlainTextEdit(page);
+    MemoUnfixed->setObjectName(QStringLiteral("MemoUnfixed"));
+    MemoUnfixed->setReadOnly(true);
+    box->addWidget(LabelCheckSummary);
+    box->addWidget(ButtonFixTiming);
+    box->addWidget(MemoUnfixed, 1);
+    return page;
 }
 
 QWidget* ToolsWindow::BuildAlignTab() {

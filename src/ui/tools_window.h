@@ -5,6 +5,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSlider;
@@ -54,6 +55,10 @@ public:
     QCheckBox* CheckBoxEnter2;
     QCheckBox* CheckBoxEnter3;
     QCheckBox* CheckBoxEnter4;
+    // 检查
+    QLabel* LabelCheckSummary;
+    QPushButton* ButtonFixTiming;
+    QPlainTextEdit* MemoUnfixed;
 
     void TrackBarAutoAdjChange();
     // Shows one face of the "对齐" tab: the magnet alignment, or the shift by whole seconds.
@@ -64,6 +69,7 @@ private:
     QWidget* BuildRateTab();
     QWidget* BuildTextTab();
     QWidget* BuildDictationTab();
+    QWidget* BuildCheckTab();
 };
 
 }  // namespace tle

@@ -93,6 +93,10 @@ TEST(CliAutoTime, TimesAFilmThatHasOnlyItsScript) {
         << r.out;
     EXPECT_NE(r.err.find("no analysis yet"), std::string::npos)
         << "it says why it runs the analysis: " << r.err;
+    EXPECT_NE(r.err.find(dir.File("my film.wav") + ", " + dir.File("my film.ws") + " and " +
+                         dir.File("my film.ai")),
+              std::string::npos)
+        << "it names the files it lacks: " << r.err;
     for (const char* ext : {".wav", ".ws", ".ai", ".ass", ".ass.bak"})
         EXPECT_TRUE(std::filesystem::exists(dir.File(std::string("my film") + ext))) << ext;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/shot_file.h"
 #include "cli/cli_document_support.h"
 #include "document/subtitle_reader.h"
 #include "support/fake_dialogs.h"
@@ -77,6 +78,29 @@ TEST(CliCheck, CountsGapsInTheFilmsOwnFrames) {
     const auto strict = RunCli({"check", film, "--min-gap-frames", "3"});
     EXPECT_EQ(strict.out,
               "{\"problems\": [{\"index\": 0, \"kind\": \"gap\", \"value\": 2, \"limit\": 3}]}\n");
+}
+
+// The cuts come from the film's companion that tarvik-cli shots keeps.
+TEST(CliCheck, PointsNearACutOfTheShotsCompanion) {
+    test::TempDir dir;
+    test::WriteBytes(dir.File("film.mkv"), "media");
+    test::WriteBytes(dir.File("film.shots"), ShotFileText({40.0, {24920}}, 5));
+    test::WriteBytes(dir.File("film.srt"),
+                     "1\n00:00:20,000 --> 00:00:24,880\nBefore\n\n"
+                     "2\n00:00:25,000 --> 00:00:28,000\nAfter\n\n");
+    const auto r = RunCli({"check", dir.File("film.mkv")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "{\"problems\": [{\"index\": 0, \"kind\": \"shot-change\", \"value\": 1, \"limit\": 12, "
+              "\"point\": \"out\", \"shot\": 24.92}, {\"index\": 1, \"kind\": \"shot-change\", \"value\": 2, "
+              "\"limit\": 12, \"point\": \"in\", \"shot\": 24.92}]}\n");
+    const auto fixed = RunCli({"fix", dir.File("film.mkv")});
+    ASSERT_EQ(fixed.status, 0) << fixed.err;
+    EXPECT_EQ(fixed.out, "{\"moved\": 2, \"unfixed\": []}\n");
+    const std::string srt = test::ReadBytes(dir.File("film.srt"));
+    EXPECT_NE(srt.find("00:00:20,000 --> 00:00:24,840"), std::string::npos) << srt;
+    EXPECT_NE(srt.find("00:00:24,920 --> 00:00:28,000"), std::string::npos) << srt;
+    EXPECT_EQ(RunCli({"check", dir.File("film.mkv")}).out, "{\"problems\": []}\n");
 }
 
 TEST(CliFix, WritesTheMendedTimingsAndListsWhatItCouldNotFix) {

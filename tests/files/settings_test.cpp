@@ -74,6 +74,20 @@ TEST(Settings, FontNameIsReadInTheCodePageTheFileNames) {
     EXPECT_EQ(s.SubFontName, "標楷體");
 }
 
+TEST(Settings, TheAutoTimingsVoiceIsALanguageCodeOrEnglish) {
+    TempDir dir;
+    for (const auto& [text, language] :
+         std::vector<std::pair<std::string, std::string>>{{"", "en"},
+                                                          {"SpeechLanguage=de\n", "de"},
+                                                          {"SpeechLanguage=en-us\n", "en-us"},
+                                                          {"SpeechLanguage=../../x\n", "en"},
+                                                          {"SpeechLanguage=DE;rm\n", "en"},
+                                                          {"SpeechLanguage=-v\n", "en"}}) {
+        WriteBytes(dir.File("s.ini"), "[Setup]\n" + text);
+        EXPECT_EQ(LoadSettings(IniFile(dir.File("s.ini"))).SpeechLanguage, language) << text;
+    }
+}
+
 TEST(Settings, EnvironmentChoosesTheSettingsFolder) {
     const char* old = std::getenv("TARVIK_CONFIG_DIR");
     const std::string saved = old ? old : "";

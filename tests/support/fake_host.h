@@ -69,6 +69,8 @@ public:
     void RepaintToleranceChart() override { ++chartRepaints; }
     void ShowToleranceHint(const ToleranceHintView& hint) override { hints.push_back(hint); }
     void ShowStatus(const std::string& text) override { statuses.push_back(text); }
+    void ShowReadingSpeed(const std::string& text, bool warn) override { speeds.emplace_back(text, warn); }
+    void ShowLineList(const LineListChange& change) override { lineLists.push_back(change); }
 
     // Runs what was posted, as the window's event loop would next.
     void RunPosted() {
@@ -102,6 +104,8 @@ public:
     int chartRepaints = 0;
     std::vector<ToleranceHintView> hints;
     std::vector<std::string> statuses;
+    std::vector<std::pair<std::string, bool>> speeds;
+    std::vector<LineListChange> lineLists;
     std::vector<WaveCursor> waveCursors;
     int mouseIcon = 0;
     WindowCursor windowCursor = WindowCursor::kUnchanged;

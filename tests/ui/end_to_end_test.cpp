@@ -5,6 +5,7 @@
 // editing screen while it plays.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -316,6 +317,79 @@ TEST_F(EndToEnd, AFilmOnTheCommandLineOpensIntoEditingWithItsPicture) {
         EXPECT_TRUE(std::filesystem::exists(config.File(std::string("片子") + companion))) << companion;
 
     // Leaving from the editing state releases the player and the sound and ends normally.
+    X("python3 -c '" + std::string(kCloseWindow) + "' " + main);
+    const std::optional<int> status = WaitExit(m_tarvik, 15s);
+    ASSERT_TRUE(status.has_value()) << "tarvik did not quit";
+    m_tarvik = -1;
+    EXPECT_EQ(*status, 0);
+}
+
+// A film on a read-only mount (a bind mount: root, as in CI): the editor says once where the
+// subtitle goes, offers the home folder, and opens the film with its companions in the cache.
+TEST_F(EndToEnd, AFilmOnReadOnlyMediaOpens) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a bind mount needs root (CI runs as root)";
+    TempDir config;
+    const std::string disc = config.File("disc"), media = config.File("media");
+    std::filesystem::create_directories(disc);
+    std::filesystem::create_directories(media);
+    std::filesystem::create_directories(config.File("home"));
+    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "color=c=magenta:s=320x180:r=25:d=20", "-f", "lavfi", "-i",
+                        "sine=frequency=440:duration=20", "-c:v", "mpeg4", "-c:a", "aac",
+                        "file:" + disc + "/片子.mkv"}));
+    ASSERT_EQ(::mount(disc.c_str(), media.c_str(), nullptr, MS_BIND, nullptr), 0);
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{media};
+    ASSERT_EQ(::mount(nullptr, media.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+    m_tarvik = Start({(BinDir() / "tarvik").string(), media + "/片子.mkv"},
+                     {{"DISPLAY", m_display},
+                      {"TARVIK_CONFIG_DIR", config.Path().string()},
+                      {"HOME", config.File("home")},
+                      {"XDG_CACHE_HOME", config.File("cache")},
+                      {"QT_QPA_PLATFORM", "xcb"},
+                      {"SDL_AUDIODRIVER", "dummy"}},
+                     config.File("tarvik.log"));
+    const std::string main = FindWindow("塔维克时间轴 V", 30s);
+    ASSERT_FALSE(main.empty()) << ReadBytes(config.File("tarvik.log"));
+
+    // The message box (titled as the program) comes first, then the folder dialog.
+    std::string box;
+    for (int i = 0; i < 300 && box.empty(); ++i) {
+        std::this_thread::sleep_for(100ms);
+        const std::string found = X("xdotool search --onlyvisible --name '^塔维克时间轴$'");
+        box = found.substr(0, found.find('\n'));
+    }
+    ASSERT_FALSE(box.empty()) << "no message box; tarvik said:\n" << ReadBytes(config.File("tarvik.log"));
+    X("xdotool windowfocus --sync " + box + " key Return");
+    const std::string folders = FindWindow("选择保存字幕文件的文件夹", 15s);
+    ASSERT_FALSE(folders.empty()) << "no folder dialog";
+    X("xdotool windowfocus --sync " + folders + " key Return");
+
+    // Opened: the picture shows, the subtitle is new at home, the companions are in the cache.
+    const std::string shotPath = config.File("editing.png");
+    int magenta = 0;
+    const auto until = std::chrono::steady_clock::now() + 90s;
+    while (magenta < 5000 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(500ms);
+        X("import -window root " + shotPath);
+        magenta = Magenta(QImage(QString::fromStdString(shotPath)));
+    }
+    EXPECT_GE(magenta, 5000) << "the film never opened; tarvik said:\n"
+                             << ReadBytes(config.File("tarvik.log"));
+    EXPECT_TRUE(std::filesystem::exists(config.File("home/片子.ass")));
+    int cached = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(config.File("cache/tarvik"))) {
+        const std::string name = entry.path().filename().string();
+        cached += name.rfind("片子-", 0) == 0 &&
+                  (name.ends_with(".wav") || name.ends_with(".ws") || name.ends_with(".ai"));
+    }
+    EXPECT_EQ(cached, 3);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disc), std::filesystem::directory_iterator()),
+              1)
+        << "only the film is on the disc";
+
     X("python3 -c '" + std::string(kCloseWindow) + "' " + main);
     const std::optional<int> status = WaitExit(m_tarvik, 15s);
     ASSERT_TRUE(status.has_value()) << "tarvik did not quit";

@@ -64,19 +64,18 @@ TEST(MainWindow, TipsFitTheirLineAtEveryWidth) {
         int tip;
         bool full;  // drawn at its own 32 pixels
     } cases[] = {
-        {982, 2, true},    // 17 characters fit the window of the first start
-        {928, 2, true},    // and the narrowest window, which keeps the whole toolbar
-        {982, 16, false},  // the longest tip, 28 characters
-        {928, 16, false},  // smaller still
-        {1600, 16, true},  // a wide window has room for it
-        {928, 45, true},   // the blanks that centre it take no room
-        {982, 71, true},   // the undo tip fits the window of the first start
-        {928, 71, true},   // the undo tip fits the narrowest window too
-        {900, 2, true},    // (asked narrower, the window keeps its minimum)
+        // The window of the first start (982 asked) is the narrowest that keeps the whole
+        // toolbar, 990 wide.
+        {982, 2, true},                      // 17 characters fit it
+        {990, 2, true},   {982, 16, false},  // the longest tip, 28 characters, is drawn smaller
+        {990, 16, false}, {1600, 16, true},  // a wide window has room for it
+        {990, 45, true},                     // the blanks that centre it take no room
+        {982, 71, true},                     // the undo tip fits the window of the first start
+        {990, 71, true},  {900, 2, true},    // (asked narrower, the window keeps its minimum)
     };
     for (const auto& c : cases) {
         w.resize(c.windowWidth, 673);
-        ASSERT_EQ(w.width(), std::max(c.windowWidth, 928));
+        ASSERT_EQ(w.width(), std::max(c.windowWidth, 990));
         w.UpDownTips->setValue(kTipsMaxPosition - c.tip);
         QApplication::processEvents();
         ASSERT_EQ(w.StaticTextTips->text().toStdString(),
@@ -192,9 +191,10 @@ TEST(ToolsWindow, TabsAndControls) {
     EXPECT_EQ(t.size(), QSize(430, 374));
     EXPECT_EQ(t.PageControlTools->pos(), QPoint(48, 36));
     const QStringList tabs = {QStringLiteral("对齐"), QStringLiteral("帧率"),
-                              QStringLiteral("导入导出分割转换"), QStringLiteral("听写")};
-    ASSERT_EQ(t.PageControlTools->count(), 4);
-    for (int i = 0; i < 4; ++i)
+                              QStringLiteral("导入导出分割转换"), QStringLiteral("听写"),
+                              QStringLiteral("检查")};
+    ASSERT_EQ(t.PageControlTools->count(), 5);
+    for (int i = 0; i < 5; ++i)
         EXPECT_EQ(t.PageControlTools->tabText(i), tabs[i]);
     EXPECT_EQ(t.LabelAutoAdj->text(), QStringLiteral("吸附范围：±0.2 秒"));
     t.TrackBarAutoAdj->setValue(9);
@@ -219,6 +219,7 @@ TEST(ToolsWindow, TabsAndControls) {
     EXPECT_EQ(t.CheckBoxEnter4->toolTip(), QStringLiteral("回车跳到下一条"));
     t.CheckBoxEnter3->click();
     EXPECT_FALSE(t.CheckBoxEnter4->isChecked()) << "Enter never steps both ways";
+    EXPECT_FALSE(t.ButtonFixTiming->isEnabled()) << "nothing to fix before a file is open";
 }
 
 }  // namespace

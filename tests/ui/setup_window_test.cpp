@@ -3,12 +3,13 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QSpinBox>
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 
 #include "ui/setup_window.h"
@@ -23,7 +24,8 @@ TEST(SetupWindow, WindowAndTabs) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("塔维克设置"));
     EXPECT_EQ(w.size(), QSize(420, 460));
     EXPECT_EQ(w.PageControlSetup->pos(), QPoint(42, 40));
-    ASSERT_EQ(w.PageControlSetup->count(), 3);
+    ASSERT_EQ(w.PageControlSetup->count(), 4);
+    EXPECT_EQ(w.PageControlSetup->tabText(3), QStringLiteral("　字幕检查　"));
     EXPECT_EQ(w.PageControlSetup->tabText(0), QStringLiteral("　常用选项　"));
     EXPECT_EQ(w.PageControlSetup->tabText(1), QStringLiteral("　约束规则　"));
     EXPECT_EQ(w.PageControlSetup->tabText(2), QStringLiteral("　键盘鼠标　"));
@@ -131,17 +133,25 @@ TEST(SetupWindow, EveryKeyIsWrittenAndReadBack) {
     w.SpinShotZone->setValue(20);
     w.SpinShotOutGap->setValue(3);
     w.CheckBoxAlignToFrames->setChecked(true);
+    w.SpinReadingSpeed->setValue(15);
+    w.SpinReadingSpeedCjk->setValue(7);
+    w.SpinCheckMinTime->setValue(1.0);
+    w.SpinCheckMaxTime->setValue(6.5);
+    w.SpinCheckGapFrames->setValue(3);
     Settings chosen = w.CurrentSettings();
     chosen.SubCurr = 17;
     ASSERT_TRUE(f.store.Save(chosen));
 
     const std::pair<const char*, int> stored[] = {
-        {"Rhythm", 0},         {"Volume", 4},        {"ShowSub", 0},     {"WavSmooth", 0},
-        {"MagnetReduce", 0},   {"Law", 1},           {"TimeEdge", 5},    {"ReadDelay", 0},
-        {"MinTime", 5},        {"Sing", 0},          {"KeyStep", 0},     {"MouseStep", 9},
-        {"GestureFlat", 0},    {"GestureOffset", 1}, {"UseMagnet", 0},   {"WCWP", 1},
-        {"PreciseMagnets", 0}, {"SubCurr", 17},      {"SnapToShots", 0}, {"ShotZone", 20},
-        {"ShotOutGap", 3},     {"AlignToFrames", 1}};
+        {"Rhythm", 0},         {"Volume", 4},          {"ShowSub", 0},
+        {"WavSmooth", 0},      {"MagnetReduce", 0},    {"Law", 1},
+        {"TimeEdge", 5},       {"ReadDelay", 0},       {"MinTime", 5},
+        {"Sing", 0},           {"KeyStep", 0},         {"MouseStep", 9},
+        {"GestureFlat", 0},    {"GestureOffset", 1},   {"UseMagnet", 0},
+        {"WCWP", 1},           {"PreciseMagnets", 0},  {"SubCurr", 17},
+        {"ReadingSpeed", 15},  {"ReadingSpeedCjk", 7}, {"CheckMinTime", 100},
+        {"CheckMaxTime", 650}, {"CheckGapFrames", 3},  {"SnapToShots", 0},
+        {"ShotZone", 20},      {"ShotOutGap", 3},      {"AlignToFrames", 1}};
     for (const auto& [key, value] : stored)
         EXPECT_EQ(f.ini.ReadInteger("Setup", key, -99), value) << key;
 
@@ -160,6 +170,7 @@ TEST(SetupWindow, EveryKeyIsWrittenAndReadBack) {
     EXPECT_EQ(again.LabelLoopTime->text(), QStringLiteral("首尾区间:3.0秒"));
     EXPECT_EQ(again.LabelMinTime->text(), QStringLiteral("最短时轴:0.8秒"));
     EXPECT_EQ(again.LabelOutDelay->text(), QStringLiteral("出点后移:0.0秒"));
+    EXPECT_EQ(again.SpinCheckMaxTime->value(), 6.5);
 }
 
 TEST(SetupWindow, AnUnwritableSettingsFileReportsTheWriteAndKeepsTheControls) {
