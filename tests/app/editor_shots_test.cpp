@@ -9,6 +9,7 @@
 
 #include "audio/shot_file.h"
 #include "editor_fakes.h"
+#include "playback/wave_columns.h"
 
 namespace tle::test {
 namespace {
@@ -77,6 +78,13 @@ TEST(EditorShots, FoundBesideTheEditingAndKept) {
     f.film.Release();
     ASSERT_TRUE(f.TickUntilShots());
     EXPECT_EQ(f.editor->Session().Magnets.Shots, (ShotChanges{40.0, {2400}}));
+    // Drawn at the next tick though the cursor stands still: one column of the line's colour.
+    f.editor->Timer4ShowWavTimer();
+    const PixelImage& wave = f.editor->WavePicture();
+    int lines = 0;
+    for (int x = 0; x < wave.Width(); ++x)
+        lines += wave.At(x, 60) == kShotLine ? 1 : 0;
+    EXPECT_EQ(lines, 1);
     EXPECT_EQ(f.editor->View().StaticTextTips.find("镜头切换"), std::string::npos);
     EXPECT_EQ(ReadShotFile(f.dir.File("film.shots"), std::filesystem::file_size(f.Film())).State,
               ShotFileState::Usable);
