@@ -159,6 +159,9 @@ public:
     // ButtonAutoTime: every parked line placed onto its speech, away from the window's thread; pressed
     // again while it works, it stops the work and nothing changes.
     void ButtonAutoTimeClick();
+    // Esc or closing the tool window while the auto-timing works: it stops, nothing changes.
+    void StopAutoTiming();
+    bool AutoTiming() const { return m_autoTiming; }
     void ButtonSkipBClick();
     void ButtonSkipRClick();
     void ButtonConvertClick();
@@ -319,6 +322,9 @@ private:
     void SwitchFullScreen();
     void FitToPicture();
     void CloseWhenIdle();
+    // The auto-timing's words in the tips line, kept there SHOWNMS before the tips go on.
+    void ShowToolTip(const std::string& text, int64_t shownMs);
+    void ShowUnsureJump(int k);
 
     // Entering editing, step by step.
     void EnterEditing();

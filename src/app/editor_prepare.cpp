@@ -106,6 +106,7 @@ bool Editor::LoadDocument(const OpenFiles& files, std::optional<PictureSize> pic
     }
     m_session.Files.SetRequest(request);
     m_wave.View.Unsure.clear();
+    m_view.LabelAutoTime.clear();
     const LoadResult result = LoadSubtitles(request, Doc(), Timeline(), m_ports.Dialogs);
     ShowLoadedLayer(result);
     if (result.ok) ClaimSubtitleFile();

@@ -5,6 +5,7 @@
 
 #include "playback/pixel_image.h"
 #include "timing/timeline.h"
+#include "timing/unsure_marks.h"
 
 namespace tle {
 
@@ -20,7 +21,10 @@ struct WaveColumns {
     std::span<const TWavSelect> WavSelect;
     std::span<const uint8_t> MagnetsIn;
     std::span<const uint8_t> MagnetsOut;
-    std::span<const uint8_t> Unsure;  // per subtitle: its place is doubtful (drawn amber)
+    // The subtitles and the auto-timing's marks on them: a line still where it was placed without
+    // certainty is drawn amber.
+    std::span<const TSub> Subs;
+    std::span<const UnsureMark> Unsure;
     bool UseMagnet = true;
     std::span<const int64_t> ShotsMs;  // the picture's cuts, ms ascending: a thin line across the panel
     int64_t ViewBegin = 0;             // summary point of column 0

@@ -36,6 +36,11 @@ void TForm1::ConnectTools() {
     connect(t.ButtonSkipR, &QPushButton::clicked, this, [&e] { e.ButtonSkipRClick(); });
     connect(t.ButtonConvert, &QPushButton::clicked, this, [&e] { e.ButtonConvertClick(); });
     connect(t.ButtonAutoTime, &QPushButton::clicked, this, [&e] { e.ButtonAutoTimeClick(); });
+    t.StopWork = [&e] {
+        if (!e.AutoTiming()) return false;
+        e.StopAutoTiming();
+        return true;
+    };
     // 导入导出分割转换
     connect(t.ButtonSaveAsTxt, &QPushButton::clicked, this, [&e] { e.ButtonSaveAsTxtClick(); });
     connect(t.ButtonSave2L, &QPushButton::clicked, this, [&e] { e.ButtonSave2LClick(); });
