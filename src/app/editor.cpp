@@ -79,6 +79,7 @@ Editor::~Editor() = default;
 // What the timing engine's edits changed, shown: the views are told by the editor, never by the
 // engine.
 void Editor::ShowEdits() {
+    if (!m_session.Engine.Changed()) return;
     const TimingChange change = m_session.Engine.TakeChange();
     m_panel.GrabInX += change.GrabShift;
     ShowTimingChange(*m_engineViews, change);

@@ -46,6 +46,7 @@ public:
 
     // What the edits since the last call changed that the views show; the caller hands it to them.
     TimingChange TakeChange() { return std::exchange(m_change, {}); }
+    bool Changed() const { return !m_change.Empty(); }
     // An edit made beside the engine (undo, a reload) changed this too.
     void NoteChange(const TimingChange& change);
 
