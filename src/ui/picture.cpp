@@ -44,7 +44,23 @@ void Picture::resizeEvent(QResizeEvent* event) {
 
 void Picture::mousePressEvent(QMouseEvent* event) {
     m_pressed = event->button() == Qt::LeftButton;
+    if (event->type() == QEvent::MouseButtonPress) emit pressed(event->position().toPoint());
     QLabel::mousePressEvent(event);
+}
+
+void Picture::mouseMoveEvent(QMouseEvent* event) {
+    emit moved(event->position().toPoint());
+    QLabel::mouseMoveEvent(event);
+}
+
+void Picture::enterEvent(QEnterEvent* event) {
+    emit entered();
+    QLabel::enterEvent(event);
+}
+
+void Picture::leaveEvent(QEvent* event) {
+    emit left();
+    QLabel::leaveEvent(event);
 }
 
 void Picture::mouseReleaseEvent(QMouseEvent* event) {
@@ -52,6 +68,7 @@ void Picture::mouseReleaseEvent(QMouseEvent* event) {
         m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     if (click) emit clicked(event->position().toPoint());
+    emit released();
     QLabel::mouseReleaseEvent(event);
 }
 

@@ -1,0 +1,20 @@
+#include "ui/link_label.h"
+
+#include <QMouseEvent>
+
+namespace tle {
+
+LinkLabel::LinkLabel(const QString& name, const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setObjectName(name);
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) emit clicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
+void LinkLabel::mouseDoubleClickEvent(QMouseEvent* /*event*/) {
+    emit doubleClicked();
+}
+
+}  // namespace tle
