@@ -60,7 +60,7 @@ TForm1::TForm1(FormPorts ports) : QWidget(nullptr), m_ports(std::move(ports)) {
     // The editor first: the wave panel and the chart are widgets of their own that talk to it.
     m_editor = std::make_unique<Editor>(
         EditorPorts{*this, *this, m_ports.Dialogs, m_ports.Time, m_ports.Store, m_ports.Player, m_ports.Sound,
-                    m_ports.Runner, m_ports.Probe, m_ports.Work, m_ports.Speech});
+                    m_ports.Runner, m_ports.Probe, m_ports.Work, m_ports.Speech, m_ports.Picture});
     BuildHome();
     BuildWavePanel();
     BuildMainState();

@@ -43,6 +43,7 @@ struct FormPorts {
     BackgroundWork& Work;
     std::string HelpFile;                 // the help document, opened with the desktop's viewer
     SpeechSynthesizer* Speech = nullptr;  // speaks the lines the auto-timing places
+    PictureFrames* Picture = nullptr;     // the film's frames, for its shot changes
 };
 
 // The main window Form1: its controls, the views of its editor, and the translation of its events
