@@ -79,6 +79,7 @@ Editor::~Editor() = default;
 // What the timing engine's edits changed, shown: the views are told by the editor, never by the
 // engine.
 void Editor::ShowEdits() {
+    if (!m_session.Engine.Changed()) return;
     const TimingChange change = m_session.Engine.TakeChange();
     m_panel.GrabInX += change.GrabShift;
     ShowTimingChange(*m_engineViews, change);
@@ -118,6 +119,7 @@ void Editor::TransForm1State(int state) {
     switch (state) {
         case 1:
             if (m_appState >= 4 && (WaveDragging() || BackgroundDown())) return;
+            StopShotSearch();
             if (m_appState >= 4) {
                 LeaveEditing();
             } else {
@@ -275,6 +277,7 @@ bool Editor::FormCloseQuery() {
 void Editor::FormDestroy() {
     if (m_destroyed) return;
     m_destroyed = true;
+    StopShotSearch();
     if (m_appState >= 4) {
         m_ports.Player.Close();
         m_playerOpen = false;

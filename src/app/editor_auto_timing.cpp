@@ -11,6 +11,7 @@ namespace tle {
 namespace {
 
 constexpr int64_t kSummaryShownMs = 15000;  // the outcome stays in the tips line this long
+constexpr int64_t kJumpShownMs = 6000;      // a jump to an unsure line names it this long
 
 bool SameLines(const std::vector<TSub>& a, const std::vector<TSub>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TSub& x, const TSub& y) {
@@ -24,7 +25,8 @@ std::string Summary(const AutoTimingResult& r) {
     if (r.unsure.empty()) return text + "，都有把握。";
     const TSub& first = r.subs[r.unsure.front()];
     return text + "，其中 " + std::to_string(r.unsure.size()) + " 条没有把握（波形上标为橙色），第一条是第 " +
-           std::to_string(r.unsure.front() + 1) + " 条“" + std::string(first.Dialogue) + "”。";
+           std::to_string(r.unsure.front() + 1) + " 条“" + std::string(first.Dialogue) +
+           "”（按 Y 逐条查看）。";
 }
 
 }  // namespace
@@ -37,8 +39,8 @@ void Editor::ButtonAutoTimeClick() {
     if (m_appState < 5 || !m_files.FilesReady || m_ports.Speech == nullptr || Busy()) return;
     const std::vector<TSub> before = Doc().Subs;
     if (std::none_of(before.begin(), before.end(), IsParked)) {
-        m_view.StaticTextTips = "没有未定时的字幕：自动打轴只放停在 8:00:00 之后的字幕。";
-        Apply();
+        m_view.LabelAutoTime = "没有未定时的字幕：自动打轴只放停在 8:00:00 之后的字幕。";
+        ShowToolTip(m_view.LabelAutoTime, kSummaryShownMs);
         return;
     }
     WaveFrames wave;
@@ -60,15 +62,17 @@ void Editor::ButtonAutoTimeClick() {
     m_autoTimeStop = false;
     m_preparing = true;  // long work aside: no keys, drops or other tools meanwhile
     m_view.ButtonAutoTimeCaption = "停止自动打轴";
+    m_view.ToolsWorking = true;
     m_view.ProgressBar1 = true;
     m_view.ProgressPosition = 0;
-    m_view.StaticTextTips = "自动打轴……";
+    m_view.StaticTextTips = m_view.LabelAutoTime = "自动打轴……";
     Apply();
     SpeechSynthesizer& speech = *m_ports.Speech;
     const auto progress = [this](int percent) {
         m_ports.Work.OnWindowThread([&] {
             m_view.ProgressPosition = percent;
-            m_view.StaticTextTips = "自动打轴…… " + std::to_string(percent) + "%（再按一次按钮可停止）";
+            m_view.StaticTextTips = m_view.LabelAutoTime =
+                "自动打轴…… " + std::to_string(percent) + "%（再按一次按钮或按 Esc 可停止）";
             Apply();
         });
         return !m_autoTimeStop && !m_cancel;
@@ -78,6 +82,7 @@ void Editor::ButtonAutoTimeClick() {
     m_preparing = false;
     m_autoTiming = false;
     m_view.ButtonAutoTimeCaption = "自动打轴";
+    m_view.ToolsWorking = false;
     m_view.ProgressBar1 = false;
     m_view.ProgressPosition = 0;
 
@@ -88,17 +93,37 @@ void Editor::ButtonAutoTimeClick() {
         tips = "自动打轴期间字幕有了改动，这次的结果没有采用。";
     } else {
         FollowTool(m_toolActions.ApplyAutoTiming(result.subs));
-        m_wave.View.Unsure.assign(result.subs.size(), 0);
-        for (size_t k : result.unsure)
-            m_wave.View.Unsure[k] = 1;
+        m_wave.View.Unsure = MarksFor(result.subs, result.unsure);
         m_wave.View.FullRepaint = true;
         tips = Summary(result);
     }
-    m_tipsBar.Text = tips;
-    m_tipsBar.DueAtMs = m_ports.Time.NowMs() + kSummaryShownMs;
-    m_view.StaticTextTips = tips;
-    Apply();
+    m_view.LabelAutoTime = tips;
+    ShowToolTip(tips, kSummaryShownMs);
     CloseWhenIdle();
+}
+
+void Editor::StopAutoTiming() {
+    if (m_autoTiming) m_autoTimeStop = true;
+}
+
+// Y and Shift+Y went to line K (-1: none left to look at).
+void Editor::ShowUnsureJump(int k) {
+    const std::vector<TSub>& subs = Doc().Subs;
+    const size_t left = CountUnsure(subs, m_wave.View.Unsure);
+    if (k < 0 || static_cast<size_t>(k) >= subs.size()) {
+        ShowToolTip("没有待复查的字幕：自动打轴没把握的字幕都已改过。", kJumpShownMs);
+        return;
+    }
+    ShowToolTip("没有把握的第 " + std::to_string(k + 1) + " 条“" + std::string(subs[size_t(k)].Dialogue) +
+                    "”（还有 " + std::to_string(left) + " 条待复查）",
+                kJumpShownMs);
+}
+
+void Editor::ShowToolTip(const std::string& text, int64_t shownMs) {
+    m_tipsBar.Text = text;
+    m_tipsBar.DueAtMs = m_ports.Time.NowMs() + shownMs;
+    m_view.StaticTextTips = text;
+    Apply();
 }
 
 }  // namespace tle

@@ -26,6 +26,7 @@ bool Editor::ApplicationEvents1Message(const KeyEvent& key) {
     const KeyOutcome out = m_input.Keys().KeyMessage(key, keys, m_ports.Host.PlayerHasFocus());
     if (out.Toolbar) ClickToolbar(*out.Toolbar);
     if (out.TookBack) AfterUndo();
+    if (out.UnsureLine) ShowUnsureJump(*out.UnsureLine);
     return out.Command != KeyCommand::None;
 }
 

@@ -86,6 +86,7 @@ bool Editor::PreparatoryWork() {
         m_ports.Work.OnWindowThread([&] { loaded = LoadDocument(named, picture); });
         return loaded;
     };
+    StartShotSearch();  // the picture is looked at while the sound is prepared
     m_preparing = true;
     m_ports.Work.RunAside([&] { result = preparation.PreparatoryWork(named, analysis, subtitleLoad); });
     m_preparing = false;
@@ -105,6 +106,7 @@ bool Editor::LoadDocument(const OpenFiles& files, std::optional<PictureSize> pic
     }
     m_session.Files.SetRequest(request);
     m_wave.View.Unsure.clear();
+    m_view.LabelAutoTime.clear();
     const LoadResult result = LoadSubtitles(request, Doc(), Timeline(), m_ports.Dialogs);
     ShowLoadedLayer(result);
     if (result.ok) ClaimSubtitleFile();

@@ -78,6 +78,9 @@ struct FormView {
     bool ButtonAutoAdjBegin = false;
     bool ButtonAutoTime = false;
     std::string ButtonAutoTimeCaption = "自动打轴";  // "停止自动打轴" while it works
+    bool ToolsWorking = false;  // the auto-timing works: the rest of the tool window waits
+    // Under the button, as in the tips line (which editing hides): the progress, then the outcome.
+    std::string LabelAutoTime;
     bool ButtonSaveAsTxt = false;
     std::string ButtonSaveAsCaption = "转为SRT格式";
     std::string ButtonSaveAsTxtHint = "生成.txt在视频文件夹";

@@ -38,6 +38,7 @@ struct InputTargets {
 
 // Hands what the engine's edits changed to the views; a drag's reference follows its subtitle.
 inline void ShowEdits(InputTargets& t) {
+    if (!t.Engine.Changed()) return;
     const TimingChange change = t.Engine.TakeChange();
     t.Panel.GrabInX += change.GrabShift;
     ShowTimingChange(t.Views, change);

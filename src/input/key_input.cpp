@@ -34,6 +34,10 @@ KeyOutcome KeyInput::Run(const KeyDecision& decision, const KeyEvent& key) {
         case KeyCommand::PrevRegion:
             Region(decision.Command == KeyCommand::NextRegion);
             return out;
+        case KeyCommand::NextUnsure:
+        case KeyCommand::PrevUnsure:
+            out.UnsureLine = Unsure(decision.Command == KeyCommand::PrevUnsure);
+            return out;
         case KeyCommand::SeekBack:
         case KeyCommand::SeekForward:
             Seek(decision.Command == KeyCommand::SeekBack ? -1 : 1);
@@ -123,6 +127,18 @@ void KeyInput::Region(bool next) {
     m_t.Player.PlaceCursor(pos, 3 * m_t.Media.FrameTime);
     m_t.Wave.FullRepaint = true;
     m_t.Player.RefreshEdge();
+}
+
+// Y, Shift+Y: the play cursor to the in-point of the next (previous) line the auto-timing placed
+// without being sure and that nobody has moved since, round to the first (last) past the end.
+int KeyInput::Unsure(bool backwards) {
+    const std::vector<TSub>& subs = m_t.Doc.Subs;
+    const int k = NextUnsure(subs, m_t.Wave.Unsure, static_cast<Centis>(m_t.Place.PlayPos / 10), backwards);
+    if (k < 0) return -1;
+    m_t.Player.PlaceCursor(int64_t{subs[static_cast<size_t>(k)].TimeIn} * 10, 3 * m_t.Media.FrameTime);
+    m_t.Wave.FullRepaint = true;
+    m_t.Player.RefreshEdge();
+    return k;
 }
 
 // A and G: one key step of half seconds back or on, within the media's whole seconds.

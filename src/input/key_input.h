@@ -14,6 +14,8 @@ struct KeyOutcome {
     KeyCommand Command = KeyCommand::None;
     std::optional<ToolbarImage> Toolbar;  // click this toolbar picture (the window's handler)
     bool TookBack = false;                // undo or redo changed the document
+    // Y, Shift+Y: the unsure line the play cursor went to; -1 when none is left.
+    std::optional<int> UnsureLine;
 };
 
 // The wheel's context beyond the key context.
@@ -63,6 +65,7 @@ private:
     int Divisor() const { return m_t.Timing.StepDivisor > 0 ? m_t.Timing.StepDivisor : 1; }
     void Edit(KeyCommand command);
     void Region(bool next);
+    int Unsure(bool backwards);
     void Seek(int direction);
     void PlayRegion();
     void Record(KeyCommand command, const KeyEvent& key);

@@ -26,7 +26,7 @@ KeyCommand AtPlayCursor(KeyCommand command, int cursorSub) {
     return cursorSub < 0 ? KeyCommand::MoveToHere : command;
 }
 
-KeyCommand Editing(int key, int cursorSub) {
+KeyCommand Editing(int key, const HeldKeys& held, int cursorSub) {
     switch (key) {
         case 'S':
         case vk::Left:
@@ -80,6 +80,8 @@ KeyCommand Editing(int key, int cursorSub) {
         case vk::Return:
         case 'H':
             return KeyCommand::PlayRegion;
+        case 'Y':
+            return held.Shift ? KeyCommand::PrevUnsure : KeyCommand::NextUnsure;
         default:
             return KeyCommand::None;
     }
@@ -98,7 +100,7 @@ KeyDecision DecideKey(const KeyEvent& key, const KeyContext& c) {
     if (const KeyDecision toggle = Toolbar(key.Key, c.Modes); toggle.Command != KeyCommand::None)
         return toggle;
     if (!editing) return {};
-    return {Editing(key.Key, c.CursorSub)};
+    return {Editing(key.Key, key.Held, c.CursorSub)};
 }
 
 bool EditsDocument(KeyCommand command) {

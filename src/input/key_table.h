@@ -27,6 +27,8 @@ enum class KeyCommand {
     SeekBack,      // A
     SeekForward,   // G
     PlayRegion,    // Space, Enter, H: the current region from its start
+    NextUnsure,    // Y: the play cursor to the next line the auto-timing was unsure of
+    PrevUnsure,    // Shift+Y: to the one before
     Undo,          // Ctrl+Z
     Redo,          // Ctrl+Y, Ctrl+Shift+Z
 };

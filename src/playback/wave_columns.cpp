@@ -11,9 +11,11 @@ namespace {
 constexpr uint32_t kTick = Argb(64, 64, 64);
 constexpr uint32_t kMagnetIn = Argb(56, 0, 0);
 constexpr uint32_t kMagnetOut = Argb(0, 32, 80);
-// A subtitle the auto-timing placed without being sure: amber behind and in its wave.
+// A subtitle the auto-timing placed without being sure: amber behind and in its wave, and a
+// brighter amber wave while it is in focus.
 constexpr uint32_t kUnsureGround = Argb(72, 40, 0);
 constexpr uint32_t kUnsureWave = Argb(150, 100, 20);
+constexpr uint32_t kUnsureFocusWave = Argb(200, 120, 0);
 
 struct ColumnColours {
     uint32_t Upper;
@@ -23,7 +25,8 @@ struct ColumnColours {
 };
 
 // The play cursor stands out whatever lies under it; elsewhere the focused subtitle shows light above
-// and below its wave, and the gaps of its zone grey above the wave only.
+// and below its wave, and the gaps of its zone grey above the wave only. An unsure subtitle keeps
+// its amber in and out of focus.
 ColumnColours ColoursOf(bool nearCursor, bool covered, bool inSpan, bool inZone, bool unsure) {
     if (nearCursor) {
         const uint32_t light = covered ? Argb(248, 255, 222) : Argb(175, 164, 140);
@@ -37,8 +40,8 @@ ColumnColours ColoursOf(bool nearCursor, bool covered, bool inSpan, bool inZone,
                     ground, ground};
     if (inSpan) {
         c.Upper = c.Lower = Argb(160, 170, 160);
-        if (covered) c.Wave = Argb(0, 100, 0);
-        c.Flat = Argb(0, 32, 48);
+        if (covered) c.Wave = unsure ? kUnsureFocusWave : Argb(0, 100, 0);
+        c.Flat = unsure ? kUnsureGround : Argb(0, 32, 48);
     }
     if (inZone && !covered) {
         c.Upper = Argb(98, 106, 98);
@@ -82,6 +85,8 @@ int PaintWaveColumns(PixelImage& picture, const WaveColumns& scene, int64_t begi
     const int64_t x1 = std::min<int64_t>((end - scene.ViewBegin) / 2, picture.Width() - 1);
     int underCursor = -1;
     int64_t s = std::min(begin, lastPair);
+    // The first shot change at or after the first column's point (a point is 10 ms).
+    auto shot = std::lower_bound(scene.ShotsMs.begin(), scene.ShotsMs.end(), (scene.ViewBegin / 2 + x0) * 10);
     for (int64_t x = x0; x <= x1; ++x, s = std::min(s + 2, lastPair)) {
         const int col = static_cast<int>(x);
         const int sub = CoveringIn(scene.WavSelect, s / 2);
@@ -89,8 +94,7 @@ int PaintWaveColumns(PixelImage& picture, const WaveColumns& scene, int64_t begi
         const bool nearCursor = scene.ShowCursor && std::abs(s - scene.Cursor) < 4;
         const bool inSpan = s >= scene.SpanFrom && s <= scene.SpanTo;
         const bool inZone = s >= scene.ZoneFrom && s <= scene.ZoneTo;
-        const bool unsure = covered && static_cast<size_t>(sub) < scene.Unsure.size() &&
-                            scene.Unsure[static_cast<size_t>(sub)] != 0;
+        const bool unsure = covered && StillUnsure(scene.Subs, scene.Unsure, static_cast<size_t>(sub));
         const ColumnColours c = ColoursOf(nearCursor, covered, inSpan, inZone, unsure);
         const int a = scene.Summary[static_cast<size_t>(s)];
         const int b = scene.Summary[static_cast<size_t>(s) + 1];
@@ -104,6 +108,12 @@ int PaintWaveColumns(PixelImage& picture, const WaveColumns& scene, int64_t begi
         if (nearCursor && covered) underCursor = sub;
         PaintTicks(picture, col, s);
         if (scene.UseMagnet) PaintMagnets(picture, scene, col);
+        // A cut shows in the column of the point it falls in, under the cursor only where none is.
+        const int64_t pointEnd = (scene.ViewBegin / 2 + x + 1) * 10;
+        bool cut = false;
+        for (; shot != scene.ShotsMs.end() && *shot < pointEnd; ++shot)
+            cut = true;
+        if (cut && !nearCursor) picture.FillColumn(col, 0, picture.Height(), kShotLine);
     }
     return underCursor;
 }

@@ -114,10 +114,12 @@ void WaveDisplay::RefreshWav(int64_t begin, int64_t cursor, int64_t end, bool sh
     scene.MagnetsIn = m_magnets.In;
     scene.MagnetsOut = m_magnets.Out;
     scene.UseMagnet = m_settings.UseMagnet;
+    scene.ShotsMs = m_magnets.Shots.Shots;
     scene.ViewBegin = viewBegin;
     scene.Cursor = Even(cursor);
     scene.ShowCursor = showCursor;
-    if (m_view.Unsure.size() == m_doc.Subs.size()) scene.Unsure = m_view.Unsure;
+    scene.Subs = m_doc.Subs;
+    scene.Unsure = m_view.Unsure;
     SetFocusStretch(scene);
     const int underCursor = PaintWaveColumns(m_view.Picture, scene, begin, end);
     if (underCursor >= 0) m_doc.SubCurr = underCursor;

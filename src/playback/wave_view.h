@@ -10,6 +10,7 @@
 #include "playback/wave_panel_place.h"
 #include "timing/timeline.h"
 #include "timing/timing_state.h"
+#include "timing/unsure_marks.h"
 
 namespace tle {
 
@@ -22,9 +23,9 @@ struct WaveView {
     int LastFocusSub = -1;
     std::string LabelBigTime = "0:00:00.0";
     PixelImage Picture;  // PaintWav, one column per point
-    // Subtitles whose place the auto-timing doubts, one flag per subtitle; drawn in their own colour
-    // while the document has as many subtitles as flags.
-    std::vector<uint8_t> Unsure;
+    // Where the auto-timing put the lines it doubts, one mark a subtitle; drawn in their own colour
+    // while the document has as many subtitles as marks.
+    std::vector<UnsureMark> Unsure;
 };
 
 // What the display tick asks of the timing engine.

@@ -29,6 +29,11 @@ QVariant LineListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             return QString::fromStdString(m_lines.Cell(row, column).Text);
+        case Qt::ToolTipRole:
+            // A text or a list of problems too long for its column is read whole here.
+            if (column == LineColumn::kText || column == LineColumn::kProblems)
+                return QString::fromStdString(m_lines.Cell(row, column).Text);
+            return {};
         case Qt::ForegroundRole:
             if (column == LineColumn::kSpeed || column == LineColumn::kProblems)
                 return m_lines.Cell(row, column).Warn ? QColor(255, 110, 70) : QVariant();

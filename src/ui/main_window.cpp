@@ -60,7 +60,7 @@ TForm1::TForm1(FormPorts ports) : QWidget(nullptr), m_ports(std::move(ports)) {
     // The editor first: the wave panel and the chart are widgets of their own that talk to it.
     m_editor = std::make_unique<Editor>(
         EditorPorts{*this, *this, m_ports.Dialogs, m_ports.Time, m_ports.Store, m_ports.Player, m_ports.Sound,
-                    m_ports.Runner, m_ports.Probe, m_ports.Work, m_ports.Speech});
+                    m_ports.Runner, m_ports.Probe, m_ports.Work, m_ports.Speech, m_ports.Picture});
     BuildHome();
     BuildWavePanel();
     BuildMainState();
@@ -95,6 +95,16 @@ void TForm1::SetBackgroundColour() {
 // The controls' own events go to the editor's handlers as they are.
 void TForm1::ConnectEditor() {
     Editor& e = *m_editor;
+    // The home screen's links open after the click has been handled: the open sequence runs a while.
+    connect(LabelNewFile, &LinkLabel::clicked, this,
+            [this] { QTimer::singleShot(0, this, [this] { m_editor->LabelNewFileClick(); }); });
+    for (int i = 0; i < 6; ++i) {
+        connect(LabelHistory[static_cast<size_t>(i)], &LinkLabel::clicked, this,
+                [this, i] { QTimer::singleShot(0, this, [this, i] { m_editor->OpenRecent(i + 1); }); });
+    }
+    connect(LabelStrPrev, &LinkLabel::doubleClicked, this, [&e] { e.CaptionDblClick(CaptionKind::kPrev); });
+    connect(LabelStr, &LinkLabel::doubleClicked, this, [&e] { e.CaptionDblClick(CaptionKind::kCur); });
+    connect(LabelStrNext, &LinkLabel::doubleClicked, this, [&e] { e.CaptionDblClick(CaptionKind::kNext); });
     connect(ImageBackground, &Picture::doubleClicked, this, [&e] { e.ImageBackgroundDblClick(); });
     connect(ImageHome, &Picture::clicked, this,
             [this, &e](const QPoint& pos) { e.ImageHomeClick(ImageHome->IsLightAt(pos), KeysHeld().Shift); });
@@ -102,6 +112,11 @@ void TForm1::ConnectEditor() {
     connect(ImageTool, &Picture::clicked, this, [this, &e] { e.ImageToolClick(KeysHeld().Shift); });
     connect(ButtonReadme, &QPushButton::clicked, this, &TForm1::ShowHelp);
     connect(UpDownTips, &QSpinBox::valueChanged, this, [&e](int position) { e.UpDownTipsMouseUp(position); });
+    // Resting on the tip keeps it, and pauses the reminder's count.
+    connect(StaticTextTips, &LinkLabel::entered, this, [&e] { e.TipsMouseEnter(); });
+    connect(StaticTextTips, &LinkLabel::left, this, [&e] { e.TipsMouseLeave(); });
+    connect(UpDownTips, &HoverSpinBox::entered, this, [&e] { e.TipsMouseEnter(); });
+    connect(UpDownTips, &HoverSpinBox::left, this, [&e] { e.TipsMouseLeave(); });
     connect(m_setup, &SetupWindow::layerChanged, this,
             [this, &e] { e.LabeledEditLayerChange(m_setup->EditedLayer()); });
     ConnectToggles();
@@ -298,18 +313,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     KeyEventFilter(event);
     WheelEventFilter(watched, event);
     if (ControlEvent(watched, event)) return true;
-    BackgroundMouse(watched, *event);
-    if (watched == VideoWind && VideoEvent(*event)) return true;
-    if (ProgressBarEvent(watched, *event) || WaveButtonEvent(watched, *event)) return true;
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && ClickedLabel(watched)) {
-        return true;
-    }
-    if (watched == StaticTextTips || watched == UpDownTips) {
-        // Resting on the tip keeps it, and pauses the reminder's count.
-        if (event->type() == QEvent::Enter) m_editor->TipsMouseEnter();
-        if (event->type() == QEvent::Leave) m_editor->TipsMouseLeave();
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -345,21 +348,6 @@ bool TForm1::ForwardKey(const QKeyEvent& event) {
 KeyEvent TForm1::HeldNow(KeyEvent key) const {
     if (key.Key == vk::Shift || key.Key == vk::Control) key.Held = KeysHeld();
     return key;
-}
-
-// The home screen's links open after the click has been handled: the open sequence runs a while.
-bool TForm1::ClickedLabel(QObject* watched) {
-    if (watched == LabelNewFile) {
-        QTimer::singleShot(0, this, [this] { m_editor->LabelNewFileClick(); });
-        return true;
-    }
-    for (int i = 0; i < 6; ++i) {
-        if (watched == LabelHistory[static_cast<size_t>(i)]) {
-            QTimer::singleShot(0, this, [this, i] { m_editor->OpenRecent(i + 1); });
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace tle

@@ -8,7 +8,9 @@
 
 #include "app/editor.h"
 #include "ui/cursors.h"
+#include "ui/link_label.h"
 #include "ui/tolerance_chart_view.h"
+#include "ui/video_area.h"
 #include "ui/wave_panel.h"
 
 class QKeyEvent;
@@ -41,6 +43,7 @@ struct FormPorts {
     BackgroundWork& Work;
     std::string HelpFile;                 // the help document, opened with the desktop's viewer
     SpeechSynthesizer* Speech = nullptr;  // speaks the lines the auto-timing places
+    PictureFrames* Picture = nullptr;     // the film's frames, for its shot changes
 };
 
 // The main window Form1: its controls, the views of its editor, and the translation of its events
@@ -103,26 +106,26 @@ public:
 
     // Controls, named as the program names them.
     Picture* ImageBackground;
-    QWidget* VideoWind;
+    VideoArea* VideoWind;
     Picture* ImageScrL;
     Picture* ImageScrR;
-    QLabel* LabelStrPrev;
-    QLabel* LabelStr;
-    QLabel* LabelStrNext;
+    LinkLabel* LabelStrPrev;
+    LinkLabel* LabelStr;
+    LinkLabel* LabelStrNext;
     QWidget* PanelWav;
     WavePanel* PaintWav;
     Picture* ImageWavL;
     Picture* ImageWavR;
     QProgressBar* ProgressBar1;
-    QLabel* LabelNewFile;
-    std::array<QLabel*, 6> LabelHistory;
+    LinkLabel* LabelNewFile;
+    std::array<LinkLabel*, 6> LabelHistory;
     QLabel* LabelLoadAudio;
     QWidget* PanelMainState;
     QWidget* PanelPlayPost;
     QWidget* PanelTips;
     QPushButton* ButtonReadme;
-    QLabel* StaticTextTips;
-    QSpinBox* UpDownTips;
+    LinkLabel* StaticTextTips;
+    HoverSpinBox* UpDownTips;
     Picture* ImageHome;
     Picture* ImageSetup;
     Picture* ImageTool;
@@ -179,13 +182,8 @@ private:
     void BuildLineList();
     void EditLineText(int row);
     void ApplyLineList(const FormView& v);
-    bool ClickedLabel(QObject* watched);
     void KeyEventFilter(QEvent* event);
     void WheelEventFilter(QObject* watched, QEvent* event);
-    void BackgroundMouse(QObject* watched, const QEvent& event);
-    bool ProgressBarEvent(QObject* watched, const QEvent& event);
-    bool VideoEvent(const QEvent& event);
-    bool WaveButtonEvent(QObject* watched, const QEvent& event);
     void ApplyToggles(const FormView& v);
     void ApplyControls(const FormView& v);
     void FitShownCaptions();

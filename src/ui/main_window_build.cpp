@@ -34,15 +34,14 @@ void TForm1::BuildHome() {
     ImageBackground = new Picture(QStringLiteral("ImageBackground"), Res("background"),
                                   QStringLiteral("字幕、视频拖放到窗体"), this);
     ImageBackground->setMouseTracking(true);  // the cursors follow the pointer over the background
-    VideoWind = new QWidget(this);
-    VideoWind->setObjectName(QStringLiteral("VideoWind"));
+    VideoWind = new VideoArea(*m_editor, this);
     SetBackground(VideoWind, Qt::black);
     ImageScrL = new Picture(QStringLiteral("ImageScrL"), Res("scr_l"), QString(), this);
     ImageScrR = new Picture(QStringLiteral("ImageScrR"), Res("scr_r"), QString(), this);
 
     QFont kai(KaiFamily());
     kai.setPointSize(20);
-    LabelNewFile = Text("LabelNewFile", QStringLiteral("打开新文件 ．．．"), this);
+    LabelNewFile = new LinkLabel(QStringLiteral("LabelNewFile"), QStringLiteral("打开新文件 ．．．"), this);
     LabelNewFile->setFont(kai);
     LabelNewFile->setIndent(kHomeTextIndent);
     LabelNewFile->setCursor(Qt::PointingHandCursor);
@@ -54,7 +53,7 @@ void TForm1::BuildHome() {
     history.setPointSize(14);
     for (int i = 0; i < 6; ++i) {
         LabelHistory[static_cast<size_t>(i)] =
-            Text(QStringLiteral("LabelHistory%1").arg(i + 1).toLatin1().constData(), QString(), this);
+            new LinkLabel(QStringLiteral("LabelHistory%1").arg(i + 1), QString(), this);
         QLabel* label = LabelHistory[static_cast<size_t>(i)];
         label->setFont(history);
         label->setIndent(kHomeTextIndent);  // the caption stays the bare path
@@ -62,13 +61,11 @@ void TForm1::BuildHome() {
         SetBackground(label, historyColours[i]);
         SetForeground(label, QColor(170, 180, 200));
         label->hide();
-        label->installEventFilter(this);
     }
-    LabelNewFile->installEventFilter(this);
 
-    LabelStrPrev = Text("LabelStrPrev", QString(), this);
-    LabelStr = Text("LabelStr", QString(), this);
-    LabelStrNext = Text("LabelStrNext", QString(), this);
+    LabelStrPrev = new LinkLabel(QStringLiteral("LabelStrPrev"), QString(), this);
+    LabelStr = new LinkLabel(QStringLiteral("LabelStr"), QString(), this);
+    LabelStrNext = new LinkLabel(QStringLiteral("LabelStrNext"), QString(), this);
     SetBackground(LabelStr, QColor(68, 75, 86));
     SetBackground(LabelStrPrev, QColor(36, 47, 78));
     SetBackground(LabelStrNext, QColor(36, 47, 78));
@@ -193,14 +190,13 @@ void TForm1::BuildTips() {
     // Every key also reaches the focused control: the main window's own controls take no keys, so
     // Space or an arrow is only the editor's command.
     ButtonReadme->setFocusPolicy(Qt::NoFocus);
-    StaticTextTips = Text("StaticTextTips", QStringLiteral("（提示）"), PanelTips);
+    StaticTextTips = new LinkLabel(QStringLiteral("StaticTextTips"), QStringLiteral("（提示）"), PanelTips);
     StaticTextTips->setAlignment(Qt::AlignCenter);
     QFont kai(KaiFamily());
     kai.setPixelSize(32);
     StaticTextTips->setFont(kai);
     SetForeground(StaticTextTips, QColor(205, 205, 190));
-    StaticTextTips->installEventFilter(this);
-    UpDownTips = new QSpinBox(PanelTips);
+    UpDownTips = new HoverSpinBox(PanelTips);
     UpDownTips->setObjectName(QStringLiteral("UpDownTips"));
     UpDownTips->setRange(0, tle::kTipsMaxPosition);
     UpDownTips->setValue(0);
@@ -209,7 +205,6 @@ void TForm1::BuildTips() {
     UpDownTips->setFocusPolicy(Qt::NoFocus);
     UpDownTips->setStyleSheet(
         QStringLiteral("QSpinBox { color: transparent; selection-color: transparent; }"));
-    UpDownTips->installEventFilter(this);
 }
 
 }  // namespace tle

@@ -58,7 +58,8 @@ void TForm1::ShowPointer(const PointerLook& look) {
     if (look.PlayerCursor > 0) m_playerCursor = look.PlayerCursor;
     const QCursor& speed = m_cursors->Cursor(m_playerCursor);
     if (m_playerCursor > 0) {
-        for (QWidget* shown : {VideoWind, static_cast<QWidget*>(ImageScrL), static_cast<QWidget*>(ImageScrR)})
+        for (QWidget* shown : {static_cast<QWidget*>(VideoWind), static_cast<QWidget*>(ImageScrL),
+                               static_cast<QWidget*>(ImageScrR)})
             shown->setCursor(speed);
     }
     if (look.BackgroundPlayerCursor && m_playerCursor > 0) {
@@ -131,26 +132,6 @@ void TForm1::ShowStatus(const std::string& text) {
     setWindowTitle(QString::fromStdString(text));
 }
 
-// The window's background and the pictures beside the video (these only take presses), at the
-// pointer's place in the client. The pictures still hear their own clicks.
-void TForm1::BackgroundMouse(QObject* watched, const QEvent& event) {
-    const QEvent::Type type = event.type();
-    const bool background = watched == ImageBackground;
-    if (!background && watched != ImageScrL && watched != ImageScrR) return;
-    if (!background && !IsPress(type)) return;
-    if (!IsPress(type) && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return;
-    const auto& mouse = static_cast<const QMouseEvent&>(event);
-    const PointerEvent e =
-        PointerOf(mouse, static_cast<QWidget*>(watched)->mapTo(this, mouse.position().toPoint()));
-    if (IsPress(type)) {
-        m_editor->FormMouseDown(e);
-    } else if (type == QEvent::MouseMove) {
-        m_editor->FormMouseMove(e);
-    } else {
-        m_editor->FormMouseUp();
-    }
-}
-
 // Every wheel turn over the main window while it is the active one, heard once although it goes on
 // to the parents of the control under the pointer; it always goes on.
 void TForm1::WheelEventFilter(QObject* watched, QEvent* event) {
@@ -170,63 +151,39 @@ void TForm1::WheelEventFilter(QObject* watched, QEvent* event) {
     m_editor->FormMouseWheel(turn, at.x(), at.y());
 }
 
-// The bar's pieces: the caps jump, the track, the played part and the marker take presses and
-// drags at the pointer's place across the window.
-bool TForm1::ProgressBarEvent(QObject* watched, const QEvent& event) {
-    if (watched == ImagePPLH || watched == ImagePPRH) {
-        if (event.type() != QEvent::MouseButtonPress) return false;
-        if (watched == ImagePPLH) {
-            m_editor->ImagePPLHMouseDown();
-        } else {
-            m_editor->ImagePPRHMouseDown();
-        }
-        return true;
-    }
-    if (watched != ImagePPR && watched != ImagePPL && watched != ImagePPP) return false;
-    auto* piece = static_cast<QWidget*>(watched);
-    switch (event.type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseMove: {
-            const auto& mouse = static_cast<const QMouseEvent&>(event);
-            const int x = piece->mapTo(this, mouse.position().toPoint()).x();
-            if (event.type() == QEvent::MouseButtonPress) {
-                m_editor->ProgressMouseDown(x);
-            } else {
-                m_editor->ProgressMouseMove(x);
-            }
-            return true;
-        }
-        case QEvent::MouseButtonRelease:
-        case QEvent::Leave:
-            m_editor->ProgressMouseUp();
-            return event.type() == QEvent::MouseButtonRelease;
-        default:
-            return false;
-    }
-}
-
-// Reaching a wave button with the pointer jumps as a click does.
-bool TForm1::WaveButtonEvent(QObject* watched, const QEvent& event) {
-    if (event.type() != QEvent::Enter || (watched != ImageWavL && watched != ImageWavR)) return false;
-    if (watched == ImageWavL) {
-        m_editor->ImageWavLClick();
-    } else {
-        m_editor->ImageWavRClick();
-    }
-    return false;
-}
-
-// A click on the picture edits at the play cursor.
-bool TForm1::VideoEvent(const QEvent& event) {
-    if (event.type() != QEvent::MouseButtonPress) return false;
-    m_editor->WMPonClick(PointerButtonOf(static_cast<const QMouseEvent&>(event).button()));
-    return true;
-}
-
 void TForm1::ConnectToggles() {
     Editor& e = *m_editor;
+    // The window's background and the pictures beside the video (these only take presses), at the
+    // pointer's place in the client. The pictures still hear their own clicks.
+    const auto inClient = [this](QWidget* widget, const QMouseEvent& mouse) {
+        return PointerOf(mouse, widget->mapTo(this, mouse.position().toPoint()));
+    };
+    connect(ImageBackground, &Picture::mousePressed, this,
+            [this, &e, inClient](QMouseEvent* m) { e.FormMouseDown(inClient(ImageBackground, *m)); });
+    connect(ImageBackground, &Picture::mouseMoved, this,
+            [this, &e, inClient](QMouseEvent* m) { e.FormMouseMove(inClient(ImageBackground, *m)); });
+    connect(ImageBackground, &Picture::mouseReleased, this, [&e] { e.FormMouseUp(); });
+    for (Picture* side : {ImageScrL, ImageScrR}) {
+        connect(side, &Picture::mousePressed, this,
+                [side, &e, inClient](QMouseEvent* m) { e.FormMouseDown(inClient(side, *m)); });
+    }
     connect(ImageWavL, &Picture::clicked, this, [&e] { e.ImageWavLClick(); });
     connect(ImageWavR, &Picture::clicked, this, [&e] { e.ImageWavRClick(); });
+    // Reaching a wave button with the pointer jumps as a click does.
+    connect(ImageWavL, &Picture::entered, this, [&e] { e.ImageWavLClick(); });
+    connect(ImageWavR, &Picture::entered, this, [&e] { e.ImageWavRClick(); });
+    // The progress bar: the caps jump; the track, the played part and the marker take presses and
+    // drags at the pointer's place across the window.
+    connect(ImagePPLH, &Picture::pressed, this, [&e] { e.ImagePPLHMouseDown(); });
+    connect(ImagePPRH, &Picture::pressed, this, [&e] { e.ImagePPRHMouseDown(); });
+    for (Picture* piece : {ImagePPR, ImagePPL, ImagePPP}) {
+        connect(piece, &Picture::pressed, this,
+                [this, piece, &e](const QPoint& at) { e.ProgressMouseDown(piece->mapTo(this, at).x()); });
+        connect(piece, &Picture::moved, this,
+                [this, piece, &e](const QPoint& at) { e.ProgressMouseMove(piece->mapTo(this, at).x()); });
+        connect(piece, &Picture::released, this, [&e] { e.ProgressMouseUp(); });
+        connect(piece, &Picture::left, this, [&e] { e.ProgressMouseUp(); });
+    }
     const std::pair<Picture*, ToolbarImage> toggles[] = {
         {ImageDialog, ToolbarImage::kDialog}, {ImageDialogOnly, ToolbarImage::kDialogOnly},
         {ImageFish, ToolbarImage::kFish},     {ImageHeadTail, ToolbarImage::kHeadTail},

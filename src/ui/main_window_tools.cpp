@@ -36,6 +36,11 @@ void TForm1::ConnectTools() {
     connect(t.ButtonSkipR, &QPushButton::clicked, this, [&e] { e.ButtonSkipRClick(); });
     connect(t.ButtonConvert, &QPushButton::clicked, this, [&e] { e.ButtonConvertClick(); });
     connect(t.ButtonAutoTime, &QPushButton::clicked, this, [&e] { e.ButtonAutoTimeClick(); });
+    t.StopWork = [&e] {
+        if (!e.AutoTiming()) return false;
+        e.StopAutoTiming();
+        return true;
+    };
     // 导入导出分割转换
     connect(t.ButtonSaveAsTxt, &QPushButton::clicked, this, [&e] { e.ButtonSaveAsTxtClick(); });
     connect(t.ButtonSave2L, &QPushButton::clicked, this, [&e] { e.ButtonSave2LClick(); });
@@ -61,25 +66,14 @@ void TForm1::ConnectTools() {
     connect(t.ButtonFixTiming, &QPushButton::clicked, this, [&e] { e.ButtonFixTimingClick(); });
 }
 
-// A double-click on one of the three captions; false for every other event. Focus entering or
-// leaving the dictation field makes its text savable, as typing does (the event goes on).
+// Focus entering or leaving the dictation field makes its text savable, as typing does (the event
+// goes on).
 bool TForm1::ControlEvent(QObject* watched, QEvent* event) {
     if (watched == m_tools->EditSub &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         m_editor->EditSubTouched();
-        return false;
     }
-    if (event->type() != QEvent::MouseButtonDblClick) return false;
-    if (watched == LabelStrPrev) {
-        m_editor->CaptionDblClick(CaptionKind::kPrev);
-    } else if (watched == LabelStr) {
-        m_editor->CaptionDblClick(CaptionKind::kCur);
-    } else if (watched == LabelStrNext) {
-        m_editor->CaptionDblClick(CaptionKind::kNext);
-    } else {
-        return false;
-    }
-    return true;
+    return false;
 }
 
 }  // namespace tle

@@ -5,9 +5,11 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -105,11 +107,18 @@ void TForm1::ApplyTools(const FormView& v) {
     t.ButtonSaveSub->setEnabled(v.ButtonSaveSub);
     t.ButtonPreSub->setEnabled(v.ButtonPreSub);
     t.ButtonNextSub->setEnabled(v.ButtonNextSub);
-    t.ButtonSkipR->setEnabled(v.ButtonSkipR);
-    t.ButtonSkipB->setEnabled(v.ButtonSkipB);
-    t.ButtonAutoAdjBegin->setEnabled(v.ButtonAutoAdjBegin);
+    // While the auto-timing works only its button (now the stop button) answers.
+    const bool free = !v.ToolsWorking;
+    t.PageControlTools->tabBar()->setEnabled(free);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{t.RadioButton1, t.RadioButton2, t.TrackBarAutoAdj, t.InputStep})
+        w->setEnabled(free);
+    t.ButtonSkipR->setEnabled(v.ButtonSkipR && free);
+    t.ButtonSkipB->setEnabled(v.ButtonSkipB && free);
+    t.ButtonAutoAdjBegin->setEnabled(v.ButtonAutoAdjBegin && free);
     t.ButtonAutoTime->setEnabled(v.ButtonAutoTime);
     t.ButtonAutoTime->setText(Q(v.ButtonAutoTimeCaption));
+    t.LabelAutoTime->setText(Q(v.LabelAutoTime));
     t.ButtonConvert->setEnabled(v.ButtonConvert);
     t.ButtonSaveAsTxt->setEnabled(v.ButtonSaveAsTxt);
     t.ButtonSave2L->setEnabled(v.ButtonSave2L);

@@ -44,18 +44,41 @@ void Picture::resizeEvent(QResizeEvent* event) {
 
 void Picture::mousePressEvent(QMouseEvent* event) {
     m_pressed = event->button() == Qt::LeftButton;
+    if (event->type() == QEvent::MouseButtonPress) {
+        emit mousePressed(event);
+        emit pressed(event->position().toPoint());
+    }
     QLabel::mousePressEvent(event);
+}
+
+void Picture::mouseMoveEvent(QMouseEvent* event) {
+    emit mouseMoved(event);
+    emit moved(event->position().toPoint());
+    QLabel::mouseMoveEvent(event);
+}
+
+void Picture::enterEvent(QEnterEvent* event) {
+    emit entered();
+    QLabel::enterEvent(event);
+}
+
+void Picture::leaveEvent(QEvent* event) {
+    emit left();
+    QLabel::leaveEvent(event);
 }
 
 void Picture::mouseReleaseEvent(QMouseEvent* event) {
     const bool click =
         m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
+    emit mouseReleased(event);
     if (click) emit clicked(event->position().toPoint());
+    emit released();
     QLabel::mouseReleaseEvent(event);
 }
 
 void Picture::mouseDoubleClickEvent(QMouseEvent* event) {
+    emit mousePressed(event);
     emit doubleClicked();
     QLabel::mouseDoubleClickEvent(event);
 }

@@ -65,6 +65,11 @@ ToolsWindow::ToolsWindow(QWidget* parent) : QDialog(parent) {
     }
 }
 
+void ToolsWindow::reject() {
+    if (StopWork && StopWork()) return;
+    QDialog::reject();
+}
+
 // What the check found after the last write, and the fix of its mechanical problems.
 QWidget* ToolsWindow::BuildCheckTab() {
     auto* page = new QWidget;
@@ -105,6 +110,7 @@ QWidget* ToolsWindow::BuildAlignTab() {
     ButtonSkipR = Button("ButtonSkipR", "< 向前", "向前平移", page);
     ButtonSkipB = Button("ButtonSkipB", "向后 >", "向后平移", page);
     ButtonAutoTime = Button("ButtonAutoTime", "自动打轴", "把未定时的字幕自动放到语音上", page);
+    LabelAutoTime = Label("LabelAutoTime", "", page);
     grid->addWidget(RadioButton1, 0, 0);
     grid->addWidget(RadioButton2, 0, 1);
     grid->addWidget(LabelAutoAdj, 1, 0, 1, 2);
@@ -115,7 +121,8 @@ QWidget* ToolsWindow::BuildAlignTab() {
     grid->addWidget(ButtonSkipR, 5, 0);
     grid->addWidget(ButtonSkipB, 5, 1);
     grid->addWidget(ButtonAutoTime, 6, 0, 1, 2);
-    grid->setRowStretch(7, 1);
+    grid->addWidget(LabelAutoTime, 7, 0, 1, 2);
+    grid->setRowStretch(8, 1);
     connect(TrackBarAutoAdj, &QSlider::valueChanged, this, &ToolsWindow::TrackBarAutoAdjChange);
     connect(RadioButton1, &QRadioButton::clicked, this, [this] { ShowAlignFace(true); });
     connect(RadioButton2, &QRadioButton::clicked, this, [this] { ShowAlignFace(false); });

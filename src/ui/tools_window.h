@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -32,6 +33,7 @@ public:
     QPushButton* ButtonSkipR;
     QPushButton* ButtonSkipB;
     QPushButton* ButtonAutoTime;  // the parked lines placed onto the speech
+    QLabel* LabelAutoTime;        // its progress, then its outcome
     // 帧率
     QLineEdit* EditConvert;
     QPushButton* ButtonConvert;
@@ -59,6 +61,11 @@ public:
     QLabel* LabelCheckSummary;
     QPushButton* ButtonFixTiming;
     QPlainTextEdit* MemoUnfixed;
+
+    // Asked first when Esc or the close box would close the window: answering true (long work was
+    // running and has been asked to stop) keeps the window open.
+    std::function<bool()> StopWork;
+    void reject() override;
 
     void TrackBarAutoAdjChange();
     // Shows one face of the "对齐" tab: the magnet alignment, or the shift by whole seconds.

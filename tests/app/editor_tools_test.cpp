@@ -64,13 +64,14 @@ TEST(EditorTools, ShiftInTheToolWindowThenUndoAndRedoFromTheKeyboard) {
     EXPECT_TRUE(f.editor->ApplicationEvents1Message(Key('Z', true)));
     EXPECT_EQ(InPoints(f.Doc().Subs), loaded);
 
-    // Ctrl+Y and Ctrl+Shift+Z both redo; plain Y is not taken as a redo key.
+    // Ctrl+Y and Ctrl+Shift+Z both redo; plain Y is not taken as a redo key (it looks for the lines
+    // the auto-timing was unsure of, here none).
     EXPECT_TRUE(f.editor->ApplicationEvents1Message(Key('Y', true)));
     EXPECT_EQ(InPoints(f.Doc().Subs), shifted);
     EXPECT_TRUE(f.editor->ApplicationEvents1Message(Key('Z', true)));
     EXPECT_TRUE(f.editor->ApplicationEvents1Message(Key('Z', true, true)));
     EXPECT_EQ(InPoints(f.Doc().Subs), shifted);
-    EXPECT_FALSE(f.editor->ApplicationEvents1Message(Key('Y', false)));
+    f.editor->ApplicationEvents1Message(Key('Y', false));
     EXPECT_EQ(InPoints(f.Doc().Subs), shifted);
 
     // Undo never crosses a file close.

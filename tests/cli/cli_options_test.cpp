@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <set>
 
 #include "app/command_line_help.h"
 #include "cli_document_support.h"
@@ -131,6 +133,24 @@ TEST(CliOptions, EveryCommandOfTheHelpAnswersItsHelp) {
             EXPECT_EQ(r.out.rfind("usage: tarvik-cli " + item.term + " [OPTION...]\n", 0), 0u) << r.out;
         }
     }
+}
+
+// And every command tarvik-cli runs is in the help (so in the manual page and the completion).
+TEST(CliOptions, EveryCommandTheProgramRunsIsInTheHelp) {
+    std::set<std::string> helped;
+    for (const HelpSection& section : CliHelp().sections)
+        if (section.kind == HelpSection::Commands)
+            for (const HelpItem& item : section.items)
+                helped.insert(item.term.substr(0, item.term.find(' ')));
+    const std::string source = ReadBytes(SourceDir() / "src" / "cli" / "main.cpp");
+    const std::regex entry(R"re(\{"([a-z][a-z-]*)", Cmd[A-Za-z]+\})re");
+    int commands = 0;
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), entry); it != std::sregex_iterator();
+         ++it) {
+        ++commands;
+        EXPECT_TRUE(helped.count((*it)[1])) << (*it)[1] << " is run but not in src/app/command_line_help.cpp";
+    }
+    EXPECT_EQ(commands, static_cast<int>(helped.size()));
 }
 
 TEST(CliOptions, OptionsAfterArgumentsEvenWhenPosixlyCorrect) {

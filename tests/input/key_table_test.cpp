@@ -52,7 +52,7 @@ TEST(KeyTable, EditingKeysWhileAFileIsOpen) {
         {vk::Space, C::PlayRegion},
         {vk::Return, C::PlayRegion},
         {'H', C::PlayRegion},
-        {'Y', C::None},
+        {'Y', C::NextUnsure},
         {'B', C::None},
         {'P', C::None},
         {vk::F1, C::None},
@@ -120,6 +120,10 @@ TEST(KeyTable, CtrlZAndYOnlyUndoAndRedo) {
     EXPECT_EQ(DecideKey(Key('Y', true, true), editing).Command, KeyCommand::Redo);
     EXPECT_EQ(DecideKey(Key('Z', false, true), editing).Command, KeyCommand::DelSub);
     EXPECT_EQ(DecideKey(Key('Z', true), {1, false, 0, {}}).Command, KeyCommand::None);
+    // Without Ctrl, Y goes through the unsure lines: on to the next, with Shift back.
+    EXPECT_EQ(DecideKey(Key('Y'), editing).Command, KeyCommand::NextUnsure);
+    EXPECT_EQ(DecideKey(Key('Y', false, true), editing).Command, KeyCommand::PrevUnsure);
+    EXPECT_EQ(DecideKey(Key('Y'), {1, false, 0, {}}).Command, KeyCommand::None);
 }
 
 }  // namespace

@@ -118,6 +118,58 @@ TEST(WaveView, SilentColumnsAreOneStrokeAndTheFocusedSpanKeepsThemPlain) {
     }
 }
 
+// The auto-timing's doubtful lines: amber ground and wave, a brighter wave in focus; a mark no
+// longer counts once its line has other times, or when the marks belong to another set of lines.
+TEST(WaveView, UnsureLinesAreAmberUntilTheyAreMoved) {
+    WaveRig rig(1400);
+    rig.view.Unsure = {{300, 500}, {560, 900}, {}, {3000, 3300}};
+    rig.Show(6000);  // the cursor in the second subtitle, which is in focus
+    struct Case {
+        const char* what;
+        int point;
+        uint32_t upper, wave, lower;
+    };
+    const Case cases[] = {
+        {"unsure, another subtitle", 400, Argb(72, 40, 0), Argb(150, 100, 20), Argb(72, 40, 0)},
+        {"unsure, in focus", 800, Argb(160, 170, 160), Argb(200, 120, 0), Argb(160, 170, 160)},
+        {"sure", 1350, Argb(0, 32, 48), Argb(16, 72, 24), Argb(0, 32, 48)},
+        {"no subtitle", 100, Argb(0, 0, 0), Argb(0, 64, 0), Argb(0, 0, 0)},
+    };
+    const auto check = [&](const Case& c, const std::string& when) {
+        const int x = ColumnOf(rig, c.point);
+        const int a = rig.summary[static_cast<size_t>(2 * c.point)];
+        const int b = rig.summary[static_cast<size_t>(2 * c.point) + 1];
+        EXPECT_EQ(rig.Px(x, 110 - a - 1), c.upper) << c.what << when;
+        EXPECT_EQ(rig.Px(x, 110 - a), c.wave) << c.what << when;
+        EXPECT_EQ(rig.Px(x, 110 - b - 1), c.wave) << c.what << when;
+        EXPECT_EQ(rig.Px(x, 110 - b), c.lower) << c.what << when;
+    };
+    for (const Case& c : cases)
+        check(c, "");
+    // The cursor stays the cursor on an unsure line.
+    EXPECT_EQ(rig.Px(ColumnOf(rig, 600), 20), Argb(248, 255, 222));
+    // A silent column of an unsure line is one amber stroke.
+    rig.t.SetSubs({{690, 710}});
+    rig.view.Unsure = {{690, 710}};
+    rig.view.FullRepaint = true;
+    rig.Show(1000);
+    for (const int y : {20, 110, 200})
+        EXPECT_EQ(rig.Px(ColumnOf(rig, 705), y), Argb(72, 40, 0)) << y;
+
+    // The first line moved by hand: plain again.
+    rig.t.SetSubs({{310, 500}, {560, 900}, {1300, 1400}, {3000, 3300}});
+    rig.view.Unsure = {{300, 500}, {560, 900}, {}, {3000, 3300}};
+    rig.view.FullRepaint = true;
+    rig.Show(6000);
+    check({"moved", 400, Argb(0, 32, 48), Argb(16, 72, 24), Argb(0, 32, 48)}, " after the move");
+    check(cases[1], " after the move");
+    // One line more than there are marks (a split, a join, another file): no line is amber.
+    rig.t.SetSubs({{300, 500}, {560, 900}, {1300, 1400}, {3000, 3100}, {3150, 3300}});
+    rig.view.FullRepaint = true;
+    rig.Show(6000);
+    check({"marks of other lines", 400, Argb(0, 32, 48), Argb(16, 72, 24), Argb(0, 32, 48)}, "");
+}
+
 TEST(WaveView, TicksMarkTenthsHalvesAndSecondsAtEveryWidth) {
     for (const int width : {300, 1000, 1920}) {
         WaveRig rig(width);
@@ -159,6 +211,23 @@ TEST(WaveView, MagnetsRiseAndHangFromTheMiddleWhenSwitchedOn) {
     EXPECT_NE(rig.Px(ColumnOf(rig, 1500), 109), Argb(56, 0, 0));
 }
 
+TEST(WaveView, ShotChangesAreThinLinesAcrossThePanelButNotOverTheCursor) {
+    WaveRig rig(1000);
+    rig.t.magnets.Shots = {40.0, {15000, 16000, 16009, 16480, 99990}};
+    rig.TickAt(15000);
+    const int at = ColumnOf(rig, 1600);
+    for (int y : {0, 60, 110, kHeight - 1})
+        EXPECT_EQ(rig.Px(at, y), kShotLine) << y;
+    EXPECT_NE(rig.Px(at - 1, 60), kShotLine);
+    EXPECT_NE(rig.Px(at + 1, 60), kShotLine);  // two cuts in one point make one line
+    EXPECT_EQ(rig.Px(ColumnOf(rig, 1648), 60), kShotLine);
+    EXPECT_NE(rig.Px(ColumnOf(rig, 1500), 60), kShotLine);  // the play cursor stands out
+    rig.t.magnets.Shots = {};
+    rig.view.FullRepaint = true;
+    rig.TickAt(15100);
+    EXPECT_NE(rig.Px(ColumnOf(rig, 1600), 60), kShotLine);
+}
+
 TEST(WaveView, TheViewFollowsTheCursorButStopsAtBothEndsOfTheMedia) {
     WaveRig rig(1000, 6000);
     struct Case {
@@ -198,11 +267,16 @@ TEST(WaveView, AnIncrementalFrameEqualsAFullRepaint) {
     const int64_t walk[] = {15000, 15010, 15040, 15500, 16000, 16020, 15990, 15000, 14000, 24000, 29000,
                             30600, 31000, 2000,  2200,  1900,  500,   0,     4000,  5995,  6010,  59000,
                             59400, 58000, 60000, 57000, 30000, 30050, 12000, 13050, 13060, 900};
+    ShotChanges shots{40.0, {}};
+    for (int64_t ms = 1230; ms < 600000; ms += 2170)
+        shots.Shots.push_back(ms);
     for (const int width : {500, 1920}) {
         WaveRig scrolled(width);
+        scrolled.t.magnets.Shots = shots;
         for (const int64_t pos : walk) {
             // The fresh view starts from the state the scrolled one had before this tick.
             WaveRig fresh(width);
+            fresh.t.magnets.Shots = shots;
             fresh.t.timeline.CursorSub = scrolled.t.timeline.CursorSub;
             fresh.view.LastFocusSub = scrolled.view.LastFocusSub;
             fresh.t.panel.LastBeginPoint = scrolled.t.panel.LastBeginPoint;

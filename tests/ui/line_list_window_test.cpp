@@ -53,6 +53,8 @@ TEST(LineListWindow, OpensBesideTheWindowFilledAndNeverTakesTheKeys) {
     EXPECT_TRUE(model->data(model->index(1, 4), Qt::ForegroundRole).isValid()) << "in the warning colour";
     EXPECT_FALSE(model->data(model->index(0, 4), Qt::ForegroundRole).isValid());
     EXPECT_EQ(w.Cell(1, 6), QStringLiteral("语速 10.0>9"));
+    EXPECT_EQ(model->data(model->index(1, 5), Qt::ToolTipRole).toString(),
+              QStringLiteral("这一行字幕的字太多了"));
 
     // A click on the third row jumps there; the list follows the focus at the next tick.
     emit list.View->clicked(model->index(2, 5));

@@ -31,8 +31,9 @@ struct WindowFixture : EditorOutside {
         if (!window) {
             VideoPlayer& shownPlayer = m_film ? static_cast<VideoPlayer&>(player) : nullPlayer;
             SoundOutput& heard = m_film ? static_cast<SoundOutput&>(sound) : nullSound;
+            BackgroundWork& aside = realWork != nullptr ? *realWork : static_cast<BackgroundWork&>(work);
             window = std::make_unique<TForm1>(FormPorts{dialogs, clock, store, shownPlayer, heard, programs,
-                                                        programs, work, std::string()});
+                                                        programs, aside, std::string(), speech});
         }
         return *window;
     }
@@ -40,6 +41,8 @@ struct WindowFixture : EditorOutside {
 
     NullVideoPlayer nullPlayer;
     NullSoundOutput nullSound;
+    BackgroundWork* realWork = nullptr;   // set before Window(): the window's long work runs there
+    SpeechSynthesizer* speech = nullptr;  // likewise: the auto-timing speaks with it
     std::unique_ptr<TForm1> window;
 
 private:
