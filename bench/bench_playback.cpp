@@ -1,6 +1,6 @@
 // The display tick of the wave panel at 1920 pixels on a two-hour film of 2,000 subtitles with
-// magnets: scrolling with the play cursor must stay within 1 ms a tick, a full repaint within 5 ms.
-// Also the tolerance chart's paint and a playback step.
+// magnets and 2,400 shot changes drawn: scrolling with the play cursor must stay within 1 ms a tick, a full
+// repaint within 5 ms. Also the tolerance chart's paint and a playback step.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -23,6 +23,7 @@ constexpr int kHeight = 220;
 
 struct NoFiles final : SubtitleFiles {
     bool Save() override { return true; }
+    bool Rewrite() override { return true; }
     bool Load(int) override { return true; }
     bool Rewrite() override { return true; }
 };
@@ -54,6 +55,10 @@ struct WavePanel final : WaveFocus, TimingViews {
             magnets.In[static_cast<size_t>(p)] = static_cast<uint8_t>(2 + rng() % 40);
             magnets.Out[static_cast<size_t>(p) + 30] = static_cast<uint8_t>(2 + rng() % 40);
         }
+        // A cut every 1 to 5 seconds, as in a feature film.
+        magnets.Shots.FrameMs = 1001.0 / 24;
+        for (int64_t ms = 2000; ms < int64_t{kPoints} * 10; ms += 1000 + static_cast<int64_t>(rng() % 4000))
+            magnets.Shots.Shots.push_back(ms);
         for (int i = 0; i < kSubs; ++i) {
             TSub s;
             s.TimeIn = 100 + i * (kPoints - 1000) / kSubs;

@@ -14,6 +14,7 @@
 #include "files/ini_file.h"
 #include "files/settings_location.h"
 #include "files/settings_store.h"
+#include "media/ffmpeg_picture_frames.h"
 #include "media/mpv_media_probe.h"
 #include "media/mpv_video_player.h"
 #include "media/posix_process_runner.h"
@@ -88,8 +89,9 @@ int main(int argc, char** argv) {
     const std::string help = tle::LocateHelpFile(settingsPath.parent_path().string());
 
     tle::EspeakSpeechSynthesizer speech;
+    tle::FfmpegPictureFrames picture(runner);
     tle::TForm1 window(
-        tle::FormPorts{dialogs, clock, store, player, sound, runner, probe, work, help, &speech});
+        tle::FormPorts{dialogs, clock, store, player, sound, runner, probe, work, help, &speech, &picture});
     dialogs.SetParent(&window);
     new tle::VideoWidget(player, window.VideoWind);
     window.show();

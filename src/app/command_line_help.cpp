@@ -83,6 +83,8 @@ ProgramHelp MakeCliHelp() {
         {"--fps F", "the film's frame rate, when it cannot be read from the film"}};
     const auto literal =
         HelpItem{"--literal", "the magnets as the analysis wrote them, not moved onto the speech"};
+    const auto shots =
+        HelpItem{"--shots", "then to the film's shot changes (found first when not yet known)"};
     h.sections = {
         {"Commands",
          {},
@@ -99,7 +101,7 @@ ProgramHelp MakeCliHelp() {
               false},
              {"align MEDIA",
               "align every timing to the magnets",
-              {{"--range POS", "how far a timing may move, the slider position 0 to 9"}, literal}},
+              {{"--range POS", "how far a timing may move, the slider position 0 to 9"}, literal, shots}},
              {"shift MEDIA SECONDS",
               "move every timing by SECONDS (positive: later), which may be fractional (0.5, -1.25) "
               "and is rounded to the centisecond"},
@@ -111,7 +113,8 @@ ProgramHelp MakeCliHelp() {
               "print where cuts at those times snap, as JSON",
               {{"--in S[,S...]", "in-points, in seconds"},
                {"--out S[,S...]", "out-points, in seconds"},
-               literal}},
+               literal,
+               shots}},
              {"shots MEDIA",
               "print the film's frame duration and shot changes (in milliseconds) as JSON",
               {},

@@ -119,6 +119,7 @@ void Editor::TransForm1State(int state) {
     switch (state) {
         case 1:
             if (m_appState >= 4 && (WaveDragging() || BackgroundDown())) return;
+            StopShotSearch();
             if (m_appState >= 4) {
                 LeaveEditing();
             } else {
@@ -276,6 +277,7 @@ bool Editor::FormCloseQuery() {
 void Editor::FormDestroy() {
     if (m_destroyed) return;
     m_destroyed = true;
+    StopShotSearch();
     if (m_appState >= 4) {
         m_ports.Player.Close();
         m_playerOpen = false;

@@ -12,6 +12,7 @@
 #include "app/form_view.h"
 #include "app/layout.h"
 #include "app/line_list.h"
+#include "app/shot_changes_job.h"
 #include "app/tick_schedule.h"
 #include "app/tolerance_presenter.h"
 #include "app/tools_window_actions.h"
@@ -31,6 +32,7 @@
 #include "platform/background_work.h"
 #include "platform/clock.h"
 #include "platform/media_probe.h"
+#include "platform/picture_frames.h"
 #include "platform/process_runner.h"
 #include "platform/sound_output.h"
 #include "platform/speech_synthesizer.h"
@@ -63,6 +65,7 @@ struct EditorPorts {
     BackgroundWork& Work;   // the media preparation runs aside while the window keeps answering
     // Speaks the lines the auto-timing places; without one the tool window offers no auto-timing.
     SpeechSynthesizer* Speech = nullptr;
+    PictureFrames* Picture = nullptr;  // the film's frames, for its shot changes; none: no shot changes
 };
 
 // What the window measures of its own controls for the layout: the client, the border and the
@@ -371,6 +374,11 @@ private:
     // Display tick and tips.
     void ShowProgress();
     void ShowTips();
+    // The film's shot changes, looked for beside editing: started with the preparation (or on
+    // entering editing), polled by the display tick, stopped when the film closes.
+    void StartShotSearch();
+    void PollShotSearch();
+    void StopShotSearch();
     void ShowWavNow();
     void ShowReadingSpeed();
     void ShowLineList();
@@ -433,6 +441,10 @@ private:
     ToolsWindowActions m_toolActions;  // the tool window's controls at work
     TipsBar m_tipsBar;                 // the tips bar and the rest reminder
     TipsReminder m_tips;
+    ShotChangesJob m_shotJob;
+    std::string m_shotJobMedia;  // the film the search runs for
+    int m_shotTipPercent = -1;   // the share last shown in the tips line
+    std::string m_shotNotice;    // what the tips line says when the search failed
     // The keyboard, the wheel and the mouse; declared after everything they act on.
     Interaction m_input;
     InputLayout m_inputLayout;  // where the wave panel and the captions lie, for the input

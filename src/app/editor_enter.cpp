@@ -32,6 +32,7 @@ void Editor::EnterEditing() {
     const int64_t startMs = m_ports.Time.NowMs();
     ShowSettingUp();
     ReadAnalysis();
+    StartShotSearch();
     ShowDictationFor(ClampSubCurr());
     if (!OpenWaveReader()) return;
     if (!StartPlayer()) return;

@@ -86,6 +86,7 @@ bool Editor::PreparatoryWork() {
         m_ports.Work.OnWindowThread([&] { loaded = LoadDocument(named, picture); });
         return loaded;
     };
+    StartShotSearch();  // the picture is looked at while the sound is prepared
     m_preparing = true;
     m_ports.Work.RunAside([&] { result = preparation.PreparatoryWork(named, analysis, subtitleLoad); });
     m_preparing = false;

@@ -15,6 +15,8 @@ void Editor::UseSettings(const Settings& settings) {
     timing.Law = settings.Law;
     timing.RhythmPosition = settings.Rhythm;
     timing.ShowSub = settings.ShowSub;
+    timing.Shots = {settings.SnapToShots, settings.ShotZoneFrames, settings.ShotOutGapFrames,
+                    settings.AlignToFrames};
     m_view.ImagePitch = settings.Sing;
     m_view.ImageSN = settings.UseMagnet;
     // New limits: every line is checked against them at once.

@@ -42,6 +42,7 @@ std::optional<int64_t> Editor::NextTickInMs() const {
 
 void Editor::Timer4ShowWavTimer() {
     if (m_appState < 5) return;
+    PollShotSearch();
     TellWhenWavShrank();
     if (!m_wave.Tick(WaveDragging())) {
         // Standing still, an edit still shows in the list and in the reading speed at once.
@@ -92,7 +93,17 @@ void Editor::TipsMouseLeave() {
 // While the analysis reports in the tips line, its messages stay.
 void Editor::ShowTips() {
     m_view.UpDownTips = m_tipsBar.Position;
-    if (!m_view.ProgressBar1) m_view.StaticTextTips = m_tipsBar.Text;
+    if (!m_view.ProgressBar1) {
+        // While the picture is looked at, the tips line tells how far; a failure shows once.
+        if (m_shotJob.Running() && m_appState >= 5) {
+            m_view.StaticTextTips = ShotSearchTip(m_shotJob.Done());
+        } else if (!m_shotNotice.empty()) {
+            m_view.StaticTextTips = m_shotNotice;
+            m_shotNotice.clear();
+        } else {
+            m_view.StaticTextTips = m_tipsBar.Text;
+        }
+    }
     m_timers.Timer4Remind = {m_tipsBar.TimerEnabled, m_tipsBar.IntervalMs};
     Apply();
 }

@@ -10,7 +10,7 @@ namespace tle {
 namespace {
 
 constexpr int kPixels = kShotPictureWidth * kShotPictureHeight;
-constexpr int kBins = 16;
+constexpr int kBins = 32;
 
 // The largest of VALUES once the SKIP largest are left out; 0 when there are no more.
 double Largest(std::vector<double>& values, int skip) {
@@ -30,9 +30,9 @@ ShotDetector::Frame ShotDetector::Describe(const uint8_t* rgb) {
     for (int i = 0; i < kPixels; ++i) {
         const uint8_t r = rgb[3 * i], g = rgb[3 * i + 1], b = rgb[3 * i + 2];
         f.luma[static_cast<size_t>(i)] = static_cast<uint8_t>((77 * r + 150 * g + 29 * b) >> 8);
-        ++f.histogram[r >> 4];
-        ++f.histogram[kBins + (g >> 4)];
-        ++f.histogram[2 * kBins + (b >> 4)];
+        ++f.histogram[r >> 3];
+        ++f.histogram[kBins + (g >> 3)];
+        ++f.histogram[2 * kBins + (b >> 3)];
     }
     return f;
 }
@@ -41,12 +41,20 @@ ShotDetector::Change ShotDetector::Between(const Frame& a, const Frame& b) {
     int64_t pixels = 0;
     for (int i = 0; i < kPixels; ++i)
         pixels += std::abs(int{a.luma[static_cast<size_t>(i)]} - int{b.luma[static_cast<size_t>(i)]});
+    // The colour histograms' earth mover's distance, channel by channel: how far the colours moved,
+    // so that a slight shift (grain, a dissolve's step) stays slight however the bins fall.
     int64_t colour = 0;
-    for (int i = 0; i < 3 * kBins; ++i)
-        colour +=
-            std::abs(int{a.histogram[static_cast<size_t>(i)]} - int{b.histogram[static_cast<size_t>(i)]});
+    for (int channel = 0; channel < 3; ++channel) {
+        int64_t runA = 0, runB = 0;
+        for (int bin = 0; bin + 1 < kBins; ++bin) {
+            const auto i = static_cast<size_t>(channel * kBins + bin);
+            runA += a.histogram[i];
+            runB += b.histogram[i];
+            colour += std::abs(runA - runB);
+        }
+    }
     return {static_cast<double>(pixels) / (255.0 * kPixels),
-            static_cast<double>(colour) / (2.0 * 3 * kPixels)};
+            static_cast<double>(colour) / (3.0 * (kBins - 1) * kPixels)};
 }
 
 const ShotDetector::Frame& ShotDetector::FrameAt(int64_t frame) const {
@@ -158,7 +166,8 @@ ShotDetectionResult DetectShotChanges(PictureFrames& frames, const std::string& 
     detector.Finish();
     result.Shots.FrameMs = picture.FrameMs;
     for (int64_t frame : detector.Cuts())
-        result.Shots.Shots.push_back(std::llround(static_cast<double>(frame) * picture.FrameMs));
+        result.Shots.Shots.push_back(
+            std::llround(static_cast<double>(frame + picture.FirstFrame) * picture.FrameMs));
     progress(1.0);
     return result;
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture_frames.h"
 #include "document/shot_list.h"
+#include "platform/picture_frames.h"
 
 namespace tle {
 
@@ -21,7 +21,7 @@ inline constexpr int kShotPictureBytes = kShotPictureWidth * kShotPictureHeight 
 // How far the detector looks on either side of a frame before it calls it a cut.
 struct ShotDetectionTuning {
     double MinPixelChange = 0.035;  // mean brightness change of the whole picture, 0..1
-    double MinColourChange = 0.30;  // colour histogram change, 0..1
+    double MinColourChange = 0.04;  // how far the colours moved (histogram distance), 0..1
     double LocalPeakRatio = 2.2;    // a cut stands this far above the changes around it
     int Neighbourhood = 6;          // frames each side that a cut must stand above
     int IgnoredLargest = 2;         // of the changes around, so many of the largest do not count
@@ -49,7 +49,7 @@ public:
 private:
     struct Frame {
         std::vector<uint8_t> luma;
-        std::vector<uint16_t> histogram;  // 16 bins for each of R, G, B
+        std::vector<uint16_t> histogram;  // 32 bins for each of R, G, B
     };
     struct Change {
         double pixels = 0;  // mean absolute brightness difference, 0..1

@@ -16,7 +16,7 @@ namespace {
 bool StartsWithMark(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string line;
-    return in && std::getline(in, line) && line == kShotFileMark;
+    return in && std::getline(in, line) && line.rfind(kShotFileMarkStem, 0) == 0;
 }
 
 bool ParseShots(std::istream& in, uint64_t mediaBytes, ShotChanges& shots) {
@@ -52,7 +52,9 @@ ShotFileRead ReadShotFile(const std::string& path, uint64_t mediaBytes) {
     std::ifstream in(path, std::ios::binary);
     std::string mark;
     std::getline(in, mark);
-    read.State = ParseShots(in, mediaBytes, read.Shots) ? ShotFileState::Usable : ShotFileState::Damaged;
+    const bool current = mark == kShotFileMark;
+    read.State =
+        current && ParseShots(in, mediaBytes, read.Shots) ? ShotFileState::Usable : ShotFileState::Damaged;
     if (read.State != ShotFileState::Usable) read.Shots = {};
     return read;
 }

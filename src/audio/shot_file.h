@@ -15,14 +15,16 @@ namespace tle {
 // is looked at once. The file is text: a first line that marks it as ours, the film's size (a film
 // replaced under the same name makes it stale), the frame duration, the count and the shot times:
 //
-//   Tarvik shot changes 1
+//   Tarvik shot changes 2
 //   media-bytes 123456789
 //   frame-ms 41.708333333333336
 //   shots 2
 //   1001
 //   5005
 //   end
-inline constexpr const char* kShotFileMark = "Tarvik shot changes 1";
+inline constexpr const char* kShotFileMark = "Tarvik shot changes 2";
+// Any version of the file begins so: an older one is ours too (made again, never kept).
+inline constexpr const char* kShotFileMarkStem = "Tarvik shot changes ";
 
 enum class ShotFileState {
     Missing,  // no such file: it is made

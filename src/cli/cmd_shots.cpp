@@ -8,6 +8,7 @@
 
 #include "audio/shot_file.h"
 #include "cli/cli.h"
+#include "cli/cli_shots.h"
 #include "files/companion_location.h"
 #include "files/media_files.h"
 #include "media/ffmpeg_picture_frames.h"
@@ -59,18 +60,12 @@ std::string ShotsJson(const ShotChanges& shots) {
     return json + "]}";
 }
 
-int CmdShots(const std::vector<std::string>& args) {
-    std::string error;
-    auto parsed = ParseArgs(args, {}, error);
-    if (!parsed) return UsageError(error);
-    if (parsed->positional.size() != 1 || parsed->positional[0].empty())
-        return UsageError("expected exactly one MEDIA path");
-    const OpenFiles files = LocateCompanionFiles(parsed->positional[0], SystemCompanionStore());
+std::optional<ShotChanges> ShotChangesForCli(const OpenFiles& files, bool quiet) {
     PosixProcessRunner runner;
     FfmpegPictureFrames frames(runner);
     FilmShotChanges film;
     {
-        ProgressBar bar(::isatty(STDERR_FILENO) == 1 && !parsed->quiet);
+        ProgressBar bar(::isatty(STDERR_FILENO) == 1 && !quiet);
         film = ShotChangesOfFilm(frames, files.VideoFileName, files.ShotsFileName, [&](double done) {
             bar.Show(done);
             return true;
@@ -78,10 +73,26 @@ int CmdShots(const std::vector<std::string>& args) {
     }
     if (!film.Ok) {
         std::fprintf(stderr, "tarvik-cli: %s\n", film.Error.c_str());
-        return kExitFailed;
+        return std::nullopt;
     }
     if (!film.WriteError.empty()) std::fprintf(stderr, "tarvik-cli: %s\n", film.WriteError.c_str());
-    std::printf("%s\n", ShotsJson(film.Shots).c_str());
+    return film.Shots;
+}
+
+ShotSnapSettings ShotSnapSettingsForCli(const Settings& settings) {
+    return {true, settings.ShotZoneFrames, settings.ShotOutGapFrames, settings.AlignToFrames};
+}
+
+int CmdShots(const std::vector<std::string>& args) {
+    std::string error;
+    auto parsed = ParseArgs(args, {}, error);
+    if (!parsed) return UsageError(error);
+    if (parsed->positional.size() != 1 || parsed->positional[0].empty())
+        return UsageError("expected exactly one MEDIA path");
+    const auto shots =
+        ShotChangesForCli(LocateCompanionFiles(parsed->positional[0], SystemCompanionStore()), parsed->quiet);
+    if (!shots) return kExitFailed;
+    std::printf("%s\n", ShotsJson(*shots).c_str());
     return kExitOk;
 }
 

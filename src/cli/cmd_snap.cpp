@@ -1,5 +1,6 @@
 // tarvik-cli snap: where a cut at the play cursor lands from given times, with the magnets the
 // editor would use (or, with --literal, the magnets as the analysis wrote them).
+#include <climits>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "audio/analysis.h"
 #include "cli/cli.h"
 #include "cli/cli_document_options.h"
+#include "cli/cli_shots.h"
 #include "timing/batch_tools.h"
 #include "timing/magnet_search.h"
 
@@ -64,7 +66,8 @@ void PrintPoints(const char* name, const std::vector<int64_t>& points) {
 
 int CmdSnap(const std::vector<std::string>& args) {
     std::string error;
-    auto parsed = ParseArgs(args, DocumentOptionSpec({{"--in", 1}, {"--out", 1}, {"--literal", 0}}), error);
+    auto parsed = ParseArgs(
+        args, DocumentOptionSpec({{"--in", 1}, {"--out", 1}, {"--literal", 0}, {"--shots", 0}}), error);
     if (!parsed) return UsageError(error);
     DocumentOptions options;
     if (auto status = ReadDocumentOptions(*parsed, 1, options)) return *status;
@@ -96,6 +99,18 @@ int CmdSnap(const std::vector<std::string>& args) {
         return kExitFailed;
     }
 
+    // With --shots the picture's cuts have their say after the magnets.
+    std::optional<ShotChanges> shots;
+    if (parsed->Has("--shots")) {
+        shots = ShotChangesForCli(files, parsed->quiet);
+        if (!shots) return kExitFailed;
+    }
+    const ShotSnapSettings shotSettings = ShotSnapSettingsForCli(s);
+    const auto picture = [&](SubtitleEnd end, int64_t p) -> int64_t {
+        if (!shots || p < 0 || p > INT32_MAX) return p;
+        return SnapToShotChanges(*shots, shotSettings, {end, static_cast<Centis>(p)});
+    };
+
     // A cut at the play cursor with no subtitle in the way.
     Magnets magnets{std::move(analysis.MagnetsIn), std::move(analysis.MagnetsOut), analysis.Precise};
     Timeline timeline;
@@ -108,9 +123,9 @@ int CmdSnap(const std::vector<std::string>& args) {
     const int range = settings.KeyReach();
     std::vector<int64_t> in, out;
     for (int64_t p : *ins)
-        in.push_back(search.AiSeachBeginAt(p, range));
+        in.push_back(picture(SubtitleEnd::In, search.AiSeachBeginAt(p, range)));
     for (int64_t p : *outs)
-        out.push_back(search.AiSeachEndAt(p, range));
+        out.push_back(picture(SubtitleEnd::Out, search.AiSeachEndAt(p, range)));
     std::printf("{");
     PrintPoints("in", in);
     std::printf(",");

@@ -9,6 +9,7 @@
 #include "cli/cli.h"
 #include "cli/cli_document_options.h"
 #include "cli/cli_redo.h"
+#include "cli/cli_shots.h"
 #include "document/subtitle_reader.h"
 #include "document/subtitle_writer.h"
 #include "platform/steady_clock.h"
@@ -66,6 +67,8 @@ struct ToolRun {
     LoadRequest request;
     std::string aiFileName;
     std::string wavFileName;
+    OpenFiles files;
+    Settings settings;
     bool precise = true;  // the in-magnets moved onto the speech onsets, as the editor has them
     StderrDialogs dialogs;
     SteadyClock clock;
@@ -98,6 +101,8 @@ std::optional<int> Parse(ToolRun& run, const std::vector<std::string>& args, std
     run.request = options.request;
     run.aiFileName = options.files.AiFileName;
     run.wavFileName = options.files.WavFileName;
+    run.files = options.files;
+    run.settings = options.settings;
     run.precise = options.settings.PreciseMagnets && !run.args.Has("--literal");
     ApplySettings(options, run.session.Settings);
     return std::nullopt;
@@ -133,7 +138,7 @@ std::optional<std::vector<uint8_t>> InMagnets(const ToolRun& run) {
 
 int CmdAlign(const std::vector<std::string>& args) {
     ToolRun run;
-    if (auto status = Parse(run, args, {{"--range", 1}, {"--literal", 0}}, 1)) return *status;
+    if (auto status = Parse(run, args, {{"--range", 1}, {"--literal", 0}, {"--shots", 0}}, 1)) return *status;
     if (run.args.Has("--range")) {
         auto v = IntegerIn(run.args, "--range", 0, 9);
         if (!v) return UsageError("--range takes a slider position 0 to 9");
@@ -141,6 +146,13 @@ int CmdAlign(const std::vector<std::string>& args) {
     }
     auto in = InMagnets(run);
     if (!in) return kExitFailed;
+    // With --shots the in-points (and the out-points after them) then follow the picture's cuts.
+    if (run.args.Has("--shots")) {
+        auto shots = ShotChangesForCli(run.files, run.args.quiet);
+        if (!shots) return kExitFailed;
+        run.session.Magnets.Shots = std::move(*shots);
+        run.session.Settings.Shots = ShotSnapSettingsForCli(run.settings);
+    }
     return RedoWhileChangedMeanwhile(run.session.Writer, run.session.Doc, [&] {
         if (!Load(run)) return kExitFailed;
         run.session.Magnets.Precise = run.precise;

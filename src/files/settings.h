@@ -30,6 +30,10 @@ struct Settings {
     bool WCWP = false;
     bool UseMagnet = true;
     bool PreciseMagnets = true;  // magnets moved onto the speech boundaries heard in the sound
+    bool SnapToShots = true;     // "吸附镜头切换": points near a shot change snap to it
+    int ShotZoneFrames = 12;     // how near, in frames
+    int ShotOutGapFrames = 2;    // frames an out-point keeps before a shot change
+    bool AlignToFrames = false;  // "对齐到帧": every point lands on a frame
     int SubCurr = 0;
     // The quality check: reading speed in characters per second (Latin, CJK), the shortest and
     // longest line in centiseconds, and the empty frames between neighbours.
@@ -62,7 +66,7 @@ struct SetupKey {
 };
 
 // In the order SaveSettings writes them, then the keys that are only read.
-inline constexpr std::array<SetupKey, 25> kSetupKeys = {{
+inline constexpr std::array<SetupKey, 29> kSetupKeys = {{
     {"Rhythm", &Settings::Rhythm, nullptr, 2, 0, 4, true, true},
     {"Volume", &Settings::Volume, nullptr, 2, 0, 4, true, true},
     {"ShowSub", nullptr, &Settings::ShowSub, 1, 0, 1, false, true},
@@ -80,6 +84,10 @@ inline constexpr std::array<SetupKey, 25> kSetupKeys = {{
     {"UseMagnet", nullptr, &Settings::UseMagnet, 1, 0, 1, false, true},
     {"WCWP", nullptr, &Settings::WCWP, 0, 0, 1, false, true},
     {"PreciseMagnets", nullptr, &Settings::PreciseMagnets, 1, 0, 1, false, true},
+    {"SnapToShots", nullptr, &Settings::SnapToShots, 1, 0, 1, false, true},
+    {"ShotZone", &Settings::ShotZoneFrames, nullptr, 12, 0, 48, true, true},
+    {"ShotOutGap", &Settings::ShotOutGapFrames, nullptr, 2, 0, 12, true, true},
+    {"AlignToFrames", nullptr, &Settings::AlignToFrames, 0, 0, 1, false, true},
     {"SubCurr", &Settings::SubCurr, nullptr, 0, 0, 0, false, true},
     {"ReadingSpeed", &Settings::ReadingSpeed, nullptr, 17, 1, 99, true, true},
     {"ReadingSpeedCjk", &Settings::ReadingSpeedCjk, nullptr, 9, 1, 99, true, true},

@@ -50,17 +50,29 @@ private:
     int m_fd;
 };
 
-// The first video stream's entries as ffprobe printed them (key=value lines).
+// What ffprobe printed in its flat form (streams.stream.0.start_time="0.023000"), quotes taken off.
 std::map<std::string, std::string> ReadAnswer(const std::string& path) {
     std::map<std::string, std::string> entries;
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
         const size_t eq = line.find('=');
-        if (eq != std::string::npos && !entries.count(line.substr(0, eq)))
-            entries[line.substr(0, eq)] = line.substr(eq + 1);
+        if (eq == std::string::npos) continue;
+        std::string value = line.substr(eq + 1);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        entries.emplace(line.substr(0, eq), value);
     }
     return entries;
+}
+
+double SecondsOr(const std::string& text, double fallback) {
+    try {
+        const double v = std::stod(text);
+        return std::isfinite(v) ? v : fallback;
+    } catch (...) {
+        return fallback;
+    }
 }
 
 std::optional<int> Finish(RunningProcess& process) {
@@ -105,31 +117,35 @@ PictureOutcome FfmpegPictureFrames::Decode(const std::string& path, int width, i
         return PictureOutcome::Failed;
     }
     const std::string answer = work.File("probe.txt");
-    auto probe =
-        m_runner.Start(ffprobe, {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                                 "stream=r_frame_rate,avg_frame_rate:stream_disposition=attached_pic:"
-                                 "format=duration",
-                                 "-of", "default=noprint_wrappers=1", "-o", answer, "file:" + path});
+    auto probe = m_runner.Start(
+        ffprobe, {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                  "stream=r_frame_rate,avg_frame_rate,start_time:stream_disposition=attached_pic:"
+                  "format=duration,start_time",
+                  "-of", "flat", "-o", answer, "file:" + path});
     if (!probe || Finish(*probe) != 0) {
         error = "ffprobe 无法读取此文件。";
         return PictureOutcome::Failed;
     }
     auto entries = ReadAnswer(answer);
-    if (!entries.count("r_frame_rate") || entries["DISPOSITION:attached_pic"] == "1")
+    const std::string stream = "streams.stream.0.";
+    if (!entries.count(stream + "r_frame_rate") || entries[stream + "disposition.attached_pic"] == "1")
         return PictureOutcome::NoPicture;
     FilmPicture picture;
-    picture.FrameMs = FrameMsOfRate(entries["avg_frame_rate"]);
-    std::string rate = entries["avg_frame_rate"];
+    std::string rate = entries[stream + "avg_frame_rate"];
+    picture.FrameMs = FrameMsOfRate(rate);
     if (picture.FrameMs == 0) {
-        picture.FrameMs = FrameMsOfRate(entries["r_frame_rate"]);
-        rate = entries["r_frame_rate"];
+        rate = entries[stream + "r_frame_rate"];
+        picture.FrameMs = FrameMsOfRate(rate);
     }
     if (picture.FrameMs == 0) return PictureOutcome::NoPicture;
-    try {
-        picture.Seconds = std::max(0.0, std::stod(entries["duration"]));
-    } catch (...) {
-        picture.Seconds = 0;
-    }
+    picture.Seconds = std::max(0.0, SecondsOr(entries["format.duration"], 0));
+    // The player counts time from the file's start; the picture may begin a little later (a
+    // container that starts the sound first). Whole frames of that count; a part of one does not
+    // change which frames a time on the film's frame grid shows.
+    const double late =
+        SecondsOr(entries[stream + "start_time"], 0) - SecondsOr(entries["format.start_time"], 0);
+    if (late > 0)
+        picture.FirstFrame = static_cast<int64_t>(std::floor(late * 1000.0 / picture.FrameMs + 1e-6));
 
     const std::string pipe = work.File("frames");
     if (::mkfifo(pipe.c_str(), 0600) != 0) {
@@ -143,19 +159,34 @@ PictureOutcome FfmpegPictureFrames::Decode(const std::string& path, int width, i
         return PictureOutcome::Failed;
     }
     const std::string size = std::to_string(width) + ":" + std::to_string(height);
-    // The loop filter only polishes the picture; a small grey-scale copy does not need it.
-    auto decoder = m_runner.Start(ffmpeg, {"-nostdin",     "-v",
-                                           "error",        "-skip_loop_filter",
-                                           "all",          "-i",
-                                           "file:" + path, "-map",
-                                           "0:v:0",        "-an",
-                                           "-sn",          "-dn",
-                                           "-vf",          "scale=" + size + ":flags=area",
-                                           "-pix_fmt",     "rgb24",
-                                           "-fps_mode",    "cfr",
-                                           "-r",           rate,
-                                           "-f",           "rawvideo",
-                                           "-y",           "file:" + pipe});
+    // The loop filter only polishes the picture, which is looked at small. A large picture is first
+    // thinned quickly to 256x144, then averaged down: as good as averaging it whole, and cheaper.
+    auto decoder = m_runner.Start(
+        ffmpeg, {"-nostdin",
+                 "-v",
+                 "error",
+                 "-skip_loop_filter",
+                 "all",
+                 "-i",
+                 "file:" + path,
+                 "-map",
+                 "0:v:0",
+                 "-an",
+                 "-sn",
+                 "-dn",
+                 "-vf",
+                 "setpts=PTS-STARTPTS,scale=w=min(iw\\,256):h=min(ih\\,144):flags=fast_bilinear,scale=" +
+                     size + ":flags=area",
+                 "-pix_fmt",
+                 "rgb24",
+                 "-fps_mode",
+                 "cfr",
+                 "-r",
+                 rate,
+                 "-f",
+                 "rawvideo",
+                 "-y",
+                 "file:" + pipe});
     if (!decoder) {
         error = "无法启动 ffmpeg。";
         return PictureOutcome::Failed;

@@ -10,6 +10,9 @@ namespace tle {
 struct FilmPicture {
     double FrameMs = 0;  // one frame's duration; frames are counted at this constant rate
     double Seconds = 0;  // the film's length, 0 when unknown
+    // The frame on the film's grid (frame K begins at K x FrameMs from the film's start) that the
+    // first decoded frame is: above 0 when the picture starts whole frames after the film.
+    int64_t FirstFrame = 0;
 };
 
 enum class PictureOutcome {
@@ -19,7 +22,8 @@ enum class PictureOutcome {
     Failed,     // the decoder could not be started or failed; ERROR says why
 };
 
-// Decodes every frame of a film's picture, scaled down, in order: frame K begins at K x FrameMs.
+// Decodes every frame of a film's picture, scaled down, in order, at the picture's constant rate:
+// decoded frame N is frame FirstFrame + N of the film's grid.
 class PictureFrames {
 public:
     virtual ~PictureFrames() = default;

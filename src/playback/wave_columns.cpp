@@ -85,6 +85,8 @@ int PaintWaveColumns(PixelImage& picture, const WaveColumns& scene, int64_t begi
     const int64_t x1 = std::min<int64_t>((end - scene.ViewBegin) / 2, picture.Width() - 1);
     int underCursor = -1;
     int64_t s = std::min(begin, lastPair);
+    // The first shot change at or after the first column's point (a point is 10 ms).
+    auto shot = std::lower_bound(scene.ShotsMs.begin(), scene.ShotsMs.end(), (scene.ViewBegin / 2 + x0) * 10);
     for (int64_t x = x0; x <= x1; ++x, s = std::min(s + 2, lastPair)) {
         const int col = static_cast<int>(x);
         const int sub = CoveringIn(scene.WavSelect, s / 2);
@@ -106,6 +108,12 @@ int PaintWaveColumns(PixelImage& picture, const WaveColumns& scene, int64_t begi
         if (nearCursor && covered) underCursor = sub;
         PaintTicks(picture, col, s);
         if (scene.UseMagnet) PaintMagnets(picture, scene, col);
+        // A cut shows in the column of the point it falls in, under the cursor only where none is.
+        const int64_t pointEnd = (scene.ViewBegin / 2 + x + 1) * 10;
+        bool cut = false;
+        for (; shot != scene.ShotsMs.end() && *shot < pointEnd; ++shot)
+            cut = true;
+        if (cut && !nearCursor) picture.FillColumn(col, 0, picture.Height(), kShotLine);
     }
     return underCursor;
 }

@@ -11,6 +11,8 @@ namespace tle {
 
 // The wave's zero line: a summary value v is drawn at row 110 - v.
 inline constexpr int kWaveZeroRow = 110;
+// The colour of a shot change's line.
+inline constexpr uint32_t kShotLine = Argb(214, 120, 255);
 
 // What one stretch of wave-panel columns shows. Coordinates are summary points, two per point of the
 // timeline; one column shows one point.
@@ -24,7 +26,8 @@ struct WaveColumns {
     std::span<const TSub> Subs;
     std::span<const UnsureMark> Unsure;
     bool UseMagnet = true;
-    int64_t ViewBegin = 0;  // summary point of column 0
+    std::span<const int64_t> ShotsMs;  // the picture's cuts, ms ascending: a thin line across the panel
+    int64_t ViewBegin = 0;             // summary point of column 0
     int64_t Cursor = 0;
     bool ShowCursor = false;
     // The subtitle in focus, and the gaps around it that belong to it; empty when FROM > TO.

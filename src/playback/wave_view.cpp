@@ -114,6 +114,7 @@ void WaveDisplay::RefreshWav(int64_t begin, int64_t cursor, int64_t end, bool sh
     scene.MagnetsIn = m_magnets.In;
     scene.MagnetsOut = m_magnets.Out;
     scene.UseMagnet = m_settings.UseMagnet;
+    scene.ShotsMs = m_magnets.Shots.Shots;
     scene.ViewBegin = viewBegin;
     scene.Cursor = Even(cursor);
     scene.ShowCursor = showCursor;

@@ -192,9 +192,10 @@ bool TimingEngine::AlignToMagnets(std::vector<uint8_t> magnetsIn) {
     const Centis m = MinDuration();
     std::vector<TSub>& subs = m_doc.Subs;
     for (TSub& s : subs) {
-        const int64_t shift = m_search.AiSeachMax(s.TimeIn, range) - s.TimeIn;
+        const int64_t in = ShotPoint(SubtitleEnd::In, m_search.AiSeachMax(s.TimeIn, range), -1, false);
+        const int64_t shift = in - s.TimeIn;
         s.TimeIn = static_cast<Centis>(s.TimeIn + shift);
-        s.TimeOut = static_cast<Centis>(s.TimeOut + shift);
+        s.TimeOut = static_cast<Centis>(ShotPoint(SubtitleEnd::Out, s.TimeOut + shift, s.TimeIn, false));
     }
     for (size_t i = 0; i + 1 < subs.size(); ++i)
         subs[i].TimeOut = std::min(subs[i].TimeOut, subs[i + 1].TimeIn - 5);

@@ -23,6 +23,10 @@ void TimingEngine::Cut(int64_t point, bool cutIn) {
     int64_t p = point;
     if (!m_place.ShiftHeld)
         p = cutIn ? m_search.AiSeachBeginAt(p, SnapRange()) : m_search.AiSeachEndAt(p, SnapRange());
+    // The end the cut moves: a point outside the subtitle stretches it at that side.
+    const bool movesIn = p < old.in || (p <= old.out && cutIn);
+    p = movesIn ? ShotPoint(SubtitleEnd::In, p, old.out, m_place.ShiftHeld)
+                : ShotPoint(SubtitleEnd::Out, p, old.in, m_place.ShiftHeld);
     const Centis at = static_cast<Centis>(std::clamp<int64_t>(p, INT32_MIN, INT32_MAX));
     if (at < old.in) {
         cur.TimeIn = at;

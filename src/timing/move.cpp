@@ -65,6 +65,7 @@ void TimingEngine::MoveOutEarlier(int c, int& step) {
     TSub& cur = m_doc.Subs[static_cast<size_t>(c)];
     cur.Changed = true;
     step = m_search.AiSeachEnd(cur.TimeOut, step);
+    step = ShotStep(SubtitleEnd::Out, cur.TimeOut, step, cur.TimeIn);
     const Centis oldOut = cur.TimeOut;
     cur.TimeOut = Clip(std::max<int64_t>(int64_t{cur.TimeOut} + step, int64_t{cur.TimeIn} + MinDuration()));
     const int64_t r2 = c == Count() - 1 ? oldOut : m_doc.Subs[static_cast<size_t>(c) + 1].TimeIn;
@@ -78,6 +79,7 @@ void TimingEngine::MoveOutLater(int c, int& step) {
     const Centis m = MinDuration();
     cur.Changed = true;
     step = m_search.AiSeachEnd(cur.TimeOut, step);
+    step = ShotStep(SubtitleEnd::Out, cur.TimeOut, step, cur.TimeIn);
     const Centis oldOut = cur.TimeOut;
     if (c == Count() - 1) {
         step = static_cast<int>(std::min<int64_t>(step, int64_t{m_place.Media.MediaLength} - cur.TimeOut));
@@ -113,6 +115,7 @@ void TimingEngine::MoveLater(int c, int& step) {
     const Centis m = MinDuration();
     cur.Changed = true;
     step = m_search.AiSeachBegin(cur.TimeIn, step);
+    step = ShotStep(SubtitleEnd::In, cur.TimeIn, step, -1);
     step = static_cast<int>(std::min<int64_t>(step, int64_t{m_place.Media.MediaLength} - cur.TimeOut));
     const int64_t r1 = c == 0 ? cur.TimeIn : m_doc.Subs[static_cast<size_t>(c) - 1].TimeOut;
     if (c == Count() - 1) {
@@ -153,7 +156,8 @@ void TimingEngine::MoveEarlier(int c, int step) {
     TSub& cur = m_doc.Subs[static_cast<size_t>(c)];
     const Centis m = MinDuration();
     cur.Changed = true;
-    const int64_t x = std::llabs(m_search.AiSeachBegin(cur.TimeIn, step));
+    const int64_t x =
+        std::llabs(ShotStep(SubtitleEnd::In, cur.TimeIn, m_search.AiSeachBegin(cur.TimeIn, step), -1));
     const Centis oldOut = cur.TimeOut;
     if (c == 0) {
         const int64_t d = std::min<int64_t>(x, cur.TimeIn);

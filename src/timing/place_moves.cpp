@@ -44,6 +44,10 @@ void TimingEngine::MoveToHere(int64_t here) {
         const int64_t h = m_search.AiSeachBeginAt(here, SnapRange());
         if (!IsCovered(m_timeline.WavSelect, h)) here = h;
     }
+    {
+        const int64_t h = ShotPoint(SubtitleEnd::In, here, -1, false);
+        if (!IsCovered(m_timeline.WavSelect, h)) here = h;
+    }
     const Centis at = static_cast<Centis>(std::clamp<int64_t>(here, INT32_MIN, INT32_MAX - 100000));
     const Centis m = MinDuration();
     auto it =

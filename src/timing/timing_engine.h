@@ -99,6 +99,11 @@ private:
     Centis MinDuration() const { return m_settings.MinDuration(); }
     int Law() const;
     int SnapRange() const;
+    // The picture's say on a point the magnets have placed: shot changes and frames.
+    int64_t ShotPoint(SubtitleEnd end, int64_t point, int64_t otherEnd, bool shiftHeld) const;
+    // The same for a stepwise move from POINT: the step to the snapped place when that lies in the
+    // step's direction, else STEP as it was (a step away from a cut must be able to leave it).
+    int ShotStep(SubtitleEnd end, int64_t point, int step, int64_t otherEnd) const;
     void Refill(Centis from, Centis to);
     void RefillSpans(std::vector<Span> spans);
     std::vector<Span> SpansAround(int c) const;

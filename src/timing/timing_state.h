@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "timing/shot_changes.h"
 
 namespace tle {
 
@@ -19,6 +20,7 @@ struct TimingSettings {
     int AutoAdjPosition = 1;  // TrackBarAutoAdj, 0..9: reach of the alignment to magnets
     bool ShowSub = true;      // CheckBoxShowSub: captions over the wave panel
     int EditLayer = 0;        // LabeledEditLayer: the layer asked for when the file is read again
+    ShotSnapSettings Shots;   // snapping to the picture's cuts and frames, after the magnets
 
     Centis MinDuration() const { return tle::MinDuration(MinTimePosition); }
     // The undivided key step, 5K + 5 points: the reach of the magnet searches at the play cursor.
@@ -34,6 +36,7 @@ struct Magnets {
     std::vector<uint8_t> In;
     std::vector<uint8_t> Out;
     bool Precise = false;
+    ShotChanges Shots = {};  // the picture's cuts, the second thing points snap to (empty until found)
 };
 
 // What entering editing learns of the open film and its sound, kept here once for every part that

@@ -43,6 +43,7 @@ struct FormPorts {
     BackgroundWork& Work;
     std::string HelpFile;                 // the help document, opened with the desktop's viewer
     SpeechSynthesizer* Speech = nullptr;  // speaks the lines the auto-timing places
+    PictureFrames* Picture = nullptr;     // the film's frames, for its shot changes
 };
 
 // The main window Form1: its controls, the views of its editor, and the translation of its events
@@ -123,8 +124,8 @@ public:
     QWidget* PanelPlayPost;
     QWidget* PanelTips;
     QPushButton* ButtonReadme;
-    QLabel* StaticTextTips;
-    QSpinBox* UpDownTips;
+    LinkLabel* StaticTextTips;
+    HoverSpinBox* UpDownTips;
     Picture* ImageHome;
     Picture* ImageSetup;
     Picture* ImageTool;
@@ -183,7 +184,6 @@ private:
     void ApplyLineList(const FormView& v);
     void KeyEventFilter(QEvent* event);
     void WheelEventFilter(QObject* watched, QEvent* event);
-    void BackgroundMouse(QObject* watched, const QEvent& event);
     void ApplyToggles(const FormView& v);
     void ApplyControls(const FormView& v);
     void FitShownCaptions();

@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -43,6 +44,14 @@ QCheckBox* Check(const char* name, const char* caption, const char* hint, QWidge
     box->setObjectName(QString::fromLatin1(name));
     if (hint != nullptr) box->setToolTip(QString::fromUtf8(hint));
     return box;
+}
+
+QSpinBox* FrameSpin(const char* name, int maximum, const char* hint, QWidget* parent) {
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(QString::fromUtf8(name));
+    spin->setRange(0, maximum);
+    spin->setToolTip(QString::fromUtf8(hint));
+    return spin;
 }
 
 QLabel* Caption(const char* name, const char* text, QWidget* parent) {
@@ -180,6 +189,21 @@ QWidget* SetupWindow::BuildRulesTab() {
     for (auto* slider : {TrackBarLoopTime, TrackBarOutDelay, TrackBarMinTime}) {
         connect(slider, &QSlider::valueChanged, this, &SetupWindow::RefreshCaptions);
     }
+    // The picture's cuts, the second thing points snap to.
+    CheckBoxSnapShots = Check("CheckBoxSnapShots", "吸附镜头切换", "把出入点吸附到画面的镜头切换处", page);
+    box->addWidget(CheckBoxSnapShots);
+    SpinShotZone = FrameSpin("SpinShotZone", 48, "吸附范围的帧数", page);
+    SpinShotOutGap = FrameSpin("SpinShotOutGap", 12, "出点在镜头切换之前空出的帧数", page);
+    auto* frames = new QHBoxLayout;
+    frames->addWidget(Caption(nullptr, "范围(帧)：", page));
+    frames->addWidget(SpinShotZone);
+    frames->addWidget(Caption(nullptr, "出点间隔(帧)：", page));
+    frames->addWidget(SpinShotOutGap);
+    frames->addStretch();
+    box->addLayout(frames);
+    CheckBoxAlignToFrames =
+        Check("CheckBoxAlignToFrames", "对齐到帧", "出入点落在帧上，字幕显示在想要的帧", page);
+    box->addWidget(CheckBoxAlignToFrames);
     box->addStretch();
     return page;
 }
@@ -260,6 +284,10 @@ void SetupWindow::ShowSettings(const Settings& s) {
     TrackBarLoopTime->setValue(s.TimeEdge);
     TrackBarOutDelay->setValue(s.ReadDelay);
     CheckBoxPreciseMagnets->setChecked(s.PreciseMagnets);
+    CheckBoxSnapShots->setChecked(s.SnapToShots);
+    SpinShotZone->setValue(s.ShotZoneFrames);
+    SpinShotOutGap->setValue(s.ShotOutGapFrames);
+    CheckBoxAlignToFrames->setChecked(s.AlignToFrames);
     TrackBarMinTime->setValue(s.MinTime);
     CheckBoxSing->setChecked(s.Sing);
     TrackBarKeyStep->setValue(s.KeyStepPosition);
@@ -287,6 +315,10 @@ Settings SetupWindow::CurrentSettings() const {
     s.TimeEdge = TrackBarLoopTime->value();
     s.ReadDelay = TrackBarOutDelay->value();
     s.PreciseMagnets = CheckBoxPreciseMagnets->isChecked();
+    s.SnapToShots = CheckBoxSnapShots->isChecked();
+    s.ShotZoneFrames = SpinShotZone->value();
+    s.ShotOutGapFrames = SpinShotOutGap->value();
+    s.AlignToFrames = CheckBoxAlignToFrames->isChecked();
     s.MinTime = TrackBarMinTime->value();
     s.Sing = CheckBoxSing->isChecked();
     s.KeyStepPosition = TrackBarKeyStep->value();

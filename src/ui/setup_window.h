@@ -5,6 +5,7 @@
 #include "files/settings.h"
 
 class QCheckBox;
+class QSpinBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -41,6 +42,10 @@ public:
     QButtonGroup* RadioGroupLaw;
     QSlider* TrackBarLoopTime;
     QSlider* TrackBarOutDelay;
+    QCheckBox* CheckBoxSnapShots;       // "吸附镜头切换"
+    QSpinBox* SpinShotZone;             // frames
+    QSpinBox* SpinShotOutGap;           // frames
+    QCheckBox* CheckBoxAlignToFrames;   // "对齐到帧"
     QCheckBox* CheckBoxPreciseMagnets;  // beside the out-point delay: snap onto the true speech boundaries
     QSlider* TrackBarMinTime;
     // 字幕检查: the limits of the quality check.

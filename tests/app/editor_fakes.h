@@ -32,7 +32,7 @@ struct EditorFixture : EditorOutside {
     // A new editor over the same folder, as at the next start of the program.
     void StartEditor() {
         editor = std::make_unique<Editor>(
-            EditorPorts{host, host, dialogs, clock, store, player, sound, programs, programs, work});
+            EditorPorts{host, host, dialogs, clock, store, player, sound, programs, programs, work, nullptr, picture});
         editor->FormCreate();
     }
 
@@ -41,6 +41,7 @@ struct EditorFixture : EditorOutside {
     Timeline& Line() { return editor->Timeline(); }
 
     FakeHost host;
+    PictureFrames* picture = nullptr;  // none: no shot changes are looked for
     std::unique_ptr<Editor> editor;
 };
 

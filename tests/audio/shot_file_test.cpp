@@ -74,6 +74,8 @@ TEST(ShotFile, DamagedOnesAreMadeAgainAndAUsersFileIsLeftAlone) {
          1, ShotFileState::Damaged},
         {"more after the end", std::string(kShotFileMark) + "\nmedia-bytes 1\nframe-ms 40\nshots 0\nend\n7\n",
          1, ShotFileState::Damaged},
+        {"an older version of ours", "Tarvik shot changes 1\nmedia-bytes 1\nframe-ms 40\nshots 0\nend\n", 1,
+         ShotFileState::Damaged},
         {"a user's notes", "my shot list\n1001\n", 1234, ShotFileState::NotOurs},
         {"empty", "", 1234, ShotFileState::NotOurs},
     };

@@ -8,6 +8,7 @@
 
 #include "audio/speech_signals.h"
 #include "cli_document_support.h"
+#include "support/shot_films.h"
 #include "timing/magnet_search.h"
 
 namespace tle::test {
@@ -152,6 +153,55 @@ TEST(CliSnap, CompanionsThatDoNotFitAreRefusedByTheirSizesNamingTheFileAtFault) 
         }
     }
     WriteBytes(ws, goodWs);
+}
+
+}  // namespace
+}  // namespace tle::test
+
+namespace tle::test {
+namespace {
+
+// The film itself: cuts at 5.8 s and 7.0 s, 25 frames a second.
+bool MakeCutFilm(const SnapFilm& film) {
+    const ShotFilm cuts{160, 90, 25, {{"testsrc2", 145}, {"smptebars", 30}, {"mandelbrot", 50}}};
+    return RunProgram("ffmpeg", ShotFilmArguments(cuts, film.Media())).status == 0;
+}
+
+TEST(CliSnap, WithShotsTheFilmsCutsHaveTheLastWord) {
+    const SnapFilm film;
+    ASSERT_TRUE(MakeCutFilm(film));
+    // The magnets put the in-point near 5.60 s and the out-point near 6.80 s; the cuts then take the
+    // in-point onto 5.80 s and the out-point two frames before 7.0 s.
+    const std::string magnetsOnly = film.Snap({"--in", "5.68", "--out", "6.75"}).out;
+    const auto snapped = film.Snap({"--in", "5.68", "--out", "6.75", "--shots"});
+    ASSERT_EQ(snapped.status, 0) << snapped.err;
+    EXPECT_EQ(snapped.out, "{\"in\":[580],\"out\":[692]}\n");
+    EXPECT_TRUE(std::filesystem::exists(film.sound.dir.File("film.shots")));
+    EXPECT_NE(magnetsOnly, snapped.out);
+    const std::string narrow = film.Settings("ShotZone=3\nShotOutGap=0\n");  // both cuts out of reach
+    EXPECT_EQ(film.Snap({"--in", "5.68", "--out", "6.75", "--shots", "--settings", narrow}).out, magnetsOnly);
+    const std::string noGap = film.Settings("ShotOutGap=0\n");
+    EXPECT_EQ(film.Snap({"--in", "5.68", "--out", "6.75", "--shots", "--settings", noGap}).out,
+              "{\"in\":[580],\"out\":[700]}\n");
+
+    WriteBytes(film.Media(), "no film any more");
+    const auto broken = film.Snap({"--in", "5.68", "--shots"});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.out, "");
+}
+
+TEST(CliSnap, AlignWithShotsFollowsTheCuts) {
+    const SnapFilm film;
+    ASSERT_TRUE(MakeCutFilm(film));
+    const std::string srt = film.sound.dir.File("film.srt");
+    WriteBytes(srt, "1\r\n00:00:05,500 --> 00:00:06,600\r\nline\r\n\r\n");
+    const auto plain = RunCli({"align", film.Media(), "--range", "3"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(ReadBytes(srt).find("00:00:05,800 --> 00:00:06,920"), std::string::npos);
+    WriteBytes(srt, "1\r\n00:00:05,500 --> 00:00:06,600\r\nline\r\n\r\n");
+    const auto aligned = RunCli({"align", film.Media(), "--range", "3", "--shots"});
+    ASSERT_EQ(aligned.status, 0) << aligned.err;
+    EXPECT_NE(ReadBytes(srt).find("00:00:05,800 --> 00:00:06,920"), std::string::npos) << ReadBytes(srt);
 }
 
 }  // namespace

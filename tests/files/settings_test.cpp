@@ -39,7 +39,8 @@ TEST(Settings, StoredValuesAreClampedToTheirRange) {
     WriteBytes(dir.File("s.ini"),
                "[SETUP]\nkeystep=15\nLaw=-3\nRhythm=5\nVolume=x\nTimeEdge=6\nReadDelay=-1\nMinTime=2\n"
                "MouseStep=10\nSubCurr=100000\nSubFontSize=200\nFullScreenWavMargin=150\nShowSub=0\n"
-               "GestureOffset=7\nSubFontName=  Noto Serif CJK SC \nReadingSpeed=0\nCheckMaxTime=99999\n");
+               "GestureOffset=7\nSubFontName=  Noto Serif CJK SC \nReadingSpeed=0\nCheckMaxTime=99999\n"
+               "ShotZone=99\nShotOutGap=-2\n");
     const Settings s = LoadSettings(IniFile(dir.File("s.ini")));
     EXPECT_EQ(s.KeyStepPosition, 9);
     EXPECT_EQ(KeyStepCaption(s.KeyStepPosition), "键盘粒度：0.50 秒");
@@ -52,6 +53,10 @@ TEST(Settings, StoredValuesAreClampedToTheirRange) {
     EXPECT_EQ(s.MouseStep, 9);
     EXPECT_EQ(s.ReadingSpeed, 1) << "a limit of no characters a second would flag every line";
     EXPECT_EQ(s.CheckMaxTime, 6000);
+    EXPECT_EQ(s.ShotZoneFrames, 48);
+    EXPECT_EQ(s.ShotOutGapFrames, 0);
+    EXPECT_TRUE(s.SnapToShots);  // missing: the default
+    EXPECT_FALSE(s.AlignToFrames);
     // These are limited where they are used, not here.
     EXPECT_EQ(s.SubCurr, 100000);
     EXPECT_EQ(s.SubFontSize, 200);
@@ -105,13 +110,16 @@ TEST(Settings, SaveWritesEverySettingAndReadsBack) {
     changed.Sing = false, changed.KeyStepPosition = 9, changed.MouseStep = 0, changed.GestureFlat = false;
     changed.GestureOffset = true, changed.UseMagnet = false, changed.WCWP = true, changed.SubCurr = 42;
     changed.PreciseMagnets = false;
+    changed.SnapToShots = false, changed.ShotZoneFrames = 8, changed.ShotOutGapFrames = 0,
+    changed.AlignToFrames = true;
     changed.ReadingSpeed = 20, changed.ReadingSpeedCjk = 7, changed.CheckMinTime = 100;
     changed.CheckMaxTime = 600, changed.CheckGapFrames = 3;
     ASSERT_TRUE(SaveSettings(ini, changed));
     EXPECT_EQ(ReadBytes(dir.File("TarvikTLE.ini")),
               "[Setup]\nRhythm=0\nVolume=4\nShowSub=0\nWavSmooth=0\nMagnetReduce=0\nLaw=1\nTimeEdge=5\n"
               "ReadDelay=0\nMinTime=5\nSing=0\nKeyStep=9\nMouseStep=0\nGestureFlat=0\nGestureOffset=1\n"
-              "UseMagnet=0\nWCWP=1\nPreciseMagnets=0\nSubCurr=42\nReadingSpeed=20\nReadingSpeedCjk=7\n"
+              "UseMagnet=0\nWCWP=1\nPreciseMagnets=0\nSnapToShots=0\nShotZone=8\nShotOutGap=0\n"
+              "AlignToFrames=1\nSubCurr=42\nReadingSpeed=20\nReadingSpeedCjk=7\n"
               "CheckMinTime=100\nCheckMaxTime=600\nCheckGapFrames=3\n");
     const Settings back = LoadSettings(ini);
     for (const SetupKey& key : kSetupKeys) {

@@ -34,6 +34,16 @@ TEST(FfmpegShotChanges, FindTheCutsOfARealFilmFrameExact) {
     EXPECT_DOUBLE_EQ(r.Shots.FrameMs, 40.0);
     EXPECT_EQ(r.Shots.Shots, (std::vector<int64_t>{1200, 3600}));  // frames 30 and 90
 
+    // The sound first, the picture half a second (12.5 frames) later: times stay on the film's frame
+    // grid, whole frames late, so that a subtitle timed to them shows on the cut's frame.
+    const std::string late = dir.File("late.mkv");
+    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "sine=duration=5", "-itsoffset", "0.5", "-i", "file:" + path,
+                        "-map", "0:a", "-map", "1:v", "-c:v", "copy", "-c:a", "aac", "file:" + late}));
+    const ShotDetectionResult l = DetectIn(late);
+    ASSERT_EQ(l.Outcome, PictureOutcome::Done) << l.Error;
+    // ffmpeg starts this picture at 0.523 s: 13 whole frames, so frames 30 and 90 are the grid's 43 and 103.
+    EXPECT_EQ(l.Shots.Shots, (std::vector<int64_t>{1720, 4120}));
+
     // 23.976 frames a second, in MP4: the times follow the frames' own rate.
     ShotFilm ntsc{160, 90, 24, {{"testsrc2", 24}, {"rgbtestsrc", 24}}};
     const std::string mp4 = dir.File("ntsc.mp4");

@@ -211,6 +211,23 @@ TEST(WaveView, MagnetsRiseAndHangFromTheMiddleWhenSwitchedOn) {
     EXPECT_NE(rig.Px(ColumnOf(rig, 1500), 109), Argb(56, 0, 0));
 }
 
+TEST(WaveView, ShotChangesAreThinLinesAcrossThePanelButNotOverTheCursor) {
+    WaveRig rig(1000);
+    rig.t.magnets.Shots = {40.0, {15000, 16000, 16009, 16480, 99990}};
+    rig.TickAt(15000);
+    const int at = ColumnOf(rig, 1600);
+    for (int y : {0, 60, 110, kHeight - 1})
+        EXPECT_EQ(rig.Px(at, y), kShotLine) << y;
+    EXPECT_NE(rig.Px(at - 1, 60), kShotLine);
+    EXPECT_NE(rig.Px(at + 1, 60), kShotLine);  // two cuts in one point make one line
+    EXPECT_EQ(rig.Px(ColumnOf(rig, 1648), 60), kShotLine);
+    EXPECT_NE(rig.Px(ColumnOf(rig, 1500), 60), kShotLine);  // the play cursor stands out
+    rig.t.magnets.Shots = {};
+    rig.view.FullRepaint = true;
+    rig.TickAt(15100);
+    EXPECT_NE(rig.Px(ColumnOf(rig, 1600), 60), kShotLine);
+}
+
 TEST(WaveView, TheViewFollowsTheCursorButStopsAtBothEndsOfTheMedia) {
     WaveRig rig(1000, 6000);
     struct Case {
@@ -250,11 +267,16 @@ TEST(WaveView, AnIncrementalFrameEqualsAFullRepaint) {
     const int64_t walk[] = {15000, 15010, 15040, 15500, 16000, 16020, 15990, 15000, 14000, 24000, 29000,
                             30600, 31000, 2000,  2200,  1900,  500,   0,     4000,  5995,  6010,  59000,
                             59400, 58000, 60000, 57000, 30000, 30050, 12000, 13050, 13060, 900};
+    ShotChanges shots{40.0, {}};
+    for (int64_t ms = 1230; ms < 600000; ms += 2170)
+        shots.Shots.push_back(ms);
     for (const int width : {500, 1920}) {
         WaveRig scrolled(width);
+        scrolled.t.magnets.Shots = shots;
         for (const int64_t pos : walk) {
             // The fresh view starts from the state the scrolled one had before this tick.
             WaveRig fresh(width);
+            fresh.t.magnets.Shots = shots;
             fresh.t.timeline.CursorSub = scrolled.t.timeline.CursorSub;
             fresh.view.LastFocusSub = scrolled.view.LastFocusSub;
             fresh.t.panel.LastBeginPoint = scrolled.t.panel.LastBeginPoint;

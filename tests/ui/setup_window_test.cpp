@@ -55,6 +55,28 @@ TEST(SetupWindow, PreciseSnappingSitsBesideTheOutPointDelay) {
     EXPECT_LE(box->geometry().bottom(), w.LabelMinTime->geometry().top());
 }
 
+TEST(SetupWindow, ShotChangeSettingsShowWhollyInTheRulesTab) {
+    WindowFixture f;
+    SetupWindow w(nullptr);
+    w.ShowSettings(f.store.Load());
+    EXPECT_EQ(w.CheckBoxSnapShots->text(), QStringLiteral("吸附镜头切换"));
+    EXPECT_TRUE(w.CheckBoxSnapShots->isChecked());
+    EXPECT_EQ(w.SpinShotZone->value(), 12);
+    EXPECT_EQ(w.SpinShotOutGap->value(), 2);
+    EXPECT_EQ(w.CheckBoxAlignToFrames->text(), QStringLiteral("对齐到帧"));
+    EXPECT_FALSE(w.CheckBoxAlignToFrames->isChecked());
+    w.show();
+    w.PageControlSetup->setCurrentIndex(1);
+    QApplication::processEvents();
+    for (QWidget* control : std::initializer_list<QWidget*>{w.CheckBoxSnapShots, w.SpinShotZone,
+                                                            w.SpinShotOutGap, w.CheckBoxAlignToFrames}) {
+        EXPECT_TRUE(control->isVisible());
+        const QRect inTab(control->mapTo(w.PageControlSetup->currentWidget(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(w.PageControlSetup->currentWidget()->rect().contains(inTab))
+            << control->objectName().toStdString();
+    }
+}
+
 TEST(SetupWindow, NoSettingsFileGivesTheDefaults) {
     WindowFixture f;
     SetupWindow w(nullptr);
@@ -107,6 +129,10 @@ TEST(SetupWindow, EveryKeyIsWrittenAndReadBack) {
     w.CheckBoxGestureOffset->setChecked(true);
     w.chkBoxUseMagnet->setChecked(false);
     w.CheckBoxClickPlay->setChecked(true);
+    w.CheckBoxSnapShots->setChecked(false);
+    w.SpinShotZone->setValue(20);
+    w.SpinShotOutGap->setValue(3);
+    w.CheckBoxAlignToFrames->setChecked(true);
     w.SpinReadingSpeed->setValue(15);
     w.SpinReadingSpeedCjk->setValue(7);
     w.SpinCheckMinTime->setValue(1.0);
@@ -124,7 +150,8 @@ TEST(SetupWindow, EveryKeyIsWrittenAndReadBack) {
         {"GestureFlat", 0},    {"GestureOffset", 1},   {"UseMagnet", 0},
         {"WCWP", 1},           {"PreciseMagnets", 0},  {"SubCurr", 17},
         {"ReadingSpeed", 15},  {"ReadingSpeedCjk", 7}, {"CheckMinTime", 100},
-        {"CheckMaxTime", 650}, {"CheckGapFrames", 3}};
+        {"CheckMaxTime", 650}, {"CheckGapFrames", 3},  {"SnapToShots", 0},
+        {"ShotZone", 20},      {"ShotOutGap", 3},      {"AlignToFrames", 1}};
     for (const auto& [key, value] : stored)
         EXPECT_EQ(f.ini.ReadInteger("Setup", key, -99), value) << key;
 
@@ -136,6 +163,10 @@ TEST(SetupWindow, EveryKeyIsWrittenAndReadBack) {
     EXPECT_TRUE(again.CheckBoxClickPlay->isChecked());
     EXPECT_FALSE(again.chkBoxUseMagnet->isChecked());
     EXPECT_FALSE(again.CheckBoxPreciseMagnets->isChecked());
+    EXPECT_FALSE(again.CheckBoxSnapShots->isChecked());
+    EXPECT_EQ(again.SpinShotZone->value(), 20);
+    EXPECT_EQ(again.SpinShotOutGap->value(), 3);
+    EXPECT_TRUE(again.CheckBoxAlignToFrames->isChecked());
     EXPECT_EQ(again.LabelLoopTime->text(), QStringLiteral("首尾区间:3.0秒"));
     EXPECT_EQ(again.LabelMinTime->text(), QStringLiteral("最短时轴:0.8秒"));
     EXPECT_EQ(again.LabelOutDelay->text(), QStringLiteral("出点后移:0.0秒"));
