@@ -67,6 +67,7 @@ void ContentHash::Mix(uint64_t word) {
 }
 
 void ContentHash::Add(std::string_view bytes) {
+    if (bytes.empty()) return;  // an empty view may have no bytes to point at
     m_size += bytes.size();
     if (m_pendingSize > 0) {
         const size_t take = std::min(bytes.size(), sizeof m_pending - m_pendingSize);

@@ -19,7 +19,7 @@ TEST(ContentHash, PiecesOfAnySizeHashAsTheWhole) {
         ContentHash hash;
         for (size_t at = 0; at < text.size(); at += step) {
             hash.Add(std::string_view(text).substr(at, step));
-            hash.Add("");
+            hash.Add(std::string_view());
         }
         EXPECT_EQ(hash.Value(), whole) << "pieces of " << step;
         EXPECT_EQ(hash.Size(), text.size());
