@@ -85,58 +85,16 @@ inline constexpr FilmVoice kEnglishVoices[] = {
 
 // Line I spoken with VOICE, resampled to kRate and cut to its sound (above -40 dB of its peak).
 inline Spoken SpeakLine(const Line& line, const FilmVoice& voice, const std::string& folder, int index) {
-    const std::string raw = folder + "/raw" + std::to_string(index) + ".wav";
-    const std::string wav = folder + "/line" + std::to_string(index) + ".wav";
-    Spoken out;
-    if (!std::filesystem::exists(wav)) {
-        if (Run("espeak-ng", {"-v", voice.voice, "-s", std::to_string(voice.speed), "-p",
-                              std::to_string(voice.pitch), "-w", raw, line.text}) != 0)
-            return out;
-        if (Run("sox", {"-D", raw, "-r", std::to_string(kRate), "-c", "1", "-b", "16", wav}) != 0) return out;
-        std::filesystem::remove(raw);
-    }
-    out.samples = ReadMonoWav(wav);
-    float peak = 0;
-    for (float v : out.samples)
-        peak = std::max(peak, std::fabs(v));
-    const float threshold = peak / 100;
-    size_t first = 0;
-    while (first < out.samples.size() && std::fabs(out.samples[first]) < threshold)
-        ++first;
-    size_t last = out.samples.size();
-    while (last > first && std::fabs(out.samples[last - 1]) < threshold)
-        --last;
-    out.start = first;
-    out.end = last;
-    return out;
+    return SpeakInto(
+        {"-v", voice.voice, "-s", std::to_string(voice.speed), "-p", std::to_string(voice.pitch)}, line.text,
+        folder + "/raw" + std::to_string(index) + ".wav", folder + "/line" + std::to_string(index) + ".wav");
 }
 
 // The lines one after another from 2 s on, each after a pause of 0.3 to 3 s, a little louder or
 // softer each.
 inline SpeechTrack LayLines(const std::vector<Spoken>& spoken, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> pause(0.3, 3.0), gainDb(-4, 3);
-    SpeechTrack t;
-    size_t at = size_t(2.0 * kRate);
-    double sum = 0;
-    size_t count = 0;
-    for (const Spoken& s : spoken) {
-        if (s.end <= s.start) continue;
-        const float g = float(std::pow(10.0, gainDb(rng) / 20) * 0.55);
-        const size_t length = s.end - s.start;
-        t.samples.resize(at + length, 0.0f);
-        for (size_t i = 0; i < length; ++i) {
-            const float v = g * s.samples[s.start + i];
-            t.samples[at + i] = v;
-            sum += double(v) * v;
-        }
-        count += length;
-        t.truths.push_back({1000.0 * double(at) / kRate, 1000.0 * double(at + length) / kRate});
-        at += length + size_t(pause(rng) * kRate);
-    }
-    t.samples.resize(at + size_t(2.0 * kRate), 0.0f);
-    t.rms = count ? std::sqrt(sum / double(count)) : 0;
-    return t;
+    return LaySentences(spoken, seed,
+                        {.shortestPauseS = 0.3, .longestPauseS = 3.0, .lowestGainDb = -4, .edgeS = 2.0});
 }
 
 }  // namespace tle::bench
