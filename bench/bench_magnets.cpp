@@ -29,16 +29,7 @@ constexpr int kDelay = 3;          // TrackBarOutDelay's default
 constexpr int kRange = 5 * 3 + 5;  // a cut's reach at TrackBarKeyStep's default
 constexpr int kClickReach = 15;    // points either side of the truth
 
-struct Quiet final : PreparationView, UserDialogs {
-    void ShowProgress(int) override {}
-    void HideProgress() override {}
-    void ShowTips(const std::string&) override {}
-    void HideTips() override {}
-    void SetCaption(const std::string&) override {}
-    void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-    void ShowMessage(const std::string&) override {}
-    bool AskYesNo(const std::string&, const std::string&) override { return true; }
-};
+using bench::Quiet;
 
 struct Scene {
     const char* name;

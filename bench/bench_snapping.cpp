@@ -53,16 +53,7 @@ std::string CacheFolder() {
     return "/tmp/tle-bench-snapping-v1";
 }
 
-struct Quiet final : PreparationView, UserDialogs {
-    void ShowProgress(int) override {}
-    void HideProgress() override {}
-    void ShowTips(const std::string&) override {}
-    void HideTips() override {}
-    void SetCaption(const std::string&) override {}
-    void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-    void ShowMessage(const std::string&) override {}
-    bool AskYesNo(const std::string&, const std::string&) override { return true; }
-};
+using bench::Quiet;
 
 enum class Bed { Pink, Music };
 struct Scene {
