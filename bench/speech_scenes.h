@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -221,6 +222,35 @@ inline SpeechTrack LaySentences(const std::vector<Spoken>& spoken, unsigned seed
     t.samples.resize(at + size_t(spacing.edgeS * kRate), 0.0f);
     t.rms = count ? std::sqrt(sum / double(count)) : 0;
     return t;
+}
+
+// The median of V (of its two middle values when they are even), 0 for none.
+inline double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Where ffmpeg's silencedetect (-40 dB, 150 ms) hears the sound of MEDIA start and end after a
+// silence, in ms; its log goes to LOG.
+struct Silences {
+    std::vector<double> starts, ends;
+};
+
+inline Silences Silencedetect(const std::string& media, const std::string& log) {
+    Run("ffmpeg",
+        {"-nostdin", "-hide_banner", "-i", media, "-vn", "-af", "silencedetect=noise=-40dB:d=0.15", "-f",
+         "null", "-"},
+        log);
+    Silences found;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        if (auto p = line.find("silence_end: "); p != std::string::npos)
+            found.starts.push_back(1000 * std::atof(line.c_str() + p + 13));
+        if (auto p = line.find("silence_start: "); p != std::string::npos)
+            found.ends.push_back(1000 * std::atof(line.c_str() + p + 15));
+    }
+    return found;
 }
 
 // Pink-ish noise (white noise through three one-pole filters).
