@@ -472,8 +472,7 @@ bool AllBlank(const TextLines& text) {
 
 // The working files that writers of the file and of its copies left behind when they were killed.
 void RemoveLeftoverWorkFiles(const std::string& file) {
-    for (const char* suffix : {"", ".bak", ".orig"})
-        RemoveStaleWorkFiles(SideFileName(file, suffix));
+    RemoveStaleWorkFiles({file, SideFileName(file, ".bak"), SideFileName(file, ".orig")});
 }
 
 // Steps 4 to 7: reads the chosen file into DOC. A file of nothing but white space (an SRT saved
