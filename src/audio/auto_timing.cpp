@@ -22,9 +22,11 @@ constexpr Centis kGap = 5;  // between one line's out-point and the next in-poin
 constexpr int kFrameCs = kFeatureHopMs / 10;
 constexpr int kSilentLineStates = 15;  // a line the synthesizer cannot speak counts as 0.3 s
 constexpr int kSnapReach = 12;         // points a boundary may move onto a magnet
+constexpr int kSnapAhead = 30;         // an out-point later: a voice fades out under the sound
 constexpr float kSnapPenalty = 0.25f;  // strength a point farther away must make up
 constexpr double kShortestRatio = 0.5, kLongestRatio = 2.0;  // of the expected length: doubtful
 constexpr double kSlowestPace = 0.5, kFastestPace = 2.5;     // film frames per spoken frame
+constexpr double kSureMargin = 0.5;        // the least a line's other placings must cost more
 constexpr int64_t kOneBreath = 5;          // frames: a shorter pause between two lines is no pause
 constexpr size_t kQuietReach = 5;          // seconds either side in which the quiet and the loudest are found
 constexpr float kSpeechRise = 12.0f;       // dB above the quiet where speech is as likely as not
@@ -33,7 +35,7 @@ constexpr float kSpeechRamp = 8.0f;
 constexpr float kNoSound = 1.0f;        // dB: a frame without any sound
 constexpr float kNoQuiet = 1e9f;        // the quiet of a second without any sound: none
 constexpr int64_t kTailFrames = 8;      // a fading end is followed at most 160 ms
-constexpr float kTailRise = 6.0f;       // while it stands this far above the quiet
+constexpr float kTailRise = 3.0f;       // while it stands this far above the quiet
 constexpr float kTailStep = 0.0f;       // and grows no louder (music strikes again, a voice does not)
 constexpr int64_t kEdgeFrames = 5;      // the 100 ms before and after a line
 constexpr double kEdgeSpeech = 0.5;     // must be quieter than speech on average
@@ -138,11 +140,13 @@ std::vector<float> SpeechCertainty(const std::vector<float>& db, std::vector<flo
     return p;
 }
 
-// The strongest magnet within kSnapReach points of AT, nearer ones preferred; AT when none.
-Centis Snapped(const std::vector<uint8_t>& magnets, Centis at) {
+// The strongest magnet from BACK points before AT to AHEAD after it, nearer ones preferred; AT when
+// none.
+Centis Snapped(const std::vector<uint8_t>& magnets, Centis at, int back = kSnapReach,
+               int ahead = kSnapReach) {
     Centis best = at;
     float score = 0;
-    for (int d = -kSnapReach; d <= kSnapReach; ++d) {
+    for (int d = -back; d <= ahead; ++d) {
         const int64_t p = int64_t(at) + d;
         if (p < 0 || p >= int64_t(magnets.size()) || magnets[size_t(p)] == 0) continue;
         const float s = float(magnets[size_t(p)]) - kSnapPenalty * float(std::abs(d)) + 100.0f;
@@ -235,10 +239,13 @@ private:
         for (int pass = 0; pass < 2; ++pass) {
             for (size_t k = 0; k < lines; ++k)
                 expected[k] = pace * length[k];
-            spans = PlaceOnIslands(islands, expected, [&](double share) {
-                stopped = stopped || !m_progress(0.45 + 0.25 * (pass + share));
-                return !stopped;
-            });
+            spans = PlaceOnIslands(
+                islands, expected,
+                [&](double share) {
+                    stopped = stopped || !m_progress(0.45 + 0.25 * (pass + share));
+                    return !stopped;
+                },
+                pass == 1);
             if (stopped) return {};
             std::vector<double> paces;
             for (size_t k = 0; k < lines; ++k)
@@ -264,7 +271,8 @@ private:
                 p.firstFrame = islands.begin[size_t(spans[k].first)];
                 p.lastFrame = islands.end[size_t(spans[k].last)] - 1;
                 const double ratio = double(p.lastFrame - p.firstFrame + 1) / std::max(expected[k], 1.0);
-                p.unsure = ratio < kShortestRatio || ratio > kLongestRatio;
+                // Unsure when the lines around could as well be laid so that this one lies elsewhere.
+                p.unsure = ratio < kShortestRatio || ratio > kLongestRatio || spans[k].margin < kSureMargin;
                 // Parted from the line before without a pause: two lines in one breath.
                 if (k > 0 && spans[k - 1].last + 1 == spans[k].first &&
                     islands.gap[size_t(spans[k].first)] < kOneBreath)
@@ -309,7 +317,7 @@ private:
             const Centis a = Centis((firstFrame + placed[k].firstFrame) * kFrameCs - kFrameCs / 2);
             const Centis b = Centis((firstFrame + placed[k].lastFrame) * kFrameCs + kFrameCs / 2);
             in[k] = Snapped(m_request.magnetsIn, std::max<Centis>(a, 0));
-            out[k] = Snapped(m_request.magnetsOut, b + Centis(m_request.outDelay));
+            out[k] = Snapped(m_request.magnetsOut, b + Centis(m_request.outDelay), kSnapReach, kSnapAhead);
         }
         std::vector<bool> doubtful(lines);
         for (size_t k = 0; k < lines; ++k)

@@ -22,6 +22,7 @@ constexpr double kLeftOver = 0.08;  // cost of a frame of speech no line takes
 constexpr double kMissing = 12.0;   // cost of a line without any speech
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr int64_t kBand = 1500;  // islands either side of where a line is due
+constexpr int64_t kApart = 15;   // frames (0.3 s): another placing of a line, not a nudge of it
 
 }  // namespace
 
@@ -64,7 +65,7 @@ SpeechIslands IslandsOf(const std::vector<float>& speech, const std::vector<floa
 }
 
 std::vector<IslandSpan> PlaceOnIslands(const SpeechIslands& islands, const std::vector<double>& expected,
-                                       const std::function<bool(double)>& keepGoing) {
+                                       const std::function<bool(double)>& keepGoing, bool withMargins) {
     const int64_t m = int64_t(islands.Count());
     const int64_t lines = int64_t(expected.size());
     std::vector<IslandSpan> out(static_cast<size_t>(lines));
@@ -107,47 +108,96 @@ std::vector<IslandSpan> PlaceOnIslands(const SpeechIslands& islands, const std::
         Cell* c = cell(k, j);
         if (c != nullptr && cost < c->cost) *c = {cost, int32_t(from), int32_t(a), int32_t(b)};
     };
-    for (int64_t k = 0; k < lines; ++k) {
-        if (keepGoing && k % 32 == 0 && !keepGoing(double(k) / double(lines))) return {};
+    // Every way line K may be laid from state J: no speech, or the islands [a, b] after leaving
+    // [j, a) over; VISIT(cost, a, b) with a = b = -1 for none.
+    const auto moves = [&](int64_t k, int64_t j, const auto& visit) {
         const double e = std::max(expected[size_t(k)], 3.0);
+        visit(kMissing, int64_t(-1), int64_t(-1));  // no speech left for this line
+        for (int64_t a = j; a < std::min(m, j + kMaxSkip + 1); ++a) {
+            double cost = leftOver(j, a);
+            // A line begins after a pause, whether or not speech was left over before it.
+            if (k > 0) {
+                const double g = std::min(1.0, double(islands.gap[size_t(a)]) / kLinePause);
+                cost += kBoundary * (1 - g) * (1 - g);
+            }
+            for (int64_t b = a; b < m; ++b) {
+                if (b > a) {
+                    const double g = double(islands.gap[size_t(b)]) / kLinePause;
+                    cost += kInner * g * g;
+                }
+                const double span = double(islands.end[size_t(b)] - islands.begin[size_t(a)]);
+                const double r = std::log(span / e);
+                visit(cost + kDuration * r * r, a, b);
+                if (span > 3 * e) break;
+            }
+        }
+    };
+    for (int64_t k = 0; k < lines; ++k) {
+        if (keepGoing && k % 32 == 0 && !keepGoing(double(k) / double(2 * lines))) return {};
         for (int64_t j = lo[size_t(k)]; j < lo[size_t(k)] + width; ++j) {
             const double base = cell(k, j)->cost;
             if (base == kInf) continue;
-            offer(k + 1, j, base + kMissing, j, -1, -1);  // no speech left for this line
-            for (int64_t a = j; a < std::min(m, j + kMaxSkip + 1); ++a) {
-                double cost = base + leftOver(j, a);
-                // A line begins after a pause, whether or not speech was left over before it.
-                if (k > 0) {
-                    const double g = std::min(1.0, double(islands.gap[size_t(a)]) / kLinePause);
-                    cost += kBoundary * (1 - g) * (1 - g);
-                }
-                for (int64_t b = a; b < m; ++b) {
-                    if (b > a) {
-                        const double g = double(islands.gap[size_t(b)]) / kLinePause;
-                        cost += kInner * g * g;
-                    }
-                    const double span = double(islands.end[size_t(b)] - islands.begin[size_t(a)]);
-                    const double r = std::log(span / e);
-                    offer(k + 1, b + 1, cost + kDuration * r * r, j, a, b);
-                    if (span > 3 * e) break;
-                }
-            }
+            moves(k, j, [&](double cost, int64_t a, int64_t b) {
+                offer(k + 1, a < 0 ? j : b + 1, base + cost, j, a, b);
+            });
         }
     }
-    int64_t j = -1;
+    int64_t last = -1;
     double best = kInf;
     for (int64_t i = lo[size_t(lines)]; i < lo[size_t(lines)] + width; ++i) {
         const double c = cell(lines, i)->cost + leftOver(i, m);
         if (c < best) {
             best = c;
-            j = i;
+            last = i;
         }
     }
-    if (j < 0) return out;  // nothing reached the end: every line without speech
+    if (last < 0) return out;  // nothing reached the end: every line without speech
     for (int64_t k = lines; k > 0; --k) {
-        const Cell& c = *cell(k, j);
+        const Cell& c = *cell(k, last);
         out[size_t(k - 1)] = {c.a, c.b};
-        j = c.from;
+        last = c.from;
+    }
+    if (!withMargins) return out;
+    // How sure each line is: the cheapest whole placing that lays it clearly elsewhere, against the
+    // best one. The cost of finishing from each state, then every move scored through.
+    std::vector<double> rest(size_t((lines + 1) * width), kInf);
+    const auto restOf = [&](int64_t k, int64_t j) -> double* {
+        const int64_t i = j - lo[size_t(k)];
+        return i >= 0 && i < width ? &rest[size_t(k * width + i)] : nullptr;
+    };
+    for (int64_t i = lo[size_t(lines)]; i < lo[size_t(lines)] + width; ++i)
+        *restOf(lines, i) = leftOver(i, m);
+    for (int64_t k = lines; k-- > 0;) {
+        if (keepGoing && k % 32 == 0 && !keepGoing(0.5 + double(lines - k) / double(4 * lines))) return {};
+        for (int64_t j = lo[size_t(k)]; j < lo[size_t(k)] + width; ++j) {
+            if (cell(k, j)->cost == kInf) continue;
+            double& r = *restOf(k, j);
+            moves(k, j, [&](double cost, int64_t a, int64_t b) {
+                const double* after = restOf(k + 1, a < 0 ? j : b + 1);
+                if (after != nullptr) r = std::min(r, cost + *after);
+            });
+        }
+    }
+    const auto apart = [&](const IslandSpan& s, int64_t a, int64_t b) {
+        if ((s.first < 0) != (a < 0)) return true;
+        if (a < 0) return false;
+        return std::abs(islands.begin[size_t(a)] - islands.begin[size_t(s.first)]) > kApart ||
+               std::abs(islands.end[size_t(b)] - islands.end[size_t(s.last)]) > kApart;
+    };
+    for (int64_t k = 0; k < lines; ++k) {
+        if (keepGoing && k % 32 == 0 && !keepGoing(0.75 + double(k) / double(4 * lines))) return {};
+        IslandSpan& s = out[size_t(k)];
+        double alternative = kInf;
+        for (int64_t j = lo[size_t(k)]; j < lo[size_t(k)] + width; ++j) {
+            const double base = cell(k, j)->cost;
+            if (base == kInf) continue;
+            moves(k, j, [&](double cost, int64_t a, int64_t b) {
+                const double* after = restOf(k + 1, a < 0 ? j : b + 1);
+                if (after == nullptr || !apart(s, a, b)) return;
+                alternative = std::min(alternative, base + cost + *after);
+            });
+        }
+        s.margin = alternative - best;
     }
     return out;
 }

@@ -23,12 +23,16 @@ SpeechIslands IslandsOf(const std::vector<float>& speech, const std::vector<floa
 // left for it.
 struct IslandSpan {
     int64_t first = -1, last = -1;
+    // How much dearer the best placing of all the lines is that lays this one clearly elsewhere
+    // (its start or end 0.3 s away, or without speech instead of with): small when doubtful.
+    double margin = 0;
 };
 
 // The lines (their expected lengths in frames, in order) laid onto the islands in order, each on a
 // run of consecutive islands: lengths near the expected ones, long pauses between lines and short
-// ones inside them, as little speech as possible left over. Empty when KEEPGOING said stop.
+// ones inside them, as little speech as possible left over. Empty when KEEPGOING said stop. The
+// margins are only worked out WITHMARGINS (it takes twice as long again).
 std::vector<IslandSpan> PlaceOnIslands(const SpeechIslands& islands, const std::vector<double>& expected,
-                                       const std::function<bool(double)>& keepGoing);
+                                       const std::function<bool(double)>& keepGoing, bool withMargins = true);
 
 }  // namespace tle

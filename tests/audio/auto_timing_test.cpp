@@ -139,6 +139,25 @@ TEST(AutoTiming, ALineWithNoSpeechLeftIsTimedAndUnsure) {
     EXPECT_LT(r.subs[1].TimeOut, r.subs[2].TimeIn);
 }
 
+// Words nobody's script has, between two lines with the same pause on either side: they could be
+// the end of the first line as well as the start of the second, so neither placing is sure, while
+// lines parted by clear pauses stay sure.
+TEST(AutoTiming, LinesThatCouldAsWellLieElsewhereAreUnsure) {
+    Film film(16);
+    double t = film.Say("alpha bravo golf hotel", 1.0);
+    t = film.Say("zulu yankee", t + 0.35);
+    t = film.Say("charlie delta india juliet", t + 0.35);
+    t = film.Say("we never went back", t + 1.5);
+    FakeSynthesizer synth;
+    const AutoTimingResult r =
+        AutoTime(RequestFor(film, {Parked(0, "alpha bravo golf hotel"),
+                                   Parked(1, "charlie delta india juliet"), Parked(2, "we never went back")}),
+                 film.Sound(), synth);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.unsure, (std::vector<size_t>{0, 1}));
+    ExpectOn(r.subs[2], film.spoken[3], 0.06, "the line after a clear pause");
+}
+
 TEST(AutoTiming, TimedLinesStayAndParkedOnesGoBetweenThem) {
     Film film(20);
     film.Say("this was timed by hand", 1.0);
