@@ -135,18 +135,43 @@ Score Judge(const test::ShotFilm& film, const ShotChanges& found) {
     return score;
 }
 
-// Argument 0: the development films (the named set and random films 1 to 12, which the thresholds
-// were chosen on); 1: held-out random films 101 to 124, looked at once the choice was made.
-void BM_ShotAccuracy(benchmark::State& state) {
-    PosixProcessRunner runner;
-    FfmpegPictureFrames frames(runner);
-    const bool heldOut = state.range(0) == 1;
+// The development films (the named set and random films 1 to 12, which the thresholds were chosen
+// on), or the held-out random films 101 to 124, looked at once the choice was made.
+std::vector<bench::NamedFilm> Films(bool heldOut) {
     std::vector<bench::NamedFilm> films = heldOut ? std::vector<bench::NamedFilm>{} : bench::ShotFilmSet();
     const unsigned first = heldOut ? 101 : 1, last = heldOut ? 124 : 12;
     for (unsigned seed = first; seed <= last; ++seed) {
         const int rates[] = {24, 25, 30};
         films.push_back({"random-" + std::to_string(seed), RandomFilm(seed * 7919u, rates[seed % 3])});
     }
+    return films;
+}
+
+// ffmpeg's own scene-change filter at THRESHOLD, for comparison: the frames it marks.
+ShotChanges Scdet(const std::string& path, int threshold, double frameMs) {
+    const std::string answer = (DataDir() / "scdet.txt").string();
+    PosixProcessRunner runner;
+    auto p = runner.Start(runner.FindProgram("ffmpeg"),
+                          {"-nostdin", "-v", "error", "-i", "file:" + path, "-vf",
+                           "scdet=threshold=" + std::to_string(threshold) +
+                               ",metadata=mode=print:key=lavfi.scd.time:file=" + answer,
+                           "-f", "null", "-"});
+    ShotChanges shots{frameMs, {}};
+    if (!p || p->WaitFor(600000) != 0) return shots;
+    std::ifstream in(answer);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("frame:", 0) == 0)
+            shots.Shots.push_back(std::llround(std::stod(line.substr(6)) * frameMs));
+    return shots;
+}
+
+// Argument 0: the detector (0: ours; else ffmpeg's scdet at that threshold); 1: held-out films.
+void BM_ShotAccuracy(benchmark::State& state) {
+    PosixProcessRunner runner;
+    FfmpegPictureFrames frames(runner);
+    const int scdet = static_cast<int>(state.range(0));
+    const std::vector<bench::NamedFilm> films = Films(state.range(1) == 1);
     Score total;
     for (auto _ : state) {
         total = {};
@@ -159,8 +184,10 @@ void BM_ShotAccuracy(benchmark::State& state) {
                 state.SkipWithError(("could not make " + f.name).c_str());
                 return;
             }
-            const ShotDetectionResult r = DetectShotChanges(frames, path, [](double) { return true; });
-            const Score s = Judge(f.film, r.Shots);
+            const ShotChanges found =
+                scdet > 0 ? Scdet(path, scdet, 1000.0 / f.film.rate)
+                          : DetectShotChanges(frames, path, [](double) { return true; }).Shots;
+            const Score s = Judge(f.film, found);
             total.cuts += s.cuts, total.found += s.found, total.reported += s.reported;
             total.falses += s.falses, total.inDissolves += s.inDissolves, total.atFlashes += s.atFlashes;
         }
@@ -172,7 +199,16 @@ void BM_ShotAccuracy(benchmark::State& state) {
     state.counters["false_in_dissolves"] = total.inDissolves;
     state.counters["false_at_flashes"] = total.atFlashes;
 }
-BENCHMARK(BM_ShotAccuracy)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ShotAccuracy)
+    ->ArgNames({"scdet", "heldout"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({5, 0})
+    ->Args({10, 0})
+    ->Args({20, 0})
+    ->Args({10, 1})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // A minute of 1080p at 23.976 frames a second in shots of 2 to 6 s with a little grain, at BITRATE.
 bool MakeHdMinute(const std::string& path, const std::string& bitrate) {

@@ -17,4 +17,24 @@ void LinkLabel::mouseDoubleClickEvent(QMouseEvent* /*event*/) {
     emit doubleClicked();
 }
 
+void LinkLabel::enterEvent(QEnterEvent* event) {
+    emit entered();
+    QLabel::enterEvent(event);
+}
+
+void LinkLabel::leaveEvent(QEvent* event) {
+    emit left();
+    QLabel::leaveEvent(event);
+}
+
+void HoverSpinBox::enterEvent(QEnterEvent* event) {
+    emit entered();
+    QSpinBox::enterEvent(event);
+}
+
+void HoverSpinBox::leaveEvent(QEvent* event) {
+    emit left();
+    QSpinBox::leaveEvent(event);
+}
+
 }  // namespace tle

@@ -112,6 +112,11 @@ void TForm1::ConnectEditor() {
     connect(ImageTool, &Picture::clicked, this, [this, &e] { e.ImageToolClick(KeysHeld().Shift); });
     connect(ButtonReadme, &QPushButton::clicked, this, &TForm1::ShowHelp);
     connect(UpDownTips, &QSpinBox::valueChanged, this, [&e](int position) { e.UpDownTipsMouseUp(position); });
+    // Resting on the tip keeps it, and pauses the reminder's count.
+    connect(StaticTextTips, &LinkLabel::entered, this, [&e] { e.TipsMouseEnter(); });
+    connect(StaticTextTips, &LinkLabel::left, this, [&e] { e.TipsMouseLeave(); });
+    connect(UpDownTips, &HoverSpinBox::entered, this, [&e] { e.TipsMouseEnter(); });
+    connect(UpDownTips, &HoverSpinBox::left, this, [&e] { e.TipsMouseLeave(); });
     connect(m_setup, &SetupWindow::layerChanged, this,
             [this, &e] { e.LabeledEditLayerChange(m_setup->EditedLayer()); });
     ConnectToggles();
@@ -308,12 +313,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     KeyEventFilter(event);
     WheelEventFilter(watched, event);
     if (ControlEvent(watched, event)) return true;
-    BackgroundMouse(watched, *event);
-    if (watched == StaticTextTips || watched == UpDownTips) {
-        // Resting on the tip keeps it, and pauses the reminder's count.
-        if (event->type() == QEvent::Enter) m_editor->TipsMouseEnter();
-        if (event->type() == QEvent::Leave) m_editor->TipsMouseLeave();
-    }
     return QWidget::eventFilter(watched, event);
 }
 

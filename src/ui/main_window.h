@@ -124,8 +124,8 @@ public:
     QWidget* PanelPlayPost;
     QWidget* PanelTips;
     QPushButton* ButtonReadme;
-    QLabel* StaticTextTips;
-    QSpinBox* UpDownTips;
+    LinkLabel* StaticTextTips;
+    HoverSpinBox* UpDownTips;
     Picture* ImageHome;
     Picture* ImageSetup;
     Picture* ImageTool;
@@ -184,7 +184,6 @@ private:
     void ApplyLineList(const FormView& v);
     void KeyEventFilter(QEvent* event);
     void WheelEventFilter(QObject* watched, QEvent* event);
-    void BackgroundMouse(QObject* watched, const QEvent& event);
     void ApplyToggles(const FormView& v);
     void ApplyControls(const FormView& v);
     void FitShownCaptions();

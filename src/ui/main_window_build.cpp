@@ -190,14 +190,13 @@ void TForm1::BuildTips() {
     // Every key also reaches the focused control: the main window's own controls take no keys, so
     // Space or an arrow is only the editor's command.
     ButtonReadme->setFocusPolicy(Qt::NoFocus);
-    StaticTextTips = Text("StaticTextTips", QStringLiteral("（提示）"), PanelTips);
+    StaticTextTips = new LinkLabel(QStringLiteral("StaticTextTips"), QStringLiteral("（提示）"), PanelTips);
     StaticTextTips->setAlignment(Qt::AlignCenter);
     QFont kai(KaiFamily());
     kai.setPixelSize(32);
     StaticTextTips->setFont(kai);
     SetForeground(StaticTextTips, QColor(205, 205, 190));
-    StaticTextTips->installEventFilter(this);
-    UpDownTips = new QSpinBox(PanelTips);
+    UpDownTips = new HoverSpinBox(PanelTips);
     UpDownTips->setObjectName(QStringLiteral("UpDownTips"));
     UpDownTips->setRange(0, tle::kTipsMaxPosition);
     UpDownTips->setValue(0);
@@ -206,7 +205,6 @@ void TForm1::BuildTips() {
     UpDownTips->setFocusPolicy(Qt::NoFocus);
     UpDownTips->setStyleSheet(
         QStringLiteral("QSpinBox { color: transparent; selection-color: transparent; }"));
-    UpDownTips->installEventFilter(this);
 }
 
 }  // namespace tle

@@ -132,26 +132,6 @@ void TForm1::ShowStatus(const std::string& text) {
     setWindowTitle(QString::fromStdString(text));
 }
 
-// The window's background and the pictures beside the video (these only take presses), at the
-// pointer's place in the client. The pictures still hear their own clicks.
-void TForm1::BackgroundMouse(QObject* watched, const QEvent& event) {
-    const QEvent::Type type = event.type();
-    const bool background = watched == ImageBackground;
-    if (!background && watched != ImageScrL && watched != ImageScrR) return;
-    if (!background && !IsPress(type)) return;
-    if (!IsPress(type) && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return;
-    const auto& mouse = static_cast<const QMouseEvent&>(event);
-    const PointerEvent e =
-        PointerOf(mouse, static_cast<QWidget*>(watched)->mapTo(this, mouse.position().toPoint()));
-    if (IsPress(type)) {
-        m_editor->FormMouseDown(e);
-    } else if (type == QEvent::MouseMove) {
-        m_editor->FormMouseMove(e);
-    } else {
-        m_editor->FormMouseUp();
-    }
-}
-
 // Every wheel turn over the main window while it is the active one, heard once although it goes on
 // to the parents of the control under the pointer; it always goes on.
 void TForm1::WheelEventFilter(QObject* watched, QEvent* event) {
@@ -173,6 +153,20 @@ void TForm1::WheelEventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::ConnectToggles() {
     Editor& e = *m_editor;
+    // The window's background and the pictures beside the video (these only take presses), at the
+    // pointer's place in the client. The pictures still hear their own clicks.
+    const auto inClient = [this](QWidget* widget, const QMouseEvent& mouse) {
+        return PointerOf(mouse, widget->mapTo(this, mouse.position().toPoint()));
+    };
+    connect(ImageBackground, &Picture::mousePressed, this,
+            [this, &e, inClient](QMouseEvent* m) { e.FormMouseDown(inClient(ImageBackground, *m)); });
+    connect(ImageBackground, &Picture::mouseMoved, this,
+            [this, &e, inClient](QMouseEvent* m) { e.FormMouseMove(inClient(ImageBackground, *m)); });
+    connect(ImageBackground, &Picture::mouseReleased, this, [&e] { e.FormMouseUp(); });
+    for (Picture* side : {ImageScrL, ImageScrR}) {
+        connect(side, &Picture::mousePressed, this,
+                [side, &e, inClient](QMouseEvent* m) { e.FormMouseDown(inClient(side, *m)); });
+    }
     connect(ImageWavL, &Picture::clicked, this, [&e] { e.ImageWavLClick(); });
     connect(ImageWavR, &Picture::clicked, this, [&e] { e.ImageWavRClick(); });
     // Reaching a wave button with the pointer jumps as a click does.

@@ -44,11 +44,15 @@ void Picture::resizeEvent(QResizeEvent* event) {
 
 void Picture::mousePressEvent(QMouseEvent* event) {
     m_pressed = event->button() == Qt::LeftButton;
-    if (event->type() == QEvent::MouseButtonPress) emit pressed(event->position().toPoint());
+    if (event->type() == QEvent::MouseButtonPress) {
+        emit mousePressed(event);
+        emit pressed(event->position().toPoint());
+    }
     QLabel::mousePressEvent(event);
 }
 
 void Picture::mouseMoveEvent(QMouseEvent* event) {
+    emit mouseMoved(event);
     emit moved(event->position().toPoint());
     QLabel::mouseMoveEvent(event);
 }
@@ -67,12 +71,14 @@ void Picture::mouseReleaseEvent(QMouseEvent* event) {
     const bool click =
         m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
+    emit mouseReleased(event);
     if (click) emit clicked(event->position().toPoint());
     emit released();
     QLabel::mouseReleaseEvent(event);
 }
 
 void Picture::mouseDoubleClickEvent(QMouseEvent* event) {
+    emit mousePressed(event);
     emit doubleClicked();
     QLabel::mouseDoubleClickEvent(event);
 }

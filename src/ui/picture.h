@@ -26,6 +26,11 @@ signals:
     void released();
     void entered();
     void left();
+    // Every press (the second press of a double click too, before doubleClicked), move and release,
+    // as the window's background takes them.
+    void mousePressed(QMouseEvent* event);
+    void mouseMoved(QMouseEvent* event);
+    void mouseReleased(QMouseEvent* event);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -115,6 +115,23 @@ TEST(EditorAutoTiming, EscInTheToolWindowStopsItToo) {
     EXPECT_FALSE(f.editor->AutoTiming());
 }
 
+// Closing the main window while it works: the close waits, the work stops, nothing is written,
+// and the window closes once the work has let go.
+TEST(EditorAutoTiming, ClosingTheWindowStopsItFirst) {
+    AutoTimingFixture f(kLines);
+    const std::vector<TSub> parked = f.Subs();
+    bool refused = false;
+    f.synth.onSpeak = [&] { refused = refused || !f.editor->FormCloseQuery(); };
+    f.editor->ButtonAutoTimeClick();
+    EXPECT_TRUE(refused) << "not while the work runs";
+    for (size_t k = 0; k < kLines.size(); ++k)
+        EXPECT_EQ(f.Subs()[k].TimeIn, parked[k].TimeIn) << k;
+    EXPECT_FALSE(f.SubtitlesSaved());
+    EXPECT_EQ(f.host.closed, 0);
+    f.host.RunPosted();
+    EXPECT_EQ(f.host.closed, 1) << "the close went ahead once the work was over";
+}
+
 // A line the film never says ends unsure: amber on the wave panel, named in the tips line, reached
 // with Y; moved by hand or taken back with the whole placing, it is no longer unsure.
 TEST(EditorAutoTiming, UnsureLinesAreNamedMarkedAndReachedWithY) {
