@@ -133,6 +133,19 @@ struct Quiet final : tle::PreparationView, tle::UserDialogs {
     bool AskYesNo(const std::string&, const std::string&) override { return true; }
 };
 
+// The processor time, user and system, that USAGE counts.
+inline double CpuSecondsOf(const rusage& usage) {
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The same of this process (RUSAGE_SELF) or of its children waited for (RUSAGE_CHILDREN) so far.
+inline double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return CpuSecondsOf(usage);
+}
+
 // One finished process as the system accounted it.
 struct ProcessRun {
     int status = -1;        // exit status; -1 when it could not start or did not exit normally
@@ -166,8 +179,7 @@ inline ProcessRun RunProcess(const std::string& program, const std::vector<std::
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    run.cpuSeconds = CpuSecondsOf(usage);
     run.peakMiB = double(usage.ru_maxrss) / 1024.0;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
