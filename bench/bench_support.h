@@ -122,12 +122,7 @@ inline void WriteSpeechWav(const std::string& path, int channels, int rate, int 
 
 // The sound's preparation with no window: no progress or tips, errors on standard error, every
 // question answered yes.
-struct Quiet final : tle::PreparationView, tle::UserDialogs {
-    void ShowProgress(int) override {}
-    void HideProgress() override {}
-    void ShowTips(const std::string&) override {}
-    void HideTips() override {}
-    void SetCaption(const std::string&) override {}
+struct Quiet final : tle::SilentPreparationView, tle::UserDialogs {
     void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
     void ShowMessage(const std::string&) override {}
     bool AskYesNo(const std::string&, const std::string&) override { return true; }
