@@ -396,6 +396,7 @@ private:
     void RunQualityCheck();
     void ShowCheckFace();
     void ReadShotsCompanion();
+    const ShotChanges& ShotsNow() const;
 
     // The keyboard and the mouse.
     int PanelY() const { return m_panel.MouseY - m_inputLayout.PanelWavTop; }

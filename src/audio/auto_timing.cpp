@@ -40,6 +40,7 @@ constexpr float kTailStep = 0.0f;       // and grows no louder (music strikes ag
 constexpr int64_t kEdgeFrames = 5;      // the 100 ms before and after a line
 constexpr double kEdgeSpeech = 0.5;     // must be quieter than speech on average
 constexpr double kLeftOverFrames = 30;  // speech left between two lines, in frames (0.6 s)
+constexpr double kLeftOverShare = 0.5;  // or half the line's own length, when that is less
 
 // A spoken line: its frames from the first to the last heard.
 struct SpokenLine {
@@ -162,6 +163,7 @@ Centis Snapped(const std::vector<uint8_t>& magnets, Centis at, int back = kSnapR
 struct Placed {
     int64_t firstFrame = -1, lastFrame = -1;
     bool unsure = false;
+    double expected = 0;  // frames the line should last
 };
 
 // A voice fades out: the islands leave a line where the frames stop standing clearly above the quiet,
@@ -279,12 +281,13 @@ private:
                     p.unsure = true;
             }
             after = p.lastFrame;
+            p.expected = expected[k];
         }
         return placed;
     }
 
     // A line is doubtful when the film speaks right before or after it, or when speech nobody took
-    // lies next to it.
+    // lies next to it (0.6 s of it, or half as much as the line itself says).
     static void MarkDoubtful(std::vector<Placed>& placed, const std::vector<float>& speech) {
         const int64_t n = int64_t(speech.size());
         const auto speechIn = [&](int64_t from, int64_t to, bool mean) {
@@ -301,8 +304,8 @@ private:
                 p.unsure = true;
             const int64_t before = k > 0 ? placed[k - 1].lastFrame + 1 : 0;
             const int64_t next = k + 1 < placed.size() ? placed[k + 1].firstFrame : n;
-            if (speechIn(before, p.firstFrame, false) > kLeftOverFrames ||
-                speechIn(p.lastFrame + 1, next, false) > kLeftOverFrames)
+            const double most = std::min(kLeftOverFrames, kLeftOverShare * p.expected);
+            if (speechIn(before, p.firstFrame, false) > most || speechIn(p.lastFrame + 1, next, false) > most)
                 p.unsure = true;
         }
     }

@@ -85,10 +85,10 @@ std::vector<uint8_t> OnEdges(const std::vector<uint8_t>& x, const std::vector<Ru
     size_t first = 0;
     for (const HeardEdge& e : heard) {
         auto ref = [&](size_t i) { return int64_t(onsets ? runs[i].anchor : runs[i].begin); };
-        while (first < runs.size() && ref(first) - e.point < lag.min)
+        while (first < runs.size() && ref(first) - e.heardAt < lag.min)
             ++first;
         int s = 0;
-        for (size_t i = first; i < runs.size() && ref(i) - e.point <= lag.max; ++i)
+        for (size_t i = first; i < runs.size() && ref(i) - e.heardAt <= lag.max; ++i)
             s = std::max<int>(s, x[runs[i].anchor]);
         if (s == 0 && e.contrast >= kClearContrast) s = kClearStrength;
         if (s > 0) Lay(laid, e.point, s, onsets, points);

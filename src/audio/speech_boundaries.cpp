@@ -2,15 +2,17 @@
 //
 // The magnets come from 10 ms levels under running means: they tell where the level changed, late
 // and not always for the voice. Around them the sound is followed at 2.5 ms steps in the voice's
-// band, above 200 Hz, where a music bed's bass line and drums lie below. The quiet of the bed beside
-// the voice is a low share of the levels within 1.5 s; the voice is heard where its level over
-// 25 ms stands 6 dB above that quiet, dips shorter than 70 ms (a stop consonant before its release)
-// bridged, for at least 30 ms and 9 dB clear of the quiet at its loudest. It starts where it first
-// comes within 35 dB of the first word's loudest moment and ends where it last does of the last
-// word's; where the bed hides the end of that fall, the voice is taken to go on falling at the rate
-// it fell into the bed, for at most 30 ms more. These choices were measured on recorded voices in a
-// film's sound, clean, over pink noise and over music 20 and 14 dB down (bench/bench_snapping.cpp),
-// and on synthetic speech (bench/bench_magnets.cpp).
+// band, above 200 Hz, where a music bed's bass line and drums lie below. The quiet of the bed
+// beside the voice is a low share of the levels within 1.5 s; the voice is heard where its level
+// over 25 ms stands 6 dB above that quiet, dips shorter than 70 ms (a stop consonant before its
+// release) bridged, for at least 30 ms and 9 dB clear of the quiet at its loudest. It starts where
+// it first comes within 35 dB of the first word's loudest moment and ends where it last does of the
+// last word's; where the bed hides the end of that fall, the voice is taken to go on falling at the
+// rate it fell into the bed, for at most 30 ms more. Where music rose just before the voice, the
+// first rise is the music's: the vowel's steep attack out of it is an onset too, and a click placed
+// on the voice stays there rather than going back to the music. These choices were measured on
+// recorded voices in a film's sound, clean, over pink noise and over music 20 and 14 dB down
+// (bench/bench_snapping.cpp), and on synthetic speech (bench/bench_magnets.cpp).
 #include "audio/speech_boundaries.h"
 
 #include <algorithm>
@@ -40,6 +42,16 @@ constexpr int64_t kWordHops = 160;        // 400 ms: the first or last word, for
 constexpr float kHeardBelowPeak = 35.0f;  // dB under that moment where a voice still counts
 constexpr float kDecayDb = 10.0f;         // the fall into the bed that gives its rate
 constexpr int64_t kMaxHiddenHops = 12;    // at most 30 ms of it hidden under the bed
+// Under a bed that rose just before the voice, the first rise out of the quiet is the bed's; the
+// vowel's attack out of it is a boundary too: a rise of at least 8 dB over 25 ms, at least 25 ms
+// after the first rise, out of a stretch at least 12 dB under the word's loudest moment, and only
+// where the voice stands less than 45 dB over the quiet (a bed to hear at all; in near silence the
+// sound before the attack is the voice's own soft start).
+constexpr int64_t kAttackHops = 10;
+constexpr float kAttackDb = 8.0f;
+constexpr int64_t kAttackAfterHops = 10;
+constexpr float kBedBelowPeak = 12.0f;
+constexpr float kBedContrast = 45.0f;
 
 // Joins overlapping or touching spans and clips them to the sound.
 PointSpans Merged(PointSpans spans, int64_t points) {
@@ -251,6 +263,22 @@ int64_t LoudestIn(const LoudnessTrack& t, int64_t from, int64_t to, bool latest)
     return best;
 }
 
+// The point where the voice's own attack starts after hop FROM and before hop TOP, the loudest of
+// the first word (PEAK dB); -1 when the level rises steeply only out of the voice itself.
+int64_t AttackAfter(const LoudnessTrack& t, int64_t from, int64_t top, float peak) {
+    float before = t.Db(from);
+    for (int64_t h = from + 1; h + kAttackHops <= top; ++h) {
+        before = std::max(before, t.Db(h));
+        if (before > peak - kBedBelowPeak) return -1;
+        if (h - from < kAttackAfterHops || t.Db(h + kAttackHops) - t.Db(h) < kAttackDb) continue;
+        int64_t quietest = h;  // the rise starts from the quietest moment just before it
+        for (int64_t k = h; k >= h - kAttackHops / 2; --k)
+            if (t.Db(k) < t.Db(quietest)) quietest = k;
+        return (quietest + kHops / 2) / kHops;
+    }
+    return -1;
+}
+
 // The voice's edges in the stretch of hops [A, B) whose quiet is QUIET, added to EDGES.
 void EdgesIn(const LoudnessTrack& t, int64_t a, int64_t b, const std::vector<float>& quiet,
              HeardEdges& edges) {
@@ -288,7 +316,13 @@ void EdgesIn(const LoudnessTrack& t, int64_t a, int64_t b, const std::vector<flo
             int64_t o = s;
             while (o < e && t.Db(o) < threshold)
                 ++o;
-            edges.onsets.push_back({(o + kHops / 2) / kHops, contrast});
+            const int64_t onset = (o + kHops / 2) / kHops;
+            edges.onsets.push_back({onset, contrast, onset});
+            if (contrast < kBedContrast) {
+                const int64_t attack =
+                    AttackAfter(t, o, LoudestIn(t, s, std::min(e, s + kWordHops), false), peak);
+                if (attack > onset) edges.onsets.push_back({attack, contrast, onset});
+            }
         }
         if (e < b - kQuietSeenHops) {
             const float peak = t.Db(LoudestIn(t, std::max(s, e - kWordHops), e, true));
@@ -306,7 +340,8 @@ void EdgesIn(const LoudnessTrack& t, int64_t a, int64_t b, const std::vector<flo
                 z += std::min(int64_t(hidden / rate), kMaxHiddenHops);
             }
             // A hop before the last one heard, whose 10 ms still reached back into the voice.
-            edges.ends.push_back({(z - 1 + kHops / 2) / kHops, contrast});
+            const int64_t end = (z - 1 + kHops / 2) / kHops;
+            edges.ends.push_back({end, contrast, end});
         }
     }
 }

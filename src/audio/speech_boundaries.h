@@ -51,6 +51,9 @@ private:
 struct HeardEdge {
     int64_t point = 0;
     float contrast = 0;
+    // The edge the magnets stand for (the first rise or the last fall out of the quiet) when this
+    // is the voice's own attack or fall inside it; otherwise POINT.
+    int64_t heardAt = 0;
 };
 struct HeardEdges {
     std::vector<HeardEdge> onsets, ends;  // each in order

@@ -79,6 +79,8 @@ TEST(SpeechBoundaries, OnsetsAndEndsOfSmallSounds) {
     fadeOut.fadeOut = 0.06;
     SignalSpec phrase = OneBurst();  // three words, 150 ms apart
     phrase.bursts = {{1.0, 1.3}, {1.45, 1.7}, {1.85, 2.0}};
+    SignalSpec swell = OneBurst();  // the music rises 150 ms before the voice
+    swell.bed = Bed::Chord, swell.bedDb = 30, swell.swell = 0.15;
     SignalSpec silence = OneBurst();
     silence.bursts.clear();
     using Points = std::vector<int64_t>;
@@ -95,6 +97,9 @@ TEST(SpeechBoundaries, OnsetsAndEndsOfSmallSounds) {
         {"a breath before the vowel starts it", breath, {92}, {201}},
         {"a voice fading out under a chord that plays on", fadeOut, {100}, {199}},
         {"the words of a phrase", phrase, {100, 145, 185}, {130, 170, 201}},
+        // The attack is taken from the start of the 25 ms over which it rises: a real vowel rises
+        // more slowly than this tone, which starts dead.
+        {"a bed rising before the voice: its rise, and the voice's attack out of it", swell, {85, 97}, {201}},
         {"nothing to hear", silence, {}, {}},
     };
     for (const auto& c : cases) {

@@ -40,6 +40,7 @@ struct SignalSpec {
     double fadeOut = 0;   // and at its end
     double breath = 0;    // seconds of soft noise (a fricative, a breath) before every burst, 16 dB down
     double clickAt = -1;  // a 3 ms click this many seconds before every burst
+    double swell = 0;     // the bed rises 12 dB this many seconds before every burst, to its end
 };
 
 // A voice at 140 Hz with its first harmonics; Syllables chops it at 4 Hz and adds breath noise, so
@@ -75,7 +76,10 @@ inline std::vector<int16_t> Signal(const SignalSpec& s) {
     std::vector<int16_t> out(frames * size_t(s.channels));
     for (size_t i = 0; i < frames; ++i) {
         const double t = double(i) / s.rate;
-        double v = bedGain * BedAt(s, t, rng);
+        double gain = bedGain;
+        for (const Span& b : s.bursts)
+            if (t >= b.start - s.swell && t < b.end) gain = s.swell > 0 ? bedGain * 4 : bedGain;
+        double v = gain * BedAt(s, t, rng);
         for (const Span& b : s.bursts) {
             if (t >= b.start && t < b.end) {
                 const double local = t - b.start;

@@ -156,5 +156,16 @@ TEST(PreciseSnapping, BoundariesAreWhereTheVoiceIsHeard) {
     }
 }
 
+TEST(PreciseSnapping, AClickOnTheVoiceStaysWhenTheMusicRoseBeforeIt) {
+    SignalSpec spec;  // the bed rises 12 dB 150 ms before every burst
+    spec.bed = Bed::Chord, spec.bedDb = 30, spec.swell = 0.15;
+    PreciseCuts cuts(spec);
+    for (const Span& b : spec.bursts) {
+        const int64_t onset = std::llround(b.start * 100);
+        for (int64_t click : {onset - 2, onset, onset + 2})
+            EXPECT_NEAR(double(cuts.In(click)), double(onset), 4.0) << "the voice's onset " << onset;
+    }
+}
+
 }  // namespace
 }  // namespace tle::test
