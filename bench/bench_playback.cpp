@@ -25,7 +25,6 @@ struct NoFiles final : SubtitleFiles {
     bool Save() override { return true; }
     bool Rewrite() override { return true; }
     bool Load(int) override { return true; }
-    bool Rewrite() override { return true; }
 };
 
 struct NoDialogs final : UserDialogs {

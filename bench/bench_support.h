@@ -11,13 +11,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "audio/preparation_view.h"
 #include "document/time_codes.h"
+#include "platform/user_dialogs.h"
 
 extern char** environ;
 
@@ -116,6 +119,19 @@ inline void WriteSpeechWav(const std::string& path, int channels, int rate, int 
         out.write(reinterpret_cast<const char*>(second.data()), std::streamsize(second.size() * 2));
     }
 }
+
+// The sound's preparation with no window: no progress or tips, errors on standard error, every
+// question answered yes.
+struct Quiet final : tle::PreparationView, tle::UserDialogs {
+    void ShowProgress(int) override {}
+    void HideProgress() override {}
+    void ShowTips(const std::string&) override {}
+    void HideTips() override {}
+    void SetCaption(const std::string&) override {}
+    void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    void ShowMessage(const std::string&) override {}
+    bool AskYesNo(const std::string&, const std::string&) override { return true; }
+};
 
 // One finished process as the system accounted it.
 struct ProcessRun {

@@ -14,6 +14,8 @@ QualityLimits Editor::QualityLimitsNow() const {
     limits.MinDuration = m_settings.CheckMinTime;
     limits.MaxDuration = m_settings.CheckMaxTime;
     limits.MinGapFrames = m_settings.CheckGapFrames;
+    limits.ShotZoneFrames = m_settings.ShotZoneFrames;
+    limits.ShotGapFrames = m_settings.ShotOutGapFrames;
     return limits;
 }
 
@@ -40,9 +42,15 @@ void Editor::ReadShotsCompanion() {
 
 // The findings go to the list at its next tick and to the check tab with the next state shown; the
 // writes that run it may be in the middle of a state change or of closing.
+// The cuts the film's shot search found; until it has, those of a usable companion read when editing
+// began, or none (the frames then are the player's).
+const ShotChanges& Editor::ShotsNow() const {
+    return m_session.Magnets.Shots.HasFrames() ? m_session.Magnets.Shots : m_shots;
+}
+
 void Editor::RunQualityCheck() {
     if (m_destroyed) return;
-    m_problems = CheckSubtitles(Doc().Subs, QualityLimitsNow(), m_shots);
+    m_problems = CheckSubtitles(Doc().Subs, QualityLimitsNow(), ShotsNow());
     m_lines.SetLimits(QualityLimitsNow().Cps);
     m_lines.SetProblems(m_problems);
     ShowCheckFace();
@@ -65,7 +73,7 @@ void Editor::ShowCheckFace() {
 
 void Editor::ButtonFixTimingClick() {
     if (m_appState < 5 || !m_files.FilesReady) return;
-    const FixReport report = m_toolActions.ButtonFixTimingClick(QualityLimitsNow(), m_shots);
+    const FixReport report = m_toolActions.ButtonFixTimingClick(QualityLimitsNow(), ShotsNow());
     // The write ran the check already; a fix that moved nothing leaves the findings as they were.
     if (report.Moved == 0) RunQualityCheck();
     std::string memo = "修正了 " + std::to_string(report.Moved) + " 条字幕。";

@@ -28,9 +28,10 @@ void Editor::PollShotSearch() {
     }
     if (found->Ok) {
         m_session.Magnets.Shots = std::move(found->Shots);
-        // The lines appear at once, even on a still cursor.
+        // The lines appear at once, even on a still cursor; every line is checked against the cuts.
         m_wave.View.FullRepaint = true;
         m_wave.View.LastShownPos = -100;
+        RunQualityCheck();
     } else if (!found->Stopped) {
         m_shotNotice = "未能检测镜头切换：" + found->Error;
     }

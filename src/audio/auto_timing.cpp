@@ -22,8 +22,10 @@ constexpr Centis kGap = 5;  // between one line's out-point and the next in-poin
 constexpr int kFrameCs = kFeatureHopMs / 10;
 constexpr int kSilentLineStates = 15;  // a line the synthesizer cannot speak counts as 0.3 s
 constexpr int kSnapReach = 12;         // points a boundary may move onto a magnet
-constexpr int kSnapAhead = 30;         // an out-point later: a voice fades out under the sound
-constexpr float kSnapPenalty = 0.25f;  // strength a point farther away must make up
+// Points a boundary may move later onto a magnet: a voice fades out under the sound, and a sound
+// of the bed just before a line makes its speech seem to begin early.
+constexpr int kSnapAhead = 30;
+constexpr float kSnapPenalty = 0.25f;                        // strength a point farther away must make up
 constexpr double kShortestRatio = 0.5, kLongestRatio = 2.0;  // of the expected length: doubtful
 constexpr double kSlowestPace = 0.5, kFastestPace = 2.5;     // film frames per spoken frame
 constexpr double kSureMargin = 0.5;        // the least a line's other placings must cost more
@@ -40,6 +42,7 @@ constexpr float kTailStep = 0.0f;       // and grows no louder (music strikes ag
 constexpr int64_t kEdgeFrames = 5;      // the 100 ms before and after a line
 constexpr double kEdgeSpeech = 0.5;     // must be quieter than speech on average
 constexpr double kLeftOverFrames = 30;  // speech left between two lines, in frames (0.6 s)
+constexpr double kLeftOverShare = 0.5;  // or half the line's own length, when that is less
 
 // A spoken line: its frames from the first to the last heard.
 struct SpokenLine {
@@ -162,6 +165,7 @@ Centis Snapped(const std::vector<uint8_t>& magnets, Centis at, int back = kSnapR
 struct Placed {
     int64_t firstFrame = -1, lastFrame = -1;
     bool unsure = false;
+    double expected = 0;  // frames the line should last
 };
 
 // A voice fades out: the islands leave a line where the frames stop standing clearly above the quiet,
@@ -279,12 +283,13 @@ private:
                     p.unsure = true;
             }
             after = p.lastFrame;
+            p.expected = expected[k];
         }
         return placed;
     }
 
     // A line is doubtful when the film speaks right before or after it, or when speech nobody took
-    // lies next to it.
+    // lies next to it (0.6 s of it, or half as much as the line itself says).
     static void MarkDoubtful(std::vector<Placed>& placed, const std::vector<float>& speech) {
         const int64_t n = int64_t(speech.size());
         const auto speechIn = [&](int64_t from, int64_t to, bool mean) {
@@ -301,8 +306,8 @@ private:
                 p.unsure = true;
             const int64_t before = k > 0 ? placed[k - 1].lastFrame + 1 : 0;
             const int64_t next = k + 1 < placed.size() ? placed[k + 1].firstFrame : n;
-            if (speechIn(before, p.firstFrame, false) > kLeftOverFrames ||
-                speechIn(p.lastFrame + 1, next, false) > kLeftOverFrames)
+            const double most = std::min(kLeftOverFrames, kLeftOverShare * p.expected);
+            if (speechIn(before, p.firstFrame, false) > most || speechIn(p.lastFrame + 1, next, false) > most)
                 p.unsure = true;
         }
     }
@@ -316,7 +321,7 @@ private:
         for (size_t k = 0; k < lines; ++k) {
             const Centis a = Centis((firstFrame + placed[k].firstFrame) * kFrameCs - kFrameCs / 2);
             const Centis b = Centis((firstFrame + placed[k].lastFrame) * kFrameCs + kFrameCs / 2);
-            in[k] = Snapped(m_request.magnetsIn, std::max<Centis>(a, 0));
+            in[k] = Snapped(m_request.magnetsIn, std::max<Centis>(a, 0), kSnapReach, kSnapAhead);
             out[k] = Snapped(m_request.magnetsOut, b + Centis(m_request.outDelay), kSnapReach, kSnapAhead);
         }
         std::vector<bool> doubtful(lines);

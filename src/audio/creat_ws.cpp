@@ -239,8 +239,7 @@ bool CreatWs(const AnalysisFiles& files, const AnalysisSettings& settings, UserD
     // Nothing has changed yet when the companion files or the WAV cannot be written. Each file is
     // staged beside its name, and put in place only once the WAV is rewritten; what an analysis that
     // was stopped left there goes first.
-    RemoveStaleWorkFiles(files.WsFileName);
-    RemoveStaleWorkFiles(files.AiFileName);
+    RemoveStaleWorkFiles({files.WsFileName, files.AiFileName});
     Fd rewrite(wavName, O_RDWR);
     StagedFile ws;
     StagedFile ai;

@@ -40,6 +40,8 @@ std::optional<int> ReadLimits(const ParsedArgs& args, const Settings& settings, 
     limits.MinDuration = settings.CheckMinTime;
     limits.MaxDuration = settings.CheckMaxTime;
     limits.MinGapFrames = settings.CheckGapFrames;
+    limits.ShotZoneFrames = settings.ShotZoneFrames;
+    limits.ShotGapFrames = settings.ShotOutGapFrames;
     const struct {
         const char* name;
         int* value;
@@ -53,6 +55,8 @@ std::optional<int> ReadLimits(const ParsedArgs& args, const Settings& settings, 
             return UsageError(std::string(c.name) + " takes a whole number");
         *c.value = static_cast<int>(*v);
     }
+    // The gap asked for is also the one an out-point keeps before a cut.
+    if (args.Has("--min-gap-frames")) limits.ShotGapFrames = limits.MinGapFrames;
     const struct {
         const char* name;
         Centis* value;

@@ -47,7 +47,7 @@ void CheckShots(const TSub& s, int index, const QualityLimits& limits, const Sho
         // began before it straddles it.
         const bool straddles = int64_t{s.TimeIn} * 10 < *shot;
         const int64_t d =
-            FirstFrameShown(s.TimeOut, f) - (FrameAt(*shot, f) - std::max(limits.MinGapFrames, 0));
+            FirstFrameShown(s.TimeOut, f) - (FrameAt(*shot, f) - std::max(limits.ShotGapFrames, 0));
         if (straddles && d != 0)
             out.push_back({index, ProblemKind::kShotChange, static_cast<double>(d),
                            static_cast<double>(limits.ShotZoneFrames), PointEnd::kOut, *shot});

@@ -23,8 +23,9 @@ struct QualityLimits {
     ReadingSpeedLimits Cps;    // characters per second, Latin and CJK
     Centis MinDuration = 83;   // 5/6 s
     Centis MaxDuration = 700;  // 7 s
-    int MinGapFrames = 2;      // empty frames between neighbours, and before a cut
+    int MinGapFrames = 2;      // empty frames between neighbours
     int ShotZoneFrames = 12;   // a point this near a cut belongs on it
+    int ShotGapFrames = 2;     // empty frames between an out-point and the cut after it
 };
 
 // The frames of a film without a picture, for the gaps: 25 a second.

@@ -80,7 +80,7 @@ private:
         const TSub& s = Sub(i);
         ShotSnapSettings rule;
         rule.ZoneFrames = m_limits.ShotZoneFrames;
-        rule.OutGapFrames = m_gap;
+        rule.OutGapFrames = std::max(m_limits.ShotGapFrames, 0);
         PointToPlace place;
         place.End = end;
         place.Point = end == SubtitleEnd::In ? s.TimeIn : s.TimeOut;

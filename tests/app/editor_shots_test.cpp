@@ -108,5 +108,21 @@ TEST(EditorShots, ClosingTheFilmStopsTheSearch) {
     EXPECT_FALSE(f.editor->Session().Magnets.Shots.HasFrames());
 }
 
+// Once the search has found the cuts, every line is checked against them again.
+TEST(EditorShots, TheCheckHearsOfTheCutsOnceFound) {
+    ShotEditor f;
+    f.WriteSubtitles({{1, 1, 248, 600, "一", false}, {2, 2, 1000, 1300, "二", false}});
+    f.Open();
+    ASSERT_EQ(f.editor->AppState(), 5);
+    EXPECT_TRUE(f.editor->Problems().empty()) << "no cuts known yet";
+    f.film.Release();
+    ASSERT_TRUE(f.TickUntilShots());
+    ASSERT_EQ(f.editor->Problems().size(), 1u);
+    EXPECT_EQ(f.editor->Problems()[0].Kind, ProblemKind::kShotChange) << "two frames after the cut at 2.4 s";
+    f.editor->ButtonFixTimingClick();
+    EXPECT_EQ(f.Doc().Subs[0].TimeIn, 240);
+    EXPECT_TRUE(f.editor->Problems().empty());
+}
+
 }  // namespace
 }  // namespace tle::test

@@ -175,6 +175,10 @@ TEST(QualityCheck, PointsNearACutBelongOnItOrAGapBeforeIt) {
     }
     EXPECT_TRUE(CheckSubtitles(Subs({{2300, 2488, "x"}}), QualityLimits{}, {40.0, {}}).empty())
         << "no cuts, no shot-change problems";
+    QualityLimits three;
+    three.ShotGapFrames = 3;
+    EXPECT_TRUE(CheckSubtitles(Subs({{2300, 2480, "x"}}), three, kFilm).empty()) << "three frames before";
+    EXPECT_EQ(CheckSubtitles(Subs({{2300, 2484, "x"}}), three, kFilm).size(), 1u);
 }
 
 TEST(QualityCheck, ParkedLinesAreNotChecked) {
