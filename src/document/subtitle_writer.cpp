@@ -513,6 +513,10 @@ SubtitleWriter::Stored SubtitleWriter::Store() {
         if (auto failed = KeepBackup(target, m_doc.OpenedBytes)) return {failed, std::nullopt};
     }
     m_doc.BackupPending = false;
+    // Kept, the bytes as read are needed no more (where they are not the text's own, a copy of the
+    // whole file).
+    m_doc.OrigBytes.reset();
+    m_doc.OpenedBytes.reset();
     ContentHash hash;
     const auto stream = [&](ByteSink& sink) {
         const auto put = [&](std::string_view piece) {
