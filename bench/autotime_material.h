@@ -85,58 +85,16 @@ inline constexpr FilmVoice kEnglishVoices[] = {
 
 // Line I spoken with VOICE, resampled to kRate and cut to its sound (above -40 dB of its peak).
 inline Spoken SpeakLine(const Line& line, const FilmVoice& voice, const std::string& folder, int index) {
-    const std::string raw = folder + "/raw" + std::to_string(index) + ".wav";
-    const std::string wav = folder + "/line" + std::to_string(index) + ".wav";
-    Spoken out;
-    if (!std::filesystem::exists(wav)) {
-        if (Run("espeak-ng", {"-v", voice.voice, "-s", std::to_string(voice.speed), "-p",
-                              std::to_string(voice.pitch), "-w", raw, line.text}) != 0)
-            return out;
-        if (Run("sox", {"-D", raw, "-r", std::to_string(kRate), "-c", "1", "-b", "16", wav}) != 0) return out;
-        std::filesystem::remove(raw);
-    }
-    out.samples = ReadMonoWav(wav);
-    float peak = 0;
-    for (float v : out.samples)
-        peak = std::max(peak, std::fabs(v));
-    const float threshold = peak / 100;
-    size_t first = 0;
-    while (first < out.samples.size() && std::fabs(out.samples[first]) < threshold)
-        ++first;
-    size_t last = out.samples.size();
-    while (last > first && std::fabs(out.samples[last - 1]) < threshold)
-        --last;
-    out.start = first;
-    out.end = last;
-    return out;
+    return SpeakInto(
+        {"-v", voice.voice, "-s", std::to_string(voice.speed), "-p", std::to_string(voice.pitch)}, line.text,
+        folder + "/raw" + std::to_string(index) + ".wav", folder + "/line" + std::to_string(index) + ".wav");
 }
 
 // The lines one after another from 2 s on, each after a pause of 0.3 to 3 s, a little louder or
 // softer each.
 inline SpeechTrack LayLines(const std::vector<Spoken>& spoken, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> pause(0.3, 3.0), gainDb(-4, 3);
-    SpeechTrack t;
-    size_t at = size_t(2.0 * kRate);
-    double sum = 0;
-    size_t count = 0;
-    for (const Spoken& s : spoken) {
-        if (s.end <= s.start) continue;
-        const float g = float(std::pow(10.0, gainDb(rng) / 20) * 0.55);
-        const size_t length = s.end - s.start;
-        t.samples.resize(at + length, 0.0f);
-        for (size_t i = 0; i < length; ++i) {
-            const float v = g * s.samples[s.start + i];
-            t.samples[at + i] = v;
-            sum += double(v) * v;
-        }
-        count += length;
-        t.truths.push_back({1000.0 * double(at) / kRate, 1000.0 * double(at + length) / kRate});
-        at += length + size_t(pause(rng) * kRate);
-    }
-    t.samples.resize(at + size_t(2.0 * kRate), 0.0f);
-    t.rms = count ? std::sqrt(sum / double(count)) : 0;
-    return t;
+    return LaySentences(spoken, seed,
+                        {.shortestPauseS = 0.3, .longestPauseS = 3.0, .lowestGainDb = -4, .edgeS = 2.0});
 }
 
 }  // namespace tle::bench
@@ -213,61 +171,16 @@ struct VoiceLines {
 };
 
 inline VoiceLines LayVoiceLines(bool heldOut, const std::string& folder, unsigned seed, int lines) {
-    struct Named {
-        Word word;
+    const VoiceSet set{"English", EnglishVoices(heldOut), {}};
+    VoiceTrack laid = LayPhrases(set, folder, seed, lines);
+    VoiceLines t{std::move(laid.speech), {}};
+    for (const std::vector<std::string>& names : laid.names) {
         std::string text;
-    };
-    std::vector<std::vector<Named>> byVoice;
-    for (const std::string& v : EnglishVoices(heldOut)) {
-        std::vector<Named> words;
-        for (const std::string& w : SpokenWords()) {
-            const std::string file = std::string(kVoicePacks) + "/" + v + "/" + w + ".ogg";
-            if (!std::filesystem::exists(file)) continue;
-            Word m = Measured(Decoded(file, folder));
-            if (m.end > m.start) words.push_back({std::move(m), WordText(w)});
-        }
-        if (!words.empty()) byVoice.push_back(std::move(words));
-    }
-    VoiceLines t;
-    if (byVoice.empty()) return t;
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> inner(0.080, 0.250), between(0.3, 2.5), gainDb(-5, 2);
-    std::uniform_int_distribution<int> count(2, 4);
-    size_t at = size_t(1.5 * kRate);
-    double sum = 0;
-    size_t spoken = 0;
-    auto& samples = t.speech.samples;
-    for (int p = 0; p < lines; ++p) {
-        const auto& words = byVoice[size_t(p) % byVoice.size()];
-        const int n = count(rng);
-        const float g = float(std::pow(10.0, gainDb(rng) / 20) * 0.6);
-        std::string text;
-        double first = 0, last = 0;
-        for (int k = 0; k < n; ++k) {
-            const Named& named = words[std::uniform_int_distribution<size_t>(0, words.size() - 1)(rng)];
-            const Word& w = named.word;
-            const size_t from = w.start - std::min<size_t>(w.start, kRate * 30 / 1000);
-            const size_t to = std::min(w.samples.size(), w.end + kRate * 60 / 1000);
-            const size_t place = at - (w.start - from);
-            samples.resize(std::max(samples.size(), place + (to - from)), 0.0f);
-            for (size_t i = from; i < to; ++i)
-                samples[place + i - from] += g * w.samples[i];
-            for (size_t i = w.start; i < w.end; ++i)
-                sum += double(g * w.samples[i]) * (g * w.samples[i]);
-            spoken += w.end - w.start;
-            if (k == 0) first = 1000.0 * double(at) / kRate;
-            last = 1000.0 * double(at + w.end - w.start) / kRate;
-            text += (k ? ", " : "") + named.text;
-            at += w.end - w.start;
-            if (k + 1 < n) at += size_t(inner(rng) * kRate);
-        }
+        for (const std::string& name : names)
+            text += (text.empty() ? "" : ", ") + WordText(name);
         text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
         t.texts.push_back(text + ".");
-        t.speech.truths.push_back({first, last});
-        at += size_t(between(rng) * kRate);
     }
-    samples.resize(at + size_t(1.5 * kRate), 0.0f);
-    t.speech.rms = spoken ? std::sqrt(sum / double(spoken)) : 0;
     return t;
 }
 

@@ -24,6 +24,7 @@
 #include "platform/steady_clock.h"
 #include "support/editor_outside.h"
 #include "support/fake_host.h"
+#include "support/run_set_up.h"
 
 namespace tle::bench {
 namespace {
@@ -90,12 +91,10 @@ private:
     MpvVideoPlayer& m_player;
 };
 
-// An editor with the real player and sound; the window is the tests' recording one, whose waits
-// really wait.
+// An editor with the real player and sound; the window is the tests' recording one, and its tick
+// runs the set-up's steps at their real times.
 struct RealSession {
     explicit RealSession(const std::string& film) : m_film(film) {
-        host.clock = nullptr;
-        host.sleepInWaits = true;
         player.SetFrameNotifier([this] { frameDue = true; });
         editor.FormCreate();
     }
@@ -106,6 +105,7 @@ struct RealSession {
     // Opens the film into editing; true once the first picture has been drawn.
     bool EnterToFirstPicture() {
         editor.DropFiles({m_film});
+        test::RunSetUp(editor, nullptr);
         if (editor.AppState() != 5) return false;
         const auto until = std::chrono::steady_clock::now() + 10s;
         while (std::chrono::steady_clock::now() < until) {

@@ -6,6 +6,7 @@
 #include "app/editor.h"
 #include "support/editor_outside.h"
 #include "support/fake_host.h"
+#include "support/run_set_up.h"
 
 namespace tle::bench {
 namespace {
@@ -24,9 +25,9 @@ struct EditingSession : EditorOutside {
                 {i + 1, i + 1, 100 + 300 * i, 400 + 300 * i, "line " + std::to_string(i), false});
         film.subs[0].TimeOut = 265;  // its first third ends at 1.55 s
         WriteFilm(film);
-        host.clock = &clock;
         editor.FormCreate();
         editor.DropFiles({Film()});
+        test::RunSetUp(editor, &clock);
         LayoutMeasures client;
         client.ClientWidth = client.WindowWidth = 1280;
         client.ClientHeight = 800;

@@ -29,16 +29,8 @@ constexpr int kDelay = 3;          // TrackBarOutDelay's default
 constexpr int kRange = 5 * 3 + 5;  // a cut's reach at TrackBarKeyStep's default
 constexpr int kClickReach = 15;    // points either side of the truth
 
-struct Quiet final : PreparationView, UserDialogs {
-    void ShowProgress(int) override {}
-    void HideProgress() override {}
-    void ShowTips(const std::string&) override {}
-    void HideTips() override {}
-    void SetCaption(const std::string&) override {}
-    void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-    void ShowMessage(const std::string&) override {}
-    bool AskYesNo(const std::string&, const std::string&) override { return true; }
-};
+using bench::Median;
+using bench::Quiet;
 
 struct Scene {
     const char* name;
@@ -107,11 +99,6 @@ struct Figures {
     std::vector<double> start, end;  // distances in ms, one per click
 };
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 double ShareWithin(const std::vector<double>& v, double ms) {
     if (v.empty()) return 0;
     return 100.0 * double(std::count_if(v.begin(), v.end(), [&](double d) { return d <= ms; })) /
@@ -140,19 +127,7 @@ Figures SnapWithMagnets(const Analysis& a, const std::vector<Truth>& truths) {
 
 // The nearest boundary ffmpeg's silencedetect reports within the same reach, else the click.
 Figures SnapWithSilencedetect(const std::string& wav, const std::vector<Truth>& truths) {
-    const std::string log = wav + ".silence.txt";
-    bench::Run(
-        "ffmpeg",
-        {"-nostdin", "-hide_banner", "-i", wav, "-af", "silencedetect=noise=-40dB:d=0.15", "-f", "null", "-"},
-        log);
-    std::vector<double> starts, ends;  // ms
-    std::ifstream in(log);
-    for (std::string line; std::getline(in, line);) {
-        if (auto p = line.find("silence_end: "); p != std::string::npos)
-            starts.push_back(1000 * std::atof(line.c_str() + p + 13));
-        if (auto p = line.find("silence_start: "); p != std::string::npos)
-            ends.push_back(1000 * std::atof(line.c_str() + p + 15));
-    }
+    const auto [starts, ends] = bench::Silencedetect(wav, wav + ".silence.txt");
     auto snap = [](const std::vector<double>& found, double clickMs) {
         double best = clickMs, distance = 10 * kRange + 1;
         for (double at : found) {

@@ -53,16 +53,8 @@ std::string CacheFolder() {
     return "/tmp/tle-bench-snapping-v1";
 }
 
-struct Quiet final : PreparationView, UserDialogs {
-    void ShowProgress(int) override {}
-    void HideProgress() override {}
-    void ShowTips(const std::string&) override {}
-    void HideTips() override {}
-    void SetCaption(const std::string&) override {}
-    void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-    void ShowMessage(const std::string&) override {}
-    bool AskYesNo(const std::string&, const std::string&) override { return true; }
-};
+using bench::Median;
+using bench::Quiet;
 
 enum class Bed { Pink, Music };
 struct Scene {
@@ -177,12 +169,6 @@ struct Snapper {
     std::function<int64_t(int64_t)> in, out, align;
 };
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 double Share(const std::vector<double>& v, const std::function<bool(double)>& pred) {
     if (v.empty()) return 0;
     return 100.0 * double(std::count_if(v.begin(), v.end(), pred)) / double(v.size());
@@ -235,19 +221,7 @@ Snapper WithMagnets(const Magnets& magnets, MagnetSearch& search) {
 // The nearest boundary ffmpeg's silencedetect reports within the same reach, else the click; the
 // alignment likewise to the nearest start within its reach.
 Figures WithSilencedetect(const Made& m) {
-    const std::string log = m.film + ".silence.txt";
-    bench::Run("ffmpeg",
-               {"-nostdin", "-hide_banner", "-i", m.film, "-vn", "-af", "silencedetect=noise=-40dB:d=0.15",
-                "-f", "null", "-"},
-               log);
-    std::vector<double> starts, ends;  // ms
-    std::ifstream in(log);
-    for (std::string line; std::getline(in, line);) {
-        if (auto p = line.find("silence_end: "); p != std::string::npos)
-            starts.push_back(1000 * std::atof(line.c_str() + p + 13));
-        if (auto p = line.find("silence_start: "); p != std::string::npos)
-            ends.push_back(1000 * std::atof(line.c_str() + p + 15));
-    }
+    const auto [starts, ends] = bench::Silencedetect(m.film, m.film + ".silence.txt");
     auto nearest = [](const std::vector<double>* found, int range) {
         return [found, range](int64_t click) {
             double best = 10.0 * double(click), distance = 10.0 * range + 1;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -141,13 +142,14 @@ struct Spoken {
     size_t end = 0;
 };
 
-inline Spoken Speak(const Sentence& s, const std::string& folder, int index) {
-    const std::string raw = folder + "/raw" + std::to_string(index) + ".wav";
-    const std::string wav = folder + "/s" + std::to_string(index) + ".wav";
+// TEXT spoken by espeak-ng with ARGS (its voice, speed, ...) into WAV at kRate, kept there between
+// runs (RAW is the file espeak-ng writes before sox resamples it), cut to its sound.
+inline Spoken SpeakInto(std::vector<std::string> args, const std::string& text, const std::string& raw,
+                        const std::string& wav) {
     Spoken out;
     if (!std::filesystem::exists(wav)) {
-        if (Run("espeak-ng", {"-v", s.voice, "-s", std::to_string(s.speed), "-w", raw, s.text}) != 0)
-            return out;
+        args.insert(args.end(), {"-w", raw, text});
+        if (Run("espeak-ng", args) != 0) return out;
         if (Run("sox", {"-D", raw, "-r", std::to_string(kRate), "-c", "1", "-b", "16", wav}) != 0) return out;
         std::filesystem::remove(raw);
     }
@@ -167,6 +169,12 @@ inline Spoken Speak(const Sentence& s, const std::string& folder, int index) {
     return out;
 }
 
+inline Spoken Speak(const Sentence& s, const std::string& folder, int index) {
+    return SpeakInto({"-v", s.voice, "-s", std::to_string(s.speed)}, s.text,
+                     folder + "/raw" + std::to_string(index) + ".wav",
+                     folder + "/s" + std::to_string(index) + ".wav");
+}
+
 // Where each sentence of a scene starts and ends, in milliseconds.
 struct Truth {
     double startMs = 0;
@@ -180,11 +188,21 @@ struct SpeechTrack {
     double rms = 0;  // over the spoken stretches
 };
 
-inline SpeechTrack LaySentences(const std::vector<Spoken>& spoken, unsigned seed) {
+// How sentences are laid: the pauses between them, their gains, the silence before the first and
+// after the last.
+struct Spacing {
+    double shortestPauseS = 0.45, longestPauseS = 2.0;
+    double lowestGainDb = -6, highestGainDb = 3;
+    double edgeS = 1.5;
+};
+
+inline SpeechTrack LaySentences(const std::vector<Spoken>& spoken, unsigned seed,
+                                const Spacing& spacing = {}) {
     std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> pause(0.45, 2.0), gainDb(-6, 3);
+    std::uniform_real_distribution<double> pause(spacing.shortestPauseS, spacing.longestPauseS),
+        gainDb(spacing.lowestGainDb, spacing.highestGainDb);
     SpeechTrack t;
-    size_t at = size_t(1.5 * kRate);
+    size_t at = size_t(spacing.edgeS * kRate);
     double sum = 0;
     size_t count = 0;
     for (const Spoken& s : spoken) {
@@ -201,9 +219,38 @@ inline SpeechTrack LaySentences(const std::vector<Spoken>& spoken, unsigned seed
         t.truths.push_back({1000.0 * double(at) / kRate, 1000.0 * double(at + length) / kRate});
         at += length + size_t(pause(rng) * kRate);
     }
-    t.samples.resize(at + size_t(1.5 * kRate), 0.0f);
+    t.samples.resize(at + size_t(spacing.edgeS * kRate), 0.0f);
     t.rms = count ? std::sqrt(sum / double(count)) : 0;
     return t;
+}
+
+// The median of V (of its two middle values when they are even), 0 for none.
+inline double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Where ffmpeg's silencedetect (-40 dB, 150 ms) hears the sound of MEDIA start and end after a
+// silence, in ms; its log goes to LOG.
+struct Silences {
+    std::vector<double> starts, ends;
+};
+
+inline Silences Silencedetect(const std::string& media, const std::string& log) {
+    Run("ffmpeg",
+        {"-nostdin", "-hide_banner", "-i", media, "-vn", "-af", "silencedetect=noise=-40dB:d=0.15", "-f",
+         "null", "-"},
+        log);
+    Silences found;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        if (auto p = line.find("silence_end: "); p != std::string::npos)
+            found.starts.push_back(1000 * std::atof(line.c_str() + p + 13));
+        if (auto p = line.find("silence_start: "); p != std::string::npos)
+            found.ends.push_back(1000 * std::atof(line.c_str() + p + 15));
+    }
+    return found;
 }
 
 // Pink-ish noise (white noise through three one-pole filters).

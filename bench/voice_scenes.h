@@ -86,6 +86,7 @@ inline std::vector<float> Decoded(const std::string& file, const std::string& fo
 struct Word {
     std::vector<float> samples;
     size_t start = 0, end = 0;
+    std::string name;  // the file's name in its pack: what the word says
 };
 
 inline Word Measured(std::vector<float> samples) {
@@ -123,8 +124,9 @@ struct Phrase {
 };
 
 struct VoiceTrack {
-    SpeechTrack speech;                      // samples, one truth per phrase, rms
-    std::vector<std::vector<Phrase>> words;  // per phrase, its words
+    SpeechTrack speech;                           // samples, one truth per phrase, rms
+    std::vector<std::vector<Phrase>> words;       // per phrase, its words
+    std::vector<std::vector<std::string>> names;  // per phrase, its words' names
 };
 
 // Phrases of two to four words of one speaker, laid out with random pauses (SEED fixes them).
@@ -136,6 +138,7 @@ inline VoiceTrack LayPhrases(const VoiceSet& set, const std::string& folder, uns
             const std::string file = std::string(kVoicePacks) + "/" + v + "/" + w + ".ogg";
             if (!std::filesystem::exists(file)) continue;
             Word m = Measured(Decoded(file, folder));
+            m.name = w;
             if (m.end > m.start) words.push_back(std::move(m));
         }
         if (!words.empty()) byVoice.push_back(std::move(words));
@@ -154,6 +157,7 @@ inline VoiceTrack LayPhrases(const VoiceSet& set, const std::string& folder, uns
         const int n = count(rng);
         const float g = float(std::pow(10.0, gainDb(rng) / 20) * 0.6);
         std::vector<Phrase> laid;
+        std::vector<std::string> names;
         for (int k = 0; k < n; ++k) {
             const Word& w = words[std::uniform_int_distribution<size_t>(0, words.size() - 1)(rng)];
             // The recording around the word's sound, as it was recorded (up to 30 ms before, 60 after).
@@ -167,11 +171,13 @@ inline VoiceTrack LayPhrases(const VoiceSet& set, const std::string& folder, uns
                 sum += double(g * w.samples[i]) * (g * w.samples[i]);
             spoken += w.end - w.start;
             laid.push_back({1000.0 * double(at) / kRate, 1000.0 * double(at + w.end - w.start) / kRate});
+            names.push_back(w.name);
             at += w.end - w.start;
             if (k + 1 < n) at += size_t(inner(rng) * kRate);
         }
         t.speech.truths.push_back({laid.front().startMs, laid.back().endMs});
         t.words.push_back(std::move(laid));
+        t.names.push_back(std::move(names));
         at += size_t(between(rng) * kRate);
     }
     samples.resize(at + size_t(1.5 * kRate), 0.0f);

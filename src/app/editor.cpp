@@ -119,6 +119,7 @@ void Editor::TransForm1State(int state) {
     switch (state) {
         case 1:
             if (m_appState >= 4 && (WaveDragging() || BackgroundDown())) return;
+            m_stateAfterSetUp = 0;
             StopShotSearch();
             if (m_appState >= 4) {
                 LeaveEditing();
@@ -153,6 +154,7 @@ void Editor::ShowHomeScreen() {
 }
 
 void Editor::LeaveEditing() {
+    EndSetUpSteps();
     m_timers.Timer2GetMouseXY.Enabled = false;
     m_timers.Timer4ShowWav.Enabled = false;
     m_timers.Timer4SaveFile.Enabled = false;
@@ -277,6 +279,7 @@ bool Editor::FormCloseQuery() {
 void Editor::FormDestroy() {
     if (m_destroyed) return;
     m_destroyed = true;
+    EndSetUpSteps();
     StopShotSearch();
     if (m_appState >= 4) {
         m_ports.Player.Close();

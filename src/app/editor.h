@@ -270,8 +270,8 @@ public:
     void LineListTextEdited(int row, const std::string& text);
 
     int AppState() const { return m_appState; }
-    // A film is being prepared or set up: the window answers no request that would open, close or
-    // re-apply a file.
+    // A film is being prepared, or set up (state 4, between the set-up's steps): the window answers
+    // no request that would open, close or re-apply a file.
     bool Busy() const { return m_preparing || m_appState == 4; }
     const FormView& View() const { return m_view; }
     const WaveView& Wave() const { return m_wave.View; }
@@ -326,18 +326,27 @@ private:
     void ShowToolTip(const std::string& text, int64_t shownMs);
     void ShowUnsureJump(int k);
 
-    // Entering editing, step by step.
+    // Entering editing: begun at once, then stepped by the tick (the set-up step) while the player
+    // learns the film's length and the window shows the wave panel; the window keeps answering in
+    // between.
+    enum class SetUpStep { kNone, kAwaitLength, kFinish };
     void EnterEditing();
+    void SetUpTick();
+    void AwaitSetUp(SetUpStep next, int inMs);
+    void EndSetUpSteps();
     bool CompanionFilesThere() const;
     void ShowSettingUp();
     void ReadAnalysis();
     int ClampSubCurr();
     bool OpenWaveReader();
-    bool StartPlayer();
-    void PollMediaLength();
+    void StartPlayer();
+    bool ReadMediaLength();
+    void AfterMediaLength();
+    bool MediaLengthFits();
     void FailEntering();
     void FitSubtitlesToMedia();
     void ShowWavePanel();
+    void FinishEntering();
     void StartSound();
     void PlaceCursorAtSubCurr();
     void StartEditingTimers(int64_t startMs);
@@ -470,6 +479,10 @@ private:
     int m_appState = 0;
     bool m_playerOpen = false;
     bool m_preparing = false;
+    SetUpStep m_setUp = SetUpStep::kNone;  // the set-up step the tick runs next
+    int m_lengthPolls = 0;                 // the times the player was asked for the film's length
+    int64_t m_setUpStartMs = 0;
+    int m_stateAfterSetUp = 0;      // the bars hidden again (6, 7) once the set-up is over
     bool m_closeRequested = false;  // the window closes once the set-up is over
     bool m_destroyed = false;
     std::atomic<bool> m_cancel = false;  // the preparation stops soon: the window is closing

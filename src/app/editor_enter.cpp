@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <utility>
 
 #include "app/editing_numbers.h"
 #include "app/editor.h"
@@ -24,28 +25,79 @@ constexpr int kNeverShownLeft = INT_MIN;
 
 }  // namespace
 
+// The first steps run at once: the loading screen, the magnets, the WAV and the player opened.
+// The tick then asks the player for the film's length until it knows it (AwaitLength), and once the
+// window has shown the wave panel the sound starts and editing begins (Finish). A failure on the
+// way goes home at the step it happens.
 void Editor::EnterEditing() {
     if (!CompanionFilesThere()) {
         TransForm1State(1);
         return;
     }
-    const int64_t startMs = m_ports.Time.NowMs();
+    m_setUpStartMs = m_ports.Time.NowMs();
     ShowSettingUp();
     ReadAnalysis();
     StartShotSearch();
     ShowDictationFor(ClampSubCurr());
     if (!OpenWaveReader()) return;
-    if (!StartPlayer()) return;
+    StartPlayer();
+    m_lengthPolls = 0;
+    if (m_playerOpen) {
+        AwaitSetUp(SetUpStep::kAwaitLength, kPollWaitMs);
+        return;
+    }
+    AfterMediaLength();
+}
+
+// The tick's set-up step: one step of entering editing.
+void Editor::SetUpTick() {
+    switch (m_setUp) {
+        case SetUpStep::kNone:
+            return;
+        case SetUpStep::kAwaitLength:
+            if (!ReadMediaLength() && m_lengthPolls < kDurationPolls) return;
+            AfterMediaLength();
+            return;
+        case SetUpStep::kFinish:
+            FinishEntering();
+            return;
+    }
+}
+
+// NEXT runs at the tick INMS from now; the window answers its messages meanwhile.
+void Editor::AwaitSetUp(SetUpStep next, int inMs) {
+    m_setUp = next;
+    m_timers.SetUp = {true, inMs};
+    Apply();
+}
+
+void Editor::EndSetUpSteps() {
+    m_setUp = SetUpStep::kNone;
+    m_timers.SetUp.Enabled = false;
+}
+
+void Editor::AfterMediaLength() {
+    EndSetUpSteps();
+    if (!MediaLengthFits()) return;
     FitSubtitlesToMedia();
     ShowWavePanel();
+    // The window lays out and shows the wave panel before the sound is read.
+    AwaitSetUp(SetUpStep::kFinish, 1);
+}
+
+void Editor::FinishEntering() {
+    EndSetUpSteps();
     StartSound();
     PlaceCursorAtSubCurr();
-    StartEditingTimers(startMs);
+    StartEditingTimers(m_setUpStartMs);
     ShowEditingScreen();
     ReadShotsCompanion();
     m_session.Engine.ToleranceCreat();
     RunQualityCheck();
-    ShowEdits();
+    Apply();
+    // Bars that were hidden before the settings were re-applied are hidden again.
+    const int after = std::exchange(m_stateAfterSetUp, 0);
+    if (after > 5 && m_appState == 5) TransForm1State(after);
 }
 
 bool Editor::CompanionFilesThere() const {
@@ -96,12 +148,26 @@ bool Editor::OpenWaveReader() {
     return false;
 }
 
-// The player must open the media and learn a length that suits the screen.
-bool Editor::StartPlayer() {
+void Editor::StartPlayer() {
     m_playerOpen = m_ports.Player.Open(m_files.VideoFileName);
     m_view.VideoWind = true;
     Apply();
-    PollMediaLength();
+}
+
+// The player learns the length a little after it opened the media: true once it knows it.
+bool Editor::ReadMediaLength() {
+    ++m_lengthPolls;
+    const double duration = m_ports.Player.DurationSeconds();
+    m_session.Place.Media.MediaLength = static_cast<Centis>(duration * 100);
+    m_session.Place.Media.MediaSeconds = static_cast<int>(duration);
+    m_session.Place.Media.FrameTime = FrameTimeFor(m_ports.Player.FrameRate());
+    m_timers.Timer2GetMouseXY.IntervalMs = MouseTimerInterval(m_session.Place.Media.FrameTime);
+    return m_session.Place.Media.MediaSeconds > 0;
+}
+
+// The media must be longer than the screen is wide in hundreds of pixels; false when it is not
+// (told, and home again).
+bool Editor::MediaLengthFits() {
     if (!MediaTooShort(m_session.Place.Media.MediaSeconds, m_ports.Host.ScreenWidth())) return true;
     if (m_session.Place.Media.MediaSeconds >= 3) {
         ShowError("　　视频这么短（才" + std::to_string(m_session.Place.Media.MediaSeconds) +
@@ -114,24 +180,10 @@ bool Editor::StartPlayer() {
     return false;
 }
 
-// The player learns the length a little after it opened the media; the window keeps answering.
-void Editor::PollMediaLength() {
-    for (int poll = 0; m_playerOpen && poll < kDurationPolls; ++poll) {
-        m_ports.Host.ProcessMessages();
-        m_ports.Host.WaitMs(kPollWaitMs);
-        const double duration = m_ports.Player.DurationSeconds();
-        m_session.Place.Media.MediaLength = static_cast<Centis>(duration * 100);
-        m_session.Place.Media.MediaSeconds = static_cast<int>(duration);
-        m_session.Place.Media.FrameTime = FrameTimeFor(m_ports.Player.FrameRate());
-        m_timers.Timer2GetMouseXY.IntervalMs = MouseTimerInterval(m_session.Place.Media.FrameTime);
-        if (m_session.Place.Media.MediaSeconds > 0) break;
-    }
-}
-
 void Editor::FailEntering() {
+    EndSetUpSteps();
     m_ports.Player.Close();
     m_playerOpen = false;
-    m_ports.Host.ProcessMessages();
     m_view.VideoWind = false;
     m_waveReader.reset();
     TransForm1State(1);
@@ -152,7 +204,6 @@ void Editor::ShowWavePanel() {
     m_ports.Host.FormResize();
     m_session.Place.Media.VideoSourceWidth = m_ports.Player.SourceWidth();
     m_session.Place.Media.VideoSourceHeight = m_ports.Player.SourceHeight();
-    m_ports.Host.ProcessMessages();
 }
 
 // The whole WAV is the sound buffer: mapped from the file as it lies, or read once into memory where

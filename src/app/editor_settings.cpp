@@ -70,9 +70,10 @@ void Editor::ApplyChangedOptions(int code) {
     }
     CheckFileReady();
     if (remembered < 5 || !m_files.FilesReady) return;
-    // Hidden bars come back only over a loaded document: enter editing first, then hide them.
+    // Hidden bars come back only over a loaded document: editing is entered first, and they are hidden
+    // again once its set-up is over.
+    m_stateAfterSetUp = remembered;
     TransForm1State(5);
-    if (remembered > 5 && m_appState == 5) TransForm1State(remembered);
 }
 
 void Editor::LabeledEditLayerChange(int layer) {

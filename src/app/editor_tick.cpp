@@ -13,6 +13,9 @@ void Editor::Tick(const PointerSample& at) {
     for (const TickStep step : kTickOrder) {
         if (!m_schedule.TakeDue(step, now)) continue;
         switch (step) {
+            case TickStep::kSetUp:
+                SetUpTick();
+                break;
             case TickStep::kPointer:
                 Timer2GetMouseXYTimer(at);
                 break;

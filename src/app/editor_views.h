@@ -28,9 +28,6 @@ public:
     // Lays the window out for the current state (Editor::FormLayoutFor gives the places).
     virtual void FormResize() = 0;
 
-    // Lets pending window messages run during a long step.
-    virtual void ProcessMessages() = 0;
-    virtual void WaitMs(int ms) = 0;
     // Runs WORK once the event under way has been handled.
     virtual void Post(std::function<void()> work) = 0;
 

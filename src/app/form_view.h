@@ -14,6 +14,7 @@ struct TimerState {
 };
 
 struct TimerSet {
+    TimerState SetUp{false, 99};  // entering editing: its next step (the player's length is polled)
     TimerState Timer2GetMouseXY{false, 10};
     TimerState Timer4ShowWav{false, 10};
     TimerState Timer4SaveFile{false, 50};

@@ -7,6 +7,8 @@ namespace {
 
 const TimerState& StateOf(const TimerSet& t, TickStep step) {
     switch (step) {
+        case TickStep::kSetUp:
+            return t.SetUp;
         case TickStep::kPointer:
             return t.Timer2GetMouseXY;
         case TickStep::kPicture:
@@ -26,9 +28,9 @@ const TimerState& StateOf(const TimerSet& t, TickStep step) {
 }  // namespace
 
 void TickSchedule::Apply(const TimerSet& timers, int64_t nowMs) {
-    for (size_t i = 0; i < kTickOrder.size(); ++i) {
-        Slot& slot = m_slots[i];
-        const TimerState& wanted = StateOf(timers, kTickOrder[i]);
+    for (const TickStep step : kTickOrder) {
+        Slot& slot = m_slots[static_cast<size_t>(step)];
+        const TimerState& wanted = StateOf(timers, step);
         if (wanted == slot.State) continue;
         // A stopped timer keeps its interval; only starting it, or a new interval while it runs,
         // begins a new period.

@@ -8,18 +8,19 @@
 
 namespace tle {
 
-// The steps of the editor's one tick, in the order a tick runs them.
+// The steps of the editor's one tick; kTickOrder is the order a tick runs them in.
 enum class TickStep {
-    kPointer,      // Timer2GetMouseXY: the pointer step, then the playback step
-    kPicture,      // Timer4VideoSeek: the picture following the sound, the status line
-    kDisplay,      // Timer4ShowWav: clock, focus subtitle, scrolling waveform
-    kAutosave,     // Timer4SaveFile
-    kReminder,     // Timer4Remind: the tips bar and the rest reminder
-    kClipProgress  // Timer4CutVideo: a clip being cut
+    kPointer,       // Timer2GetMouseXY: the pointer step, then the playback step
+    kPicture,       // Timer4VideoSeek: the picture following the sound, the status line
+    kDisplay,       // Timer4ShowWav: clock, focus subtitle, scrolling waveform
+    kAutosave,      // Timer4SaveFile
+    kReminder,      // Timer4Remind: the tips bar and the rest reminder
+    kClipProgress,  // Timer4CutVideo: a clip being cut
+    kSetUp          // entering editing, its next step: first of all while a film is being set up
 };
-inline constexpr std::array<TickStep, 6> kTickOrder = {TickStep::kPointer,  TickStep::kPicture,
-                                                       TickStep::kDisplay,  TickStep::kAutosave,
-                                                       TickStep::kReminder, TickStep::kClipProgress};
+inline constexpr std::array<TickStep, 7> kTickOrder = {
+    TickStep::kSetUp,    TickStep::kPointer,  TickStep::kPicture,     TickStep::kDisplay,
+    TickStep::kAutosave, TickStep::kReminder, TickStep::kClipProgress};
 
 // When each step of the tick is due. Each keeps its own interval, as the timer it stands for: a
 // step that starts, or gets a new interval, is first due one interval later; after running it is

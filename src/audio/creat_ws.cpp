@@ -84,15 +84,6 @@ WaveLayout ReadLayout(const Fd& file) {
 // prevention reaches back, so a chunk's gains are final once the next chunk has been tested.
 // Chunks of about 512 KiB keep both in the processor's cache between reading, testing, scaling
 // and writing, and spare the thousands of page faults that fresh megabytes would cost.
-class SilentView final : public PreparationView {
-public:
-    void ShowProgress(int) override {}
-    void HideProgress() override {}
-    void ShowTips(const std::string&) override {}
-    void HideTips() override {}
-    void SetCaption(const std::string&) override {}
-};
-
 class WaveChunks {
 public:
     WaveChunks(uint64_t blockBytes, size_t N)
@@ -232,15 +223,14 @@ bool CreatWs(const AnalysisFiles& files, const AnalysisSettings& settings, UserD
     progress.Start(69);
     view.ShowTips("生成磁石……");
     // The magnets are found before the rewrite, so the bar moves on from the rewrite's steps.
-    SilentView silent;
+    SilentPreparationView silent;
     ProgressRatchet magnetProgress(silent);
     const BlockList<uint8_t> magnets = FindMagnets(std::move(level), s.N, settings, magnetProgress);
 
     // Nothing has changed yet when the companion files or the WAV cannot be written. Each file is
     // staged beside its name, and put in place only once the WAV is rewritten; what an analysis that
     // was stopped left there goes first.
-    RemoveStaleWorkFiles(files.WsFileName);
-    RemoveStaleWorkFiles(files.AiFileName);
+    RemoveStaleWorkFiles({files.WsFileName, files.AiFileName});
     Fd rewrite(wavName, O_RDWR);
     StagedFile ws;
     StagedFile ai;

@@ -29,7 +29,7 @@ WaveFrames::~WaveFrames() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
-bool WaveFrames::Open(const std::string& fileName) {
+bool WaveFrames::Open(const std::string& fileName, int lowestRate) {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0) return false;
@@ -42,7 +42,7 @@ bool WaveFrames::Open(const std::string& fileName) {
               : WaveLayout{};
     const WaveFormat& f = layout.format;
     const bool usable = layout.hasFormat && layout.hasData && f.wFormatTag == 1 && f.wBitsPerSample == 16 &&
-                        f.nChannels > 0 && f.nSamplesPerSec >= 8000;
+                        f.nChannels > 0 && f.nSamplesPerSec >= uint32_t(lowestRate);
     if (!usable) {
         ::close(m_fd);
         m_fd = -1;

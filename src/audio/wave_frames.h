@@ -15,8 +15,8 @@ public:
     WaveFrames(const WaveFrames&) = delete;
     WaveFrames& operator=(const WaveFrames&) = delete;
 
-    // False when the file cannot be read as 16-bit PCM.
-    bool Open(const std::string& fileName);
+    // False when the file cannot be read as 16-bit PCM of at least LOWESTRATE frames a second.
+    bool Open(const std::string& fileName, int lowestRate = 8000);
     int Channels() const { return m_channels; }
     int Rate() const { return m_rate; }
     size_t Frames() const { return m_frames; }

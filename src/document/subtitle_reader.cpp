@@ -214,13 +214,6 @@ bool AsciiHead(std::string_view line) {
                        [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
 }
 
-// Reads the layer and the times of a line that begins with "Dialogue:" into ENTRY.
-bool ParseDialogue(std::string_view line, TOriginal& entry) {
-    if (AsciiHead(line)) return ParseFields<char>(line, entry, nullptr);
-    const std::u16string wide = Utf8ToUtf16(line);
-    return ParseFields<char16_t>(wide, entry, nullptr);
-}
-
 // H?MM?SS?CC at the front of REST with plain digits in every field (the separators are not looked at)
 // and minutes and seconds below 60: a time that is written back as it was read. Removes 11 characters.
 template <typename CharT>
@@ -241,12 +234,17 @@ bool TimesAsWritten(std::basic_string_view<CharT> line) {
     return CutWrittenAssTime(line) && in;
 }
 
-// Whether the times of a dialogue line that read as numbers are times as they are written: a line
-// with a sign, a minute or second of 60 or more is not (its times would be written back changed).
-bool DialogueTimesAsWritten(std::string_view line) {
-    if (AsciiHead(line)) return TimesAsWritten(line);
+// Reads the layer and the times of a line that begins with "Dialogue:" into ENTRY, and whether its
+// times are times as they are written: a line with a sign, a minute or second of 60 or more is not
+// (its times would be written back changed).
+bool ParseDialogue(std::string_view line, TOriginal& entry, bool& timesAsWritten) {
+    if (AsciiHead(line)) {
+        timesAsWritten = TimesAsWritten(line);
+        return ParseFields<char>(line, entry, nullptr);
+    }
     const std::u16string wide = Utf8ToUtf16(line);
-    return TimesAsWritten(std::u16string_view(wide));
+    timesAsWritten = TimesAsWritten(std::u16string_view(wide));
+    return ParseFields<char16_t>(wide, entry, nullptr);
 }
 
 // The same with its DoNotCare and Dialogue, which stay pieces of LINE where its head is ASCII.
@@ -391,8 +389,10 @@ AssOutcome ReadAss(TextLines&& text, const LoadRequest& req, Document& doc, Load
         entry.index = static_cast<int32_t>(i);
         entry.Original = text.Line(i);
         if (IsDialogueLine(text[i])) {
-            if (!ParseDialogue(text[i], entry)) return {LoadError{TimeFieldError(doc.SubFileName, i)}};
-            if (DialogueTimesAsWritten(text[i])) {
+            bool timesAsWritten = false;
+            if (!ParseDialogue(text[i], entry, timesAsWritten))
+                return {LoadError{TimeFieldError(doc.SubFileName, i)}};
+            if (timesAsWritten) {
                 ++counts[entry.Layer];
             } else {
                 // Kept as it stands and written back so; never timed with times it does not hold.
@@ -472,8 +472,7 @@ bool AllBlank(const TextLines& text) {
 
 // The working files that writers of the file and of its copies left behind when they were killed.
 void RemoveLeftoverWorkFiles(const std::string& file) {
-    for (const char* suffix : {"", ".bak", ".orig"})
-        RemoveStaleWorkFiles(SideFileName(file, suffix));
+    RemoveStaleWorkFiles({file, SideFileName(file, ".bak"), SideFileName(file, ".orig")});
 }
 
 // Steps 4 to 7: reads the chosen file into DOC. A file of nothing but white space (an SRT saved

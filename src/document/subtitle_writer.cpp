@@ -194,6 +194,17 @@ FileStamp StampOfBytes(std::string_view bytes) {
     return stamp;
 }
 
+// Writes BYTES as the new file NAME, never over a file of that name; the message when it is not
+// written, ending with what that leaves (LEFT).
+std::optional<std::string> KeepVersion(const std::string& name, std::string_view bytes,
+                                       const std::string& left) {
+    bool existed = false;
+    if (auto failed = CreateFileAtomically(name, bytes, existed))
+        return kIndent + name + " 无法写入（" + *failed + "），" + left;
+    if (existed) return TargetExistsMessage(name);
+    return std::nullopt;
+}
+
 bool Exists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec;
@@ -451,7 +462,6 @@ bool SubtitleWriter::ResolveOtherVersion(std::string other, std::optional<std::s
     const int choice =
         m_dialogs.AskChoice("字幕文件被另一个程序改动", text, {"载入另一个版本", "保留本程序的版本"});
     m_resolving = false;
-    bool existed = false;
     if (choice == 0) {
         std::string encodeError;
         const auto mine = EncodedText(encodeError);
@@ -459,27 +469,13 @@ bool SubtitleWriter::ResolveOtherVersion(std::string other, std::optional<std::s
             error = encodeError;
             return false;
         }
-        if (auto failed = CreateFileAtomically(mineName, *mine, existed)) {
-            error = kIndent + mineName + " 无法写入（" + *failed + "），本程序的版本仍未保存。";
-            return false;
-        }
-        if (existed) {
-            error = TargetExistsMessage(mineName);
-            return false;
-        }
+        if ((error = KeepVersion(mineName, *mine, "本程序的版本仍未保存。"))) return false;
         m_doc.SubFileStamp = StampOfBytes(other);
         m_doc.SubsDirty = false;
         if (m_loadOther) m_loadOther();
         return false;
     }
-    if (auto failed = CreateFileAtomically(otherName, other, existed)) {
-        error = kIndent + otherName + " 无法写入（" + *failed + "），另一个版本未能保留，字幕文件保持原样。";
-        return false;
-    }
-    if (existed) {
-        error = TargetExistsMessage(otherName);
-        return false;
-    }
+    if ((error = KeepVersion(otherName, other, "另一个版本未能保留，字幕文件保持原样。"))) return false;
     m_doc.SubFileStamp = StampOfBytes(other);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <system_error>
 #include <thread>
@@ -335,6 +337,26 @@ bool IsWorkFileOf(const std::string& name, const std::string& pattern) {
     return true;
 }
 
+// Removes the stale working files in FOLDER whose names fit one of PATTERNS.
+void RemoveStaleWorkFilesIn(const std::string& folder, const std::vector<std::string>& patterns) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (std::none_of(patterns.begin(), patterns.end(),
+                         [&name](const std::string& pattern) { return IsWorkFileOf(name, pattern); }))
+            continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) continue;
+        // A writer takes its lock a moment after making the file, and lets go a moment before it
+        // is renamed: a file changed in the last seconds may still be a live writer's.
+        struct stat st {};
+        const bool settled =
+            ::fstat(fd, &st) == 0 && std::time(nullptr) - st.st_mtime > kWorkFileSettledSeconds;
+        if (settled && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(it->path().c_str());
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 std::string RandomToken() {
@@ -424,22 +446,15 @@ void StagedFile::Drop() {
     m_fd = -1;
 }
 
-void RemoveStaleWorkFiles(const std::string& path) {
-    const std::string target = WriteTargetOf(path);
-    const std::string pattern = fs::path(SideFileName(target, ".000000.tmp")).filename().string();
-    std::error_code ec;
-    for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!IsWorkFileOf(name, pattern)) continue;
-        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0) continue;
-        // A writer takes its lock a moment after making the file, and lets go a moment before it
-        // is renamed: a file changed in the last seconds may still be a live writer's.
-        struct stat st {};
-        const bool settled = ::fstat(fd, &st) == 0 && std::time(nullptr) - st.st_mtime > kWorkFileSettledSeconds;
-        if (settled && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(it->path().c_str());
-        ::close(fd);
+void RemoveStaleWorkFiles(const std::vector<std::string>& paths) {
+    std::map<std::string, std::vector<std::string>> patterns;  // of the working files, by folder
+    for (const std::string& path : paths) {
+        const std::string target = WriteTargetOf(path);
+        patterns[FolderOf(target)].push_back(
+            fs::path(SideFileName(target, ".000000.tmp")).filename().string());
     }
+    for (const auto& [folder, names] : patterns)
+        RemoveStaleWorkFilesIn(folder, names);
 }
 
 std::optional<std::string> ReplaceFileAtomically(const std::string& target, std::string_view bytes) {

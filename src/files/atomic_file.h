@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tle {
 
@@ -129,10 +130,10 @@ private:
 // Six random letters or digits, for names of files of one's own.
 std::string RandomToken();
 
-// Removes the working files beside PATH that writers no longer running left behind (a working file
-// is held by its writer while it is written and until it is put in place; one changed in the last
-// ten seconds is left alone).
-void RemoveStaleWorkFiles(const std::string& path);
+// Removes the working files beside each of PATHS that writers no longer running left behind (a
+// working file is held by its writer while it is written and until it is put in place; one changed
+// in the last ten seconds is left alone). Each folder is read once.
+void RemoveStaleWorkFiles(const std::vector<std::string>& paths);
 
 // Writes BYTES (or a copy of SOURCE) as the new file TARGET, whole or not at all, and never over an
 // existing file: when TARGET exists the result is nothing and EXISTED is set.

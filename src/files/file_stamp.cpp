@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "files/atomic_file.h"
@@ -16,6 +19,12 @@ namespace {
 constexpr int64_t kCoarseTimesNs = 3'000'000'000;
 // The largest subtitle file read back to compare its bytes.
 constexpr size_t kLargestCompared = size_t{1} << 30;
+
+uint64_t Word(const char* bytes) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
 
 int64_t Ns(const timespec& t) {
     return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
@@ -53,14 +62,45 @@ bool InDoubt(const FileStamp& s) {
 
 }  // namespace
 
+void ContentHash::Mix(uint64_t word) {
+    m_value = std::rotl((m_value ^ word) * 0x9E3779B97F4A7C15ull, 29);
+}
+
 void ContentHash::Add(std::string_view bytes) {
-    uint64_t h = m_value;
-    for (const char c : bytes) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    m_value = h;
+    if (bytes.empty()) return;  // an empty view may have no bytes to point at
     m_size += bytes.size();
+    if (m_pendingSize > 0) {
+        const size_t take = std::min(bytes.size(), sizeof m_pending - m_pendingSize);
+        std::memcpy(m_pending + m_pendingSize, bytes.data(), take);
+        m_pendingSize += take;
+        bytes.remove_prefix(take);
+        if (m_pendingSize < sizeof m_pending) return;
+        Mix(Word(m_pending));
+        m_pendingSize = 0;
+    }
+    while (bytes.size() >= sizeof(uint64_t)) {
+        Mix(Word(bytes.data()));
+        bytes.remove_prefix(sizeof(uint64_t));
+    }
+    std::memcpy(m_pending, bytes.data(), bytes.size());
+    m_pendingSize = bytes.size();
+}
+
+uint64_t ContentHash::Value() const {
+    // The last bytes, zero-padded, then the size (which tells the padding from zero bytes), and a
+    // final mix that spreads every bit over the whole value.
+    char last[8] = {};
+    std::memcpy(last, m_pending, m_pendingSize);
+    ContentHash tail = *this;
+    tail.Mix(Word(last));
+    tail.Mix(m_size);
+    uint64_t h = tail.m_value;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return h;
 }
 
 uint64_t HashOf(std::string_view bytes) {

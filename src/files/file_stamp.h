@@ -10,16 +10,21 @@
 
 namespace tle {
 
-// A running hash of a file's bytes (64-bit FNV-1a), fed in pieces as they are read or written.
+// A running hash of a file's bytes, fed in pieces as they are read or written. It takes the bytes
+// eight at a time: a whole subtitle file is hashed at every save and every read.
 class ContentHash {
 public:
     void Add(std::string_view bytes);
-    uint64_t Value() const { return m_value; }
+    uint64_t Value() const;
     uint64_t Size() const { return m_size; }
 
 private:
+    void Mix(uint64_t word);
+
     uint64_t m_value = 14695981039346656037ull;
     uint64_t m_size = 0;
+    char m_pending[8] = {};  // the bytes of a word not yet whole
+    size_t m_pendingSize = 0;
 };
 
 uint64_t HashOf(std::string_view bytes);

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -17,7 +16,6 @@
 #include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QThread>
 #include <QTreeView>
 #include <QUrl>
 
@@ -130,19 +128,6 @@ void TForm1::ConnectTimers() {
         e.Tick(SamplePointer());
         ArmTick();
     });
-}
-
-void TForm1::ProcessMessages() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
-void TForm1::WaitMs(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
-        QThread::msleep(5);
-    }
 }
 
 void TForm1::Post(std::function<void()> work) {

@@ -63,8 +63,6 @@ public:
     // FormHost.
     void ApplyState(const FormView& view, const TimerSet& timers) override;
     void FormResize() override;
-    void ProcessMessages() override;
-    void WaitMs(int ms) override;
     void Post(std::function<void()> work) override;
     int ScreenWidth() const override;
     bool FullScreen() const override;

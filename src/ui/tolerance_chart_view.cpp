@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QPainter>
 
 #include "app/editor.h"
 #include "ui/pixel_view.h"
@@ -16,13 +15,7 @@ ToleranceChartView::ToleranceChartView(Editor& editor, QWidget* parent) : QWidge
 }
 
 void ToleranceChartView::paintEvent(QPaintEvent* event) {
-    const PixelImage& chart = m_editor.ToleranceChart();
-    QPainter painter(this);
-    if (chart.Width() <= 0 || chart.Height() <= 0) {
-        painter.fillRect(event->rect(), parentWidget()->palette().color(QPalette::Window));
-        return;
-    }
-    painter.drawImage(event->rect(), ImageOf(chart), event->rect());
+    PaintPicture(*this, event->rect(), m_editor.ToleranceChart());
 }
 
 void ToleranceChartView::enterEvent(QEnterEvent* /*event*/) {

@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QPainter>
 
 #include "app/editor.h"
 #include "ui/key_translation.h"
@@ -22,13 +21,7 @@ void WavePanel::ShowColumns(int fromX, int toX) {
 }
 
 void WavePanel::paintEvent(QPaintEvent* event) {
-    const PixelImage& picture = m_editor.WavePicture();
-    QPainter painter(this);
-    if (picture.Width() <= 0 || picture.Height() <= 0) {
-        painter.fillRect(event->rect(), parentWidget()->palette().color(QPalette::Window));
-        return;
-    }
-    painter.drawImage(event->rect(), ImageOf(picture), event->rect());
+    PaintPicture(*this, event->rect(), m_editor.WavePicture());
 }
 
 void WavePanel::enterEvent(QEnterEvent* /*event*/) {

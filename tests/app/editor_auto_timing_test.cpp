@@ -15,11 +15,11 @@ struct AutoTimingFixture : EditorOutside {
     explicit AutoTimingFixture(const std::vector<std::string>& lines,
                                const std::vector<std::string>& unspoken = {})
         : spoken(WriteSpokenFilm(*this, lines, unspoken)) {
-        host.clock = &clock;
         editor = std::make_unique<Editor>(
             EditorPorts{host, host, dialogs, clock, store, player, sound, programs, programs, work, &synth});
         editor->FormCreate();
         editor->DropFiles({Film()});
+        RunSetUp(*editor, &clock);
     }
     std::vector<TSub>& Subs() { return editor->Doc().Subs; }
 

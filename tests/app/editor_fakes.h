@@ -5,6 +5,7 @@
 #include "app/editor.h"
 #include "support/editor_outside.h"
 #include "support/fake_host.h"
+#include "support/run_set_up.h"
 
 namespace tle::test {
 
@@ -25,18 +26,22 @@ inline LayoutMeasures Client(int width, int height) {
 struct EditorFixture : EditorOutside {
     explicit EditorFixture(bool companions = true) {
         WriteFilm(FilmFiles{}, companions);
-        host.clock = &clock;
         StartEditor();
     }
 
     // A new editor over the same folder, as at the next start of the program.
     void StartEditor() {
-        editor = std::make_unique<Editor>(
-            EditorPorts{host, host, dialogs, clock, store, player, sound, programs, programs, work, nullptr, picture});
+        editor = std::make_unique<Editor>(EditorPorts{host, host, dialogs, clock, store, player, sound,
+                                                      programs, programs, work, nullptr, picture});
         editor->FormCreate();
     }
 
-    void Open() { editor->DropFiles({Film()}); }
+    // Drops the film and lets the tick run the set-up to its end.
+    void Open() {
+        editor->DropFiles({Film()});
+        FinishSetUp();
+    }
+    void FinishSetUp() { RunSetUp(*editor, &clock); }
     Document& Doc() { return editor->Doc(); }
     Timeline& Line() { return editor->Timeline(); }
 

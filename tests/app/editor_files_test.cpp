@@ -53,6 +53,7 @@ TEST(EditorFiles, ASecondEditorMayLookReadOnlyAndKeepItsEditsElsewhere) {
     SecondEditor second(f);
     second.dialogs.choice = 1;  // 只读打开
     second.editor->DropFiles({f.Film()});
+    RunSetUp(*second.editor, &f.clock);
     second.editor->FormLayoutFor(Client(1280, 800));
     ASSERT_EQ(second.editor->AppState(), 5);
     ASSERT_EQ(second.dialogs.choices.size(), 1u);
@@ -83,6 +84,7 @@ TEST(EditorFiles, ASecondEditorTakingTheFileOverIsFoundByTheFirstBeforeItWrites)
     SecondEditor second(f);
     second.dialogs.choice = 0;  // 接管
     second.editor->DropFiles({f.Film()});
+    RunSetUp(*second.editor, &f.clock);
     second.editor->FormLayoutFor(Client(1280, 800));
     ASSERT_EQ(second.editor->AppState(), 5);
     EXPECT_FALSE(second.editor->Doc().ReadOnly);
@@ -113,6 +115,7 @@ TEST(EditorFiles, TheMarkOfAnEditorThatDiedCountsForNothing) {
     WriteBytes(EditorMark::MarkName(f.Ass()), "进程 999999，主机 gone\n");
     SecondEditor second(f);
     second.editor->DropFiles({f.Film()});
+    RunSetUp(*second.editor, &f.clock);
     second.editor->FormLayoutFor(Client(1280, 800));
     ASSERT_EQ(second.editor->AppState(), 5);
     EXPECT_TRUE(second.dialogs.choices.empty());

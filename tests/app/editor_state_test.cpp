@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "app/caption_fonts.h"
-#include "audio/shot_file.h"
 #include "app/editing_numbers.h"
+#include "audio/shot_file.h"
 #include "editor_fakes.h"
 #include "files/settings.h"
 
@@ -394,6 +394,7 @@ TEST(EditorOpening, DroppedFilesThatCannotOpenExplainWhyAndStayHome) {
 TEST(EditorOpening, DroppedSubtitleOpensItsMedia) {
     EditorFixture f;
     f.editor->DropFiles({f.dir.File("film.ass")});
+    f.FinishSetUp();
     EXPECT_EQ(f.editor->AppState(), 5);
     EXPECT_EQ(f.player.opened, f.dir.File("film.mkv"));
 }
@@ -416,6 +417,7 @@ TEST(EditorOpening, ASubtitleFromTheFileManagerOpensItsFilmOrSaysThereIsNone) {
 
     f.dialogs.errors.clear();
     f.editor->OpenFromCommandLine(f.dir.File("film.ass"));
+    f.FinishSetUp();
     EXPECT_TRUE(f.dialogs.errors.empty());
     EXPECT_EQ(f.editor->AppState(), 5);
     EXPECT_EQ(f.player.opened, f.dir.File("film.mkv"));
@@ -480,6 +482,7 @@ TEST(EditorOpening, RecentFilesOpenFromTheList) {
     f.editor->TransForm1State(1);
     EXPECT_EQ(f.editor->View().LabelHistory[0], f.dir.File("film.mkv")) << "entries of missing files vanish";
     f.editor->OpenRecent(1);
+    f.FinishSetUp();
     EXPECT_EQ(f.editor->AppState(), 5);
 }
 
@@ -513,6 +516,7 @@ TEST(EditorOptions, ApplyingChangedOptionsComesBackToTheStateLeft) {
         if (c.state != 5) f.editor->TransForm1State(c.state);
         const int prepared = f.work.runs;
         f.editor->ApplyChangedOptions(c.code);
+        f.FinishSetUp();
         EXPECT_EQ(f.editor->AppState(), c.state) << c.code;
         EXPECT_EQ(f.work.runs - prepared, c.rebuilt ? 1 : 0) << c.code;
         EXPECT_EQ(f.Doc().Subs.size(), 3u);

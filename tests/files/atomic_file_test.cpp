@@ -257,7 +257,7 @@ TEST_F(AtomicFile, OnlyWorkingFilesOfWritersThatAreGoneAreRemoved) {
     for (const char* name :
          {"film.ws.bak", "film.ws.Ab3dE9x.tmp", "film.ws.Ab3d-9.tmp", "film.ai.Ab3dE9.tmp"})
         WriteBytes(dir.File(name), "someone's");
-    RemoveStaleWorkFiles(ws);
+    RemoveStaleWorkFiles({ws});
     const std::set<std::string> left = Listing(dir.Path());
     EXPECT_EQ(left.count("film.ws.Ab3dE9.tmp"), 0u);
     EXPECT_EQ(left.size(), 6u) << "the live working file, the fresh one and the four others stay";

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,11 +20,6 @@ public:
         shown = view;
     }
     void FormResize() override { ++resized; }
-    void ProcessMessages() override {}
-    void WaitMs(int ms) override {
-        if (clock != nullptr) clock->Advance(ms);
-        if (sleepInWaits) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    }
     void Post(std::function<void()> work) override { posted.push_back(std::move(work)); }
     int ScreenWidth() const override { return screenWidth; }
     bool FullScreen() const override { return fullScreen; }
@@ -80,8 +73,6 @@ public:
             w();
     }
 
-    FakeClock* clock = nullptr;
-    bool sleepInWaits = false;  // with the real player, which needs the time to pass
     int screenWidth = 1920;
     int clientWidth = 0;  // what the grave key asked for
     bool fullScreen = false;

@@ -48,6 +48,7 @@ TEST(Preparation, PreparesAFilmAndReadsItsSubtitles) {
                "00:00:07,500\r\n世界\r\n\r\n");
     Editor& editor = f.window->Core();
     editor.DropFiles({film});
+    WaitForSetUp(editor);
     const std::vector<std::string>& errors = f.outside.dialogs.errors;
     ASSERT_EQ(editor.AppState(), 5) << (errors.empty() ? "" : errors[0]);
     const OpenFiles files = DeriveCompanionNames(film);

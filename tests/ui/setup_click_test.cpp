@@ -29,6 +29,7 @@ struct EditingWindow : WindowFixture {
             window->Setup().reject();
         });
         window->Core().ImageSetupClick();
+        WaitForSetUp(window->Core(), &clock);  // a change applied at once opens the film again
     }
     // A key pressed in the main window.
     void Press(Qt::Key key) { window->ForwardKey(QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier)); }
@@ -140,7 +141,8 @@ TEST(Closing, AWindowClosedWhileEditingIsSetUpClosesOnceItIsDone) {
     EditingWindow w(false);
     TForm1& window = *w.window;
     window.show();
-    // The close arrives while the set-up waits for the player.
+    // The close arrives while the set-up's steps wait for the player to learn the film's length;
+    // the tick runs them to their end before the window lets go.
     QTimer::singleShot(0, &window, &QWidget::close);
     w.Open();
     EXPECT_EQ(window.Core().AppState(), 5) << "the set-up ran to its end";
@@ -160,8 +162,8 @@ TEST(Closing, AWindowClosedWhileEditingIsSetUpClosesOnceItIsDone) {
 namespace tle::test {
 namespace {
 
-// The set-up lets window messages run while it waits for the player; a click on the home button
-// or the settings button then must not tear down, or re-apply, the editing being built.
+// The window answers its messages between the set-up's steps; a click on the home button or the
+// settings button then must not tear down, or re-apply, the editing being built.
 TEST(Closing, HomeAndSettingsClicksDuringTheSetUpAreIgnored) {
     EditingWindow w(false);
     TForm1& window = *w.window;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <memory>
 
 #include "support/editor_outside.h"
@@ -17,6 +19,19 @@ inline QApplication& App() {
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv);
     return *app;
+}
+
+// Lets the window's events run (its tick among them) until EDITOR has done entering editing: begun
+// editing, or gone home again; it returns right after the step that ended it, before what that step
+// posted runs. A fake CLOCK is moved on to each set-up step as it is armed.
+inline void WaitForSetUp(const Editor& editor, FakeClock* clock = nullptr) {
+    QElapsedTimer waited;
+    waited.start();
+    while (editor.AppState() == 4 && waited.elapsed() < 30000) {
+        if (clock != nullptr) clock->Advance(editor.NextTickInMs().value_or(0));
+        QApplication::processEvents();
+        if (editor.AppState() == 4) QThread::msleep(1);
+    }
 }
 
 // A main window over the outside of its editor: a settings file in a fresh folder and fakes. With
@@ -37,7 +52,11 @@ struct WindowFixture : EditorOutside {
         }
         return *window;
     }
-    void Open() { Window().Core().DropFiles({Film()}); }
+    // Drops the film and waits until editing has begun (or failed).
+    void Open() {
+        Window().Core().DropFiles({Film()});
+        WaitForSetUp(Window().Core(), &clock);
+    }
 
     NullVideoPlayer nullPlayer;
     NullSoundOutput nullSound;
