@@ -108,13 +108,6 @@ struct Figures {
     double cpuSeconds = 0, wallSeconds = 0, filmSeconds = 0;
 };
 
-double ProcessCpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -154,11 +147,11 @@ Figures Measure(const Scene& scene) {
     request.mediaLength = Centis(a.WaveSummary.size() / 2 - 1000);
     EspeakSpeechSynthesizer synth;
     const FilmSound sound{frames.Reader(), frames.Channels(), frames.Rate(), frames.Frames()};
-    const double cpuBefore = ProcessCpuSeconds();
+    const double cpuBefore = bench::CpuSeconds(RUSAGE_SELF);
     const auto wallBefore = std::chrono::steady_clock::now();
     const AutoTimingResult r = AutoTime(request, sound, synth);
     Figures f;
-    f.cpuSeconds = ProcessCpuSeconds() - cpuBefore;
+    f.cpuSeconds = bench::CpuSeconds(RUSAGE_SELF) - cpuBefore;
     f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
     f.filmSeconds = double(frames.Frames()) / frames.Rate();
     f.lines = int(speech.lines.size());

@@ -122,16 +122,24 @@ inline void WriteSpeechWav(const std::string& path, int channels, int rate, int 
 
 // The sound's preparation with no window: no progress or tips, errors on standard error, every
 // question answered yes.
-struct Quiet final : tle::PreparationView, tle::UserDialogs {
-    void ShowProgress(int) override {}
-    void HideProgress() override {}
-    void ShowTips(const std::string&) override {}
-    void HideTips() override {}
-    void SetCaption(const std::string&) override {}
+struct Quiet final : tle::SilentPreparationView, tle::UserDialogs {
     void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
     void ShowMessage(const std::string&) override {}
     bool AskYesNo(const std::string&, const std::string&) override { return true; }
 };
+
+// The processor time, user and system, that USAGE counts.
+inline double CpuSecondsOf(const rusage& usage) {
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The same of this process (RUSAGE_SELF) or of its children waited for (RUSAGE_CHILDREN) so far.
+inline double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return CpuSecondsOf(usage);
+}
 
 // One finished process as the system accounted it.
 struct ProcessRun {
@@ -166,8 +174,7 @@ inline ProcessRun RunProcess(const std::string& program, const std::vector<std::
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    run.cpuSeconds = CpuSecondsOf(usage);
     run.peakMiB = double(usage.ru_maxrss) / 1024.0;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;

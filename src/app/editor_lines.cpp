@@ -9,14 +9,7 @@
 namespace tle {
 
 QualityLimits Editor::QualityLimitsNow() const {
-    QualityLimits limits;
-    limits.Cps = {m_settings.ReadingSpeed, m_settings.ReadingSpeedCjk};
-    limits.MinDuration = m_settings.CheckMinTime;
-    limits.MaxDuration = m_settings.CheckMaxTime;
-    limits.MinGapFrames = m_settings.CheckGapFrames;
-    limits.ShotZoneFrames = m_settings.ShotZoneFrames;
-    limits.ShotGapFrames = m_settings.ShotOutGapFrames;
-    return limits;
+    return QualityLimitsOf(m_settings);
 }
 
 void Editor::SetShotChanges(const ShotChanges& shots) {

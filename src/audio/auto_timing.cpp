@@ -22,8 +22,10 @@ constexpr Centis kGap = 5;  // between one line's out-point and the next in-poin
 constexpr int kFrameCs = kFeatureHopMs / 10;
 constexpr int kSilentLineStates = 15;  // a line the synthesizer cannot speak counts as 0.3 s
 constexpr int kSnapReach = 12;         // points a boundary may move onto a magnet
-constexpr int kSnapAhead = 30;         // an out-point later: a voice fades out under the sound
-constexpr float kSnapPenalty = 0.25f;  // strength a point farther away must make up
+// Points a boundary may move later onto a magnet: a voice fades out under the sound, and a sound
+// of the bed just before a line makes its speech seem to begin early.
+constexpr int kSnapAhead = 30;
+constexpr float kSnapPenalty = 0.25f;                        // strength a point farther away must make up
 constexpr double kShortestRatio = 0.5, kLongestRatio = 2.0;  // of the expected length: doubtful
 constexpr double kSlowestPace = 0.5, kFastestPace = 2.5;     // film frames per spoken frame
 constexpr double kSureMargin = 0.5;        // the least a line's other placings must cost more
@@ -319,7 +321,7 @@ private:
         for (size_t k = 0; k < lines; ++k) {
             const Centis a = Centis((firstFrame + placed[k].firstFrame) * kFrameCs - kFrameCs / 2);
             const Centis b = Centis((firstFrame + placed[k].lastFrame) * kFrameCs + kFrameCs / 2);
-            in[k] = Snapped(m_request.magnetsIn, std::max<Centis>(a, 0));
+            in[k] = Snapped(m_request.magnetsIn, std::max<Centis>(a, 0), kSnapReach, kSnapAhead);
             out[k] = Snapped(m_request.magnetsOut, b + Centis(m_request.outDelay), kSnapReach, kSnapAhead);
         }
         std::vector<bool> doubtful(lines);

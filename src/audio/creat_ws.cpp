@@ -84,15 +84,6 @@ WaveLayout ReadLayout(const Fd& file) {
 // prevention reaches back, so a chunk's gains are final once the next chunk has been tested.
 // Chunks of about 512 KiB keep both in the processor's cache between reading, testing, scaling
 // and writing, and spare the thousands of page faults that fresh megabytes would cost.
-class SilentView final : public PreparationView {
-public:
-    void ShowProgress(int) override {}
-    void HideProgress() override {}
-    void ShowTips(const std::string&) override {}
-    void HideTips() override {}
-    void SetCaption(const std::string&) override {}
-};
-
 class WaveChunks {
 public:
     WaveChunks(uint64_t blockBytes, size_t N)
@@ -232,7 +223,7 @@ bool CreatWs(const AnalysisFiles& files, const AnalysisSettings& settings, UserD
     progress.Start(69);
     view.ShowTips("生成磁石……");
     // The magnets are found before the rewrite, so the bar moves on from the rewrite's steps.
-    SilentView silent;
+    SilentPreparationView silent;
     ProgressRatchet magnetProgress(silent);
     const BlockList<uint8_t> magnets = FindMagnets(std::move(level), s.N, settings, magnetProgress);
 

@@ -19,6 +19,16 @@ public:
     virtual bool CancelRequested() const { return false; }
 };
 
+// A view that shows nothing: for work without a window, or whose progress is shown elsewhere.
+class SilentPreparationView : public PreparationView {
+public:
+    void ShowProgress(int) override {}
+    void HideProgress() override {}
+    void ShowTips(const std::string&) override {}
+    void HideTips() override {}
+    void SetCaption(const std::string&) override {}
+};
+
 // Moves the bar only forward within one step, as the long loops do.
 class ProgressRatchet {
 public:

@@ -52,6 +52,10 @@ constexpr float kAttackDb = 8.0f;
 constexpr int64_t kAttackAfterHops = 10;
 constexpr float kBedBelowPeak = 12.0f;
 constexpr float kBedContrast = 45.0f;
+// Nor where the bed before the first rise is steady (noise, not music: it never rose by itself):
+// its levels over the 1.5 s before, from the lowest 15% to the lowest 40%, spread less than 1.5 dB.
+constexpr int64_t kBedSeenHops = 600;
+constexpr float kSteadyBedDb = 1.5f;
 
 // Joins overlapping or touching spans and clips them to the sound.
 PointSpans Merged(PointSpans spans, int64_t points) {
@@ -279,6 +283,17 @@ int64_t AttackAfter(const LoudnessTrack& t, int64_t from, int64_t top, float pea
     return -1;
 }
 
+// Whether the bed heard in the stretch of hops [FROM, TO) is steady: its levels, a point apart, spread
+// little (too little of it heard counts as steady).
+bool SteadyBed(const LoudnessTrack& t, int64_t from, int64_t to) {
+    std::vector<float> levels;
+    for (int64_t h = from; h < to; h += kHops)
+        levels.push_back(t.Db(h));
+    if (levels.size() <= 20) return true;
+    std::sort(levels.begin(), levels.end());
+    return levels[levels.size() * 40 / 100] - levels[levels.size() * 15 / 100] < kSteadyBedDb;
+}
+
 // The voice's edges in the stretch of hops [A, B) whose quiet is QUIET, added to EDGES.
 void EdgesIn(const LoudnessTrack& t, int64_t a, int64_t b, const std::vector<float>& quiet,
              HeardEdges& edges) {
@@ -321,7 +336,8 @@ void EdgesIn(const LoudnessTrack& t, int64_t a, int64_t b, const std::vector<flo
             if (contrast < kBedContrast) {
                 const int64_t attack =
                     AttackAfter(t, o, LoudestIn(t, s, std::min(e, s + kWordHops), false), peak);
-                if (attack > onset) edges.onsets.push_back({attack, contrast, onset});
+                if (attack > onset && !SteadyBed(t, std::max(a, o - kBedSeenHops), o))
+                    edges.onsets.push_back({attack, contrast, onset});
             }
         }
         if (e < b - kQuietSeenHops) {

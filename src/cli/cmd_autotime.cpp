@@ -22,15 +22,6 @@
 namespace tle::cli {
 namespace {
 
-// The analysis shows nothing on the command line; its messages go to stderr.
-struct QuietPreparation final : PreparationView {
-    void ShowProgress(int) override {}
-    void HideProgress() override {}
-    void ShowTips(const std::string&) override {}
-    void HideTips() override {}
-    void SetCaption(const std::string&) override {}
-};
-
 // The companion files the auto-timing needs and lacks (a damaged pair counts as missing), named.
 std::string MissingAnalysis(const OpenFiles& files) {
     std::vector<std::string> missing;
@@ -54,7 +45,7 @@ bool Prepare(const DocumentOptions& options, StderrDialogs& dialogs) {
                      "tarvik-cli: %s has no analysis yet: the auto-timing needs its sound and magnets (%s "
                      "missing); running the analysis as analyse does\n",
                      files.VideoFileName.c_str(), missing.c_str());
-    QuietPreparation view;
+    SilentPreparationView view;  // the analysis shows nothing here; its messages go to stderr
     PosixProcessRunner runner;
     FfprobeMediaProbe probe(runner);
     MediaPreparation preparation(dialogs, view, runner, probe);

@@ -36,12 +36,7 @@ std::optional<double> PositiveNumber(const std::string& text) {
 
 // The limits: the settings file's, then the options'. The exit status of a usage error, or nothing.
 std::optional<int> ReadLimits(const ParsedArgs& args, const Settings& settings, QualityLimits& limits) {
-    limits.Cps = {settings.ReadingSpeed, settings.ReadingSpeedCjk};
-    limits.MinDuration = settings.CheckMinTime;
-    limits.MaxDuration = settings.CheckMaxTime;
-    limits.MinGapFrames = settings.CheckGapFrames;
-    limits.ShotZoneFrames = settings.ShotZoneFrames;
-    limits.ShotGapFrames = settings.ShotOutGapFrames;
+    limits = QualityLimitsOf(settings);
     const struct {
         const char* name;
         int* value;

@@ -14,6 +14,31 @@ constexpr size_t kMaxJoinedBytes = 1024;  // UTF-8 bytes of both texts together
 
 }  // namespace
 
+// Writes a join or split of SRT subtitles and reads the file again. A failed write keeps the edited
+// document in memory, still dirty, rather than reading the old file over it, unless the write read
+// another program's version of the file instead.
+void TimingEngine::SaveSrtEdit() {
+    const uint64_t loads = m_doc.LoadCount;
+    if (!m_files.Save()) {
+        CreatSelAndInd();
+        if (m_doc.LoadCount == loads) m_doc.SubsDirty = true;
+        m_change.Redraw(true);
+        return;
+    }
+    ReloadAfterRewrite();
+}
+
+// Rewrites the layer after a join or split of its lines and reads the file again. A failed write
+// puts the lines back as they were (KEPT), unless it read another program's version instead.
+void TimingEngine::RewriteLayerEdit(const std::vector<TOriginal>& kept) {
+    const uint64_t loads = m_doc.LoadCount;
+    if (!LayerRewrite()) {
+        if (m_doc.LoadCount == loads) m_doc.LayerLines = kept;
+        return;
+    }
+    ReloadAfterRewrite();
+}
+
 void TimingEngine::Joint(int /*index*/) {
     const int c = m_timeline.CursorSub;
     if (!IsCovered(m_timeline.WavSelect, m_place.PlayPos / 10) || c < 1 || c >= Count()) return;
@@ -38,17 +63,7 @@ void TimingEngine::JointSrt(int c, const std::string& text) {
     prev.Dialogue = text;
     prev.Changed = true;
     m_doc.Subs.erase(m_doc.Subs.begin() + c);
-    // A failed write keeps the joined document in memory, still dirty, rather than reading the
-    // old file over it.
-    const uint64_t loads = m_doc.LoadCount;
-    if (!m_files.Save()) {
-        CreatSelAndInd();
-        // Unless the write read another program's version of the file instead.
-        if (m_doc.LoadCount == loads) m_doc.SubsDirty = true;
-        m_change.Redraw(true);
-        return;
-    }
-    ReloadAfterRewrite();
+    SaveSrtEdit();
 }
 
 // The file lines of both subtitles become one line: texts with their override blocks, joined.
@@ -63,12 +78,7 @@ void TimingEngine::JointLayer(int c) {
     line.TimeOut = m_doc.LayerLines[i].TimeOut;
     line.Original = EditedLayerLine(line, m_doc.EditedLayer);
     m_doc.LayerLines.erase(m_doc.LayerLines.begin() + static_cast<long>(i));
-    const uint64_t loads = m_doc.LoadCount;
-    if (!LayerRewrite()) {
-        if (m_doc.LoadCount == loads) m_doc.LayerLines = kept;
-        return;
-    }
-    ReloadAfterRewrite();
+    RewriteLayerEdit(kept);
 }
 
 void TimingEngine::Shear(int /*index*/) {
@@ -114,15 +124,7 @@ void TimingEngine::ShearSrt(int c, const std::string& first, const std::string& 
     cur.Dialogue = first;
     cur.Changed = true;
     m_doc.Subs.insert(m_doc.Subs.begin() + c + 1, tail);
-    const uint64_t loads = m_doc.LoadCount;
-    if (!m_files.Save()) {
-        CreatSelAndInd();
-        // Unless the write read another program's version of the file instead.
-        if (m_doc.LoadCount == loads) m_doc.SubsDirty = true;
-        m_change.Redraw(true);
-        return;
-    }
-    ReloadAfterRewrite();
+    SaveSrtEdit();
 }
 
 void TimingEngine::ShearLayer(int c, const std::string& first, const std::string& second, Centis m) {
@@ -144,12 +146,7 @@ void TimingEngine::ShearLayer(int c, const std::string& first, const std::string
     tail.Dialogue = second;
     tail.Original = EditedLayerLine(tail, m_doc.EditedLayer);
     m_doc.LayerLines.push_back(tail);
-    const uint64_t loads = m_doc.LoadCount;
-    if (!LayerRewrite()) {
-        if (m_doc.LoadCount == loads) m_doc.LayerLines = kept;
-        return;
-    }
-    ReloadAfterRewrite();
+    RewriteLayerEdit(kept);
 }
 
 // Carries the timings edited since the last write into the file lines, as a write would, so that a

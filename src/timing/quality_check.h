@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "files/settings.h"
 #include "timing/reading_speed.h"
 #include "timing/shot_changes.h"
 
@@ -27,6 +28,18 @@ struct QualityLimits {
     int ShotZoneFrames = 12;   // a point this near a cut belongs on it
     int ShotGapFrames = 2;     // empty frames between an out-point and the cut after it
 };
+
+// The limits as the settings hold them (the setup window's check page and the shot settings).
+inline QualityLimits QualityLimitsOf(const Settings& s) {
+    QualityLimits limits;
+    limits.Cps = {s.ReadingSpeed, s.ReadingSpeedCjk};
+    limits.MinDuration = s.CheckMinTime;
+    limits.MaxDuration = s.CheckMaxTime;
+    limits.MinGapFrames = s.CheckGapFrames;
+    limits.ShotZoneFrames = s.ShotZoneFrames;
+    limits.ShotGapFrames = s.ShotOutGapFrames;
+    return limits;
+}
 
 // The frames of a film without a picture, for the gaps: 25 a second.
 inline constexpr double kNoPictureFrameMs = 40.0;

@@ -127,6 +127,8 @@ private:
     bool SyncLayerLines();
     bool LayerRewrite();
     void ReloadAfterRewrite();
+    void SaveSrtEdit();
+    void RewriteLayerEdit(const std::vector<TOriginal>& kept);
 
     Document& m_doc;
     Timeline& m_timeline;

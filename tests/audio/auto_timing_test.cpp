@@ -177,6 +177,25 @@ TEST(AutoTiming, LinesNextToHalfAsMuchSpeechNobodyTookAreUnsure) {
     ExpectOn(r.subs[1], film.spoken[2], 0.06, "the line after them");
 }
 
+// A knock of the bed just before a line makes its speech seem to begin early; the in-point goes
+// on to the voice's onset among the magnets.
+TEST(AutoTiming, AnInPointMovesOnPastASoundJustBeforeTheLine) {
+    Film film(8);
+    film.Say("one small garden behind the house", 1.0);
+    std::mt19937 rng(5);
+    std::normal_distribution<float> knock(0, 6000);
+    for (size_t i = size_t(0.76 * kRate); i < size_t(0.82 * kRate); ++i)
+        film.samples[i] = int16_t(std::clamp(knock(rng), -32000.0f, 32000.0f));
+    AutoTimingRequest request = RequestFor(film, {Parked(0, "one small garden behind the house")});
+    request.magnetsIn.assign(size_t(film.Points()), 0);
+    for (int d = -5; d <= 0; ++d)
+        request.magnetsIn[size_t(100 + d)] = uint8_t(8 + d);
+    FakeSynthesizer synth;
+    const AutoTimingResult r = AutoTime(request, film.Sound(), synth);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.subs[0].TimeIn, 100);
+}
+
 TEST(AutoTiming, TimedLinesStayAndParkedOnesGoBetweenThem) {
     Film film(20);
     film.Say("this was timed by hand", 1.0);

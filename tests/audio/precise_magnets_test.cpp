@@ -80,7 +80,7 @@ TEST(SpeechBoundaries, OnsetsAndEndsOfSmallSounds) {
     SignalSpec phrase = OneBurst();  // three words, 150 ms apart
     phrase.bursts = {{1.0, 1.3}, {1.45, 1.7}, {1.85, 2.0}};
     SignalSpec swell = OneBurst();  // the music rises 150 ms before the voice
-    swell.bed = Bed::Chord, swell.bedDb = 30, swell.swell = 0.15;
+    swell.bed = Bed::Chord, swell.bedDb = 30, swell.swell = 0.15, swell.phrasedBed = true;
     SignalSpec silence = OneBurst();
     silence.bursts.clear();
     using Points = std::vector<int64_t>;

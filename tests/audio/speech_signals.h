@@ -35,12 +35,13 @@ struct SignalSpec {
     Voice voice = Voice::Tone;
     std::vector<Span> bursts = {{3.0, 4.2}, {5.6, 6.5}, {8.0, 9.3}, {10.9, 12.1}};
     Bed bed = Bed::None;
-    double bedDb = 14;    // the bed this far below the voice's level
-    double fadeIn = 0;    // seconds of a linear fade at the start of every burst
-    double fadeOut = 0;   // and at its end
-    double breath = 0;    // seconds of soft noise (a fricative, a breath) before every burst, 16 dB down
-    double clickAt = -1;  // a 3 ms click this many seconds before every burst
-    double swell = 0;     // the bed rises 12 dB this many seconds before every burst, to its end
+    double bedDb = 14;        // the bed this far below the voice's level
+    double fadeIn = 0;        // seconds of a linear fade at the start of every burst
+    double fadeOut = 0;       // and at its end
+    double breath = 0;        // seconds of soft noise (a fricative, a breath) before every burst, 16 dB down
+    double clickAt = -1;      // a 3 ms click this many seconds before every burst
+    double swell = 0;         // the bed rises 12 dB this many seconds before every burst, to its end
+    bool phrasedBed = false;  // the bed's notes change level (0, -2.5, -5 dB) every 125 ms, as music does
 };
 
 // A voice at 140 Hz with its first harmonics; Syllables chops it at 4 Hz and adds breath noise, so
@@ -79,6 +80,7 @@ inline std::vector<int16_t> Signal(const SignalSpec& s) {
         double gain = bedGain;
         for (const Span& b : s.bursts)
             if (t >= b.start - s.swell && t < b.end) gain = s.swell > 0 ? bedGain * 4 : bedGain;
+        if (s.phrasedBed) gain *= std::pow(10.0, -2.5 * double(int64_t(t / 0.125) % 3) / 20);
         double v = gain * BedAt(s, t, rng);
         for (const Span& b : s.bursts) {
             if (t >= b.start && t < b.end) {

@@ -2,7 +2,6 @@
 // CI), analysed and edited by tarvik-cli with its companions in the cache and its subtitle in the
 // home folder.
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,33 +11,12 @@
 #include <optional>
 
 #include "cli_document_support.h"
+#include "support/read_only.h"
 
 namespace tle::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// SOURCE seen read-only at TARGET while it lives.
-class ReadOnlyMount {
-public:
-    ReadOnlyMount(const std::string& source, const std::string& target) : m_target(target) {
-        fs::create_directories(target);
-        if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) return;
-        m_mounted = true;
-        m_held = ::mount(nullptr, target.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-    ~ReadOnlyMount() {
-        if (m_mounted) ::umount2(m_target.c_str(), MNT_DETACH);
-    }
-    ReadOnlyMount(const ReadOnlyMount&) = delete;
-    ReadOnlyMount& operator=(const ReadOnlyMount&) = delete;
-    bool Held() const { return m_held; }
-
-private:
-    std::string m_target;
-    bool m_mounted = false;
-    bool m_held = false;
-};
 
 // "key":"value" of a one-line JSON object.
 std::string JsonField(const std::string& json, const std::string& key) {
@@ -61,6 +39,7 @@ TEST(CliReadOnlyFilm, CompanionsInTheCacheTheSubtitleAtHome) {
               0);
     const std::string srt = "1\r\n00:00:01,000 --> 00:00:02,000\r\nfirst\r\n\r\n";
     WriteBytes(disc + "/film.srt", srt);
+    fs::create_directories(media);
     ReadOnlyMount mounted(disc, media);
     ASSERT_TRUE(mounted.Held());
     ASSERT_LT(::creat((media + "/x").c_str(), 0600), 0) << "the mount can be written";

@@ -28,13 +28,23 @@ bool SetImmutable(const std::filesystem::path& path, bool on) {
 
 }  // namespace
 
+ReadOnlyMount::ReadOnlyMount(const std::filesystem::path& source, std::filesystem::path target)
+    : m_target(std::move(target)) {
+    if (::mount(source.c_str(), m_target.c_str(), nullptr, MS_BIND, nullptr) != 0) return;
+    m_mounted = true;
+    m_held = ::mount(nullptr, m_target.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+ReadOnlyMount::~ReadOnlyMount() {
+    if (m_mounted) ::umount2(m_target.c_str(), MNT_DETACH);
+}
+
 Unchangeable::Unchangeable(std::filesystem::path path) : m_path(std::move(path)) {
     m_held = TryImmutable() || TryReadOnlyMount() || TryMode();
 }
 
 Unchangeable::~Unchangeable() {
     if (m_immutable) SetImmutable(m_path, false);
-    if (m_mounted) ::umount2(m_path.c_str(), MNT_DETACH);
     if (m_moded) ::chmod(m_path.c_str(), m_mode);
 }
 
@@ -50,13 +60,9 @@ bool Unchangeable::TryImmutable() {
 bool Unchangeable::TryReadOnlyMount() {
     if (::geteuid() != 0) return false;
     m_how = "read-only bind mount";
-    if (::mount(m_path.c_str(), m_path.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
-    m_mounted = true;
-    if (::mount(nullptr, m_path.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0 &&
-        WritesFail())
-        return true;
-    ::umount2(m_path.c_str(), MNT_DETACH);
-    m_mounted = false;
+    m_mount.emplace(m_path, m_path);
+    if (m_mount->Held() && WritesFail()) return true;
+    m_mount.reset();
     return false;
 }
 

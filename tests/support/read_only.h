@@ -3,9 +3,27 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace tle::test {
+
+// The folder or file SOURCE seen read-only at TARGET (which must exist) while it lives, by a bind
+// mount: root only, Held() is false for anyone else. SOURCE itself stays writable.
+class ReadOnlyMount {
+public:
+    ReadOnlyMount(const std::filesystem::path& source, std::filesystem::path target);
+    ~ReadOnlyMount();
+    ReadOnlyMount(const ReadOnlyMount&) = delete;
+    ReadOnlyMount& operator=(const ReadOnlyMount&) = delete;
+
+    bool Held() const { return m_held; }
+
+private:
+    std::filesystem::path m_target;
+    bool m_mounted = false;
+    bool m_held = false;
+};
 
 // Makes a file or folder unchangeable while it lives, for root as well, so that the tests of failed
 // writes run in CI (which runs as root): the immutable attribute where the file system has it, else a
@@ -30,7 +48,7 @@ private:
 
     std::filesystem::path m_path;
     bool m_immutable = false;
-    bool m_mounted = false;
+    std::optional<ReadOnlyMount> m_mount;
     bool m_moded = false;
     mode_t m_mode = 0;
     bool m_held = false;

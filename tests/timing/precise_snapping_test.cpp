@@ -158,7 +158,7 @@ TEST(PreciseSnapping, BoundariesAreWhereTheVoiceIsHeard) {
 
 TEST(PreciseSnapping, AClickOnTheVoiceStaysWhenTheMusicRoseBeforeIt) {
     SignalSpec spec;  // the bed rises 12 dB 150 ms before every burst
-    spec.bed = Bed::Chord, spec.bedDb = 30, spec.swell = 0.15;
+    spec.bed = Bed::Chord, spec.bedDb = 30, spec.swell = 0.15, spec.phrasedBed = true;
     PreciseCuts cuts(spec);
     for (const Span& b : spec.bursts) {
         const int64_t onset = std::llround(b.start * 100);

@@ -5,7 +5,6 @@
 // editing screen while it plays.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +26,7 @@
 #include "files/settings.h"
 #include "media/media_fixtures.h"
 #include "support/fake_dialogs.h"
+#include "support/read_only.h"
 #include "support/test_paths.h"
 #include "timing/timing_rig.h"
 
@@ -336,12 +336,8 @@ TEST_F(EndToEnd, AFilmOnReadOnlyMediaOpens) {
     ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "color=c=magenta:s=320x180:r=25:d=20", "-f", "lavfi", "-i",
                         "sine=frequency=440:duration=20", "-c:v", "mpeg4", "-c:a", "aac",
                         "file:" + disc + "/片子.mkv"}));
-    ASSERT_EQ(::mount(disc.c_str(), media.c_str(), nullptr, MS_BIND, nullptr), 0);
-    struct Unmount {
-        std::string path;
-        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
-    } unmount{media};
-    ASSERT_EQ(::mount(nullptr, media.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    ReadOnlyMount mounted(disc, media);
+    ASSERT_TRUE(mounted.Held());
 
     m_tarvik = Start({(BinDir() / "tarvik").string(), media + "/片子.mkv"},
                      {{"DISPLAY", m_display},
