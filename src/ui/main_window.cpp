@@ -297,7 +297,6 @@ void TForm1::dropEvent(QDropEvent* event) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     KeyEventFilter(event);
     WheelEventFilter(watched, event);
-    if (ControlEvent(watched, event)) return true;
     return QWidget::eventFilter(watched, event);
 }
 

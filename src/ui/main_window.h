@@ -157,8 +157,6 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The captions' double clicks and the dictation field's focus, for the editor.
-    bool ControlEvent(QObject* watched, QEvent* event);
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

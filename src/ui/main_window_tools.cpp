@@ -58,22 +58,14 @@ void TForm1::ConnectTools() {
                                t.CheckBoxEnter3->isChecked(), t.CheckBoxEnter4->isChecked()};
         e.EditSubEnterKey(text(t.EditSub), boxes);
     });
+    // Focus entering or leaving the dictation field makes its text savable, as typing does.
+    connect(t.EditSub, &FocusLineEdit::focusChanged, this, [&e] { e.EditSubTouched(); });
     connect(t.ButtonSaveSub, &QPushButton::clicked, this,
             [&e, &t, text] { e.ButtonSaveSubClick(text(t.EditSub)); });
     connect(t.ButtonPreSub, &QPushButton::clicked, this, [&e] { e.ButtonPreSubClick(); });
     connect(t.ButtonNextSub, &QPushButton::clicked, this, [&e] { e.ButtonNextSubClick(); });
     // 检查
     connect(t.ButtonFixTiming, &QPushButton::clicked, this, [&e] { e.ButtonFixTimingClick(); });
-}
-
-// Focus entering or leaving the dictation field makes its text savable, as typing does (the event
-// goes on).
-bool TForm1::ControlEvent(QObject* watched, QEvent* event) {
-    if (watched == m_tools->EditSub &&
-        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        m_editor->EditSubTouched();
-    }
-    return false;
 }
 
 }  // namespace tle

@@ -44,6 +44,16 @@ QCheckBox* Check(const char* name, bool ticked, const char* hint, QWidget* paren
 
 }  // namespace
 
+void FocusLineEdit::focusInEvent(QFocusEvent* event) {
+    emit focusChanged();
+    QLineEdit::focusInEvent(event);
+}
+
+void FocusLineEdit::focusOutEvent(QFocusEvent* event) {
+    emit focusChanged();
+    QLineEdit::focusOutEvent(event);
+}
+
 ToolsWindow::ToolsWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ToolsWindow"));
     setWindowTitle(QStringLiteral("塔维克工具"));
@@ -169,7 +179,7 @@ QWidget* ToolsWindow::BuildDictationTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     LabelSubCurr = Label("LabelSubCurr", "####", page);
-    EditSub = new QLineEdit(QStringLiteral("当前字幕不可用"), page);
+    EditSub = new FocusLineEdit(QStringLiteral("当前字幕不可用"), page);
     EditSub->setObjectName(QStringLiteral("EditSub"));
     EditSub->setToolTip(QStringLiteral("回车自动点击下列钩选按钮"));
     EditSub->setEnabled(false);

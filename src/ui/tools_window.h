@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QLineEdit>
 #include <functional>
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -13,6 +13,21 @@ class QSlider;
 class QTabWidget;
 
 namespace tle {
+
+// A line edit that says when the focus comes or goes (the dictation field: either makes its text
+// savable).
+class FocusLineEdit final : public QLineEdit {
+    Q_OBJECT
+public:
+    FocusLineEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent) {}
+
+signals:
+    void focusChanged();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
 
 // The tool window "塔维克工具": aligning, frame rate, text import and export, dictation. The buttons
 // act once the tools are wired; until then they stay disabled.
@@ -47,7 +62,7 @@ public:
     QPushButton* ButtonCutVideo;
     // 听写
     QLabel* LabelSubCurr;
-    QLineEdit* EditSub;
+    FocusLineEdit* EditSub;
     QLabel* Label1;
     QPushButton* ButtonSaveSub;
     QPushButton* ButtonCloseTool;

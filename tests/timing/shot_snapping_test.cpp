@@ -76,6 +76,13 @@ TEST(ShotSnapping, MagnetsDecideFirstThenTheCut) {
     aligned.settings.Shots.AlignToFrames = true;
     aligned.engine.Move(0, 21);
     EXPECT_EQ(aligned.Focus(), (Span{1000, 1224}));  // 12.21 s shows frame 306 last: out at 12.24 s
+    // Steps of one point, as a slow drag makes them, go a frame at a time either way.
+    aligned.engine.Move(0, 1);
+    EXPECT_EQ(aligned.Focus(), (Span{1000, 1228}));
+    aligned.engine.Move(0, -1);
+    EXPECT_EQ(aligned.Focus(), (Span{1000, 1224}));
+    aligned.engine.Move(1, -1);
+    EXPECT_EQ(aligned.Focus(), (Span{996, 1220}));
 }
 
 TEST(ShotSnapping, CutsAtTheCursorAndShift) {

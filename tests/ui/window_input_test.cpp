@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "support/test_paths.h"
+#include "ui/tools_window.h"
 #include "ui/ui_fixture.h"
 
 namespace tle::test {
@@ -69,6 +73,28 @@ TEST(WindowInput, KeysWheelAndMouseOnTheWindowEditTheFile) {
     QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
     QApplication::sendEvent(focus, &undo);
     EXPECT_EQ(sub().TimeIn, 610);
+}
+
+// The dictation field's text becomes savable when the focus comes to it or leaves it, as when typed.
+TEST(WindowInput, FocusOnTheDictationFieldMakesItsTextSavable) {
+    for (const QEvent::Type type : {QEvent::FocusIn, QEvent::FocusOut}) {
+        WindowFixture f(true);
+        TForm1& w = f.Window();
+        f.Open();
+        ASSERT_EQ(w.Core().AppState(), 5);
+        ToolsWindow& t = w.Tools();
+        bool before = true, after = false;
+        QTimer::singleShot(0, &t, [&] {  // in the tool window, open on its dictation tab
+            before = t.ButtonSaveSub->isEnabled();
+            QFocusEvent focus(type, Qt::TabFocusReason);
+            QApplication::sendEvent(t.EditSub, &focus);
+            after = t.ButtonSaveSub->isEnabled();
+            t.reject();
+        });
+        w.Core().CaptionDblClick(CaptionKind::kNext);
+        EXPECT_FALSE(before) << type;
+        EXPECT_TRUE(after) << type;
+    }
 }
 
 }  // namespace
