@@ -208,6 +208,7 @@ double SteadySeconds() {
 ShotDetectionResult DetectShotChanges(PictureFrames& frames, const std::string& path,
                                       const std::function<bool(double done)>& progress, ShotSearch search) {
     const std::function<double()> clock = search.Clock ? search.Clock : SteadySeconds;
+    search.TwoPasses = search.TwoPasses && frames.LeavesFramesOut();
     const double firstShare = search.TwoPasses ? 0.95 : 1.0;
     ShotDetectionResult result;
     ShotDetector detector;

@@ -16,6 +16,7 @@ public:
                           const std::function<void(const FilmPicture&)>& onStart,
                           const std::function<bool(const uint8_t* rgb)>& onFrame,
                           std::string& error) override;
+    bool LeavesFramesOut() const override { return true; }
     PictureOutcome DecodeQuickly(const std::string& path, int width, int height,
                                  const std::function<void(const FilmPicture&)>& onStart,
                                  const std::function<bool(const uint8_t* rgb)>& onFrame,

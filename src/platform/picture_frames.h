@@ -36,6 +36,9 @@ public:
                                   const std::function<bool(const uint8_t* rgb)>& onFrame,
                                   std::string& error) = 0;
 
+    // Whether DecodeQuickly leaves frames out (else it decodes every frame, as Decode).
+    virtual bool LeavesFramesOut() const { return false; }
+
     // As Decode, but the decoder may leave out the frames that no other frame is decoded from
     // (cheaper: most of a film's frames are); a frame left out repeats the one before it, so that
     // frame N is still frame N. By default every frame is decoded.
