@@ -44,8 +44,10 @@ constexpr Scene kScenes[] = {{"clean", kEspeak, false, 60},
                              {"held-out voices music20", kHeldOut, true, 20},
                              {"held-out voices music14", kHeldOut, true, 14}};
 
+// TLE_BENCH_AUTOTIME_DIR names another folder, so that two runs can go side by side.
 std::string Folder() {
-    return "/tmp/tle-bench-autotime-v2";
+    const char* dir = std::getenv("TLE_BENCH_AUTOTIME_DIR");
+    return dir != nullptr && *dir != 0 ? dir : "/tmp/tle-bench-autotime-v2";
 }
 
 struct Speech {
@@ -121,15 +123,17 @@ Figures Measure(const Scene& scene) {
     const std::string base = Folder() + "/" + name;
     const std::string wav = base + ".wav", ws = base + ".ws", ai = base + ".ai";
     // The film's sound is kept between runs (written aside and renamed, so that a run stopped
-    // halfway leaves none); its analysis is made again every run, so that the table always shows
-    // the analysis as it is now.
-    if (!std::filesystem::exists(wav)) {
+    // halfway leaves none); the analysis conditions a copy of it and is made again every run, so
+    // that the table always shows the analysis as it is now.
+    const std::string mix = base + ".mix.wav";
+    if (!std::filesystem::exists(mix)) {
         const auto bed = BedOf(scene, speech.track.samples.size());
         const std::string part = base + ".part.wav";
         bench::WriteScene(part, speech.track, bed, scene.db);
-        std::filesystem::rename(part, wav);
+        std::filesystem::rename(part, mix);
     }
     {
+        std::filesystem::copy_file(mix, wav, std::filesystem::copy_options::overwrite_existing);
         Quiet quiet;
         WaveShape shape;
         std::filesystem::remove(ws);
@@ -292,9 +296,10 @@ const LongFilm& TheLongFilm() {
         std::uniform_real_distribution<double> pause(0.3, 3.0);
         std::ofstream txt(f.txt, std::ios::binary);
         std::vector<int16_t> out;
-        // The sound is kept between runs (written aside and renamed once whole); the analysis is
-        // made again every run.
-        const bool made = std::filesystem::exists(f.wav);
+        // The sound is kept between runs (written aside and renamed once whole); the analysis
+        // conditions a copy of it and is made again every run.
+        const std::string mix = folder + "/film.mix.wav";
+        const bool made = std::filesystem::exists(mix);
         const std::string part = folder + "/film.part.wav";
         std::ofstream wav;
         if (!made) {
@@ -332,8 +337,9 @@ const LongFilm& TheLongFilm() {
             wav.seekp(0);
             bench::WritePcmHeader(wav, 2, bench::kRate, uint32_t(at * 4));
             wav.close();
-            std::filesystem::rename(part, f.wav);
+            std::filesystem::rename(part, mix);
         }
+        std::filesystem::copy_file(mix, f.wav, std::filesystem::copy_options::overwrite_existing);
         std::ofstream(f.media, std::ios::binary) << "a film whose sound is film.wav";
         std::filesystem::remove(f.ass);
         std::filesystem::remove(folder + "/film.ws");
