@@ -13,6 +13,7 @@
 
 #include "audio/auto_timing_islands.h"
 #include "audio/speech_features.h"
+#include "audio/voice_likeness.h"
 #include "document/text_utils.h"
 
 namespace tle {
@@ -231,7 +232,8 @@ public:
             SpeechFeatures f = FeaturesOfSound(m_sound.read, m_sound.channels, m_sound.rate, m_sound.frames,
                                                firstFrame, frames);
             std::vector<float> quiet;
-            const std::vector<float> speech = SpeechCertainty(f.db, quiet);
+            std::vector<float> speech = SpeechCertainty(f.db, quiet);
+            LowerBedCertainty(speech, f);
             if (!m_progress(0.45)) return false;
             const SpeechIslands islands = IslandsOf(speech, f.db, quiet);
             bool stopped = false;
