@@ -44,8 +44,10 @@ constexpr Scene kScenes[] = {{"clean", kEspeak, false, 60},
                              {"held-out voices music20", kHeldOut, true, 20},
                              {"held-out voices music14", kHeldOut, true, 14}};
 
+// TLE_BENCH_AUTOTIME_DIR names another folder, so that two runs can go side by side.
 std::string Folder() {
-    return "/tmp/tle-bench-autotime-v1";
+    const char* dir = std::getenv("TLE_BENCH_AUTOTIME_DIR");
+    return dir != nullptr && *dir != 0 ? dir : "/tmp/tle-bench-autotime-v2";
 }
 
 struct Speech {
@@ -120,12 +122,22 @@ Figures Measure(const Scene& scene) {
     std::replace(name.begin(), name.end(), ' ', '_');
     const std::string base = Folder() + "/" + name;
     const std::string wav = base + ".wav", ws = base + ".ws", ai = base + ".ai";
-    if (!std::filesystem::exists(ai)) {
+    // The film's sound is kept between runs (written aside and renamed, so that a run stopped
+    // halfway leaves none); the analysis conditions a copy of it and is made again every run, so
+    // that the table always shows the analysis as it is now.
+    const std::string mix = base + ".mix.wav";
+    if (!std::filesystem::exists(mix)) {
         const auto bed = BedOf(scene, speech.track.samples.size());
-        bench::WriteScene(wav, speech.track, bed, scene.db);
+        const std::string part = base + ".part.wav";
+        bench::WriteScene(part, speech.track, bed, scene.db);
+        std::filesystem::rename(part, mix);
+    }
+    {
+        std::filesystem::copy_file(mix, wav, std::filesystem::copy_options::overwrite_existing);
         Quiet quiet;
         WaveShape shape;
         std::filesystem::remove(ws);
+        std::filesystem::remove(ai);
         if (!CreatWs({wav, ws, ai}, AnalysisSettings{}, quiet, quiet, shape))
             std::fprintf(stderr, "CreatWs failed\n");
     }
@@ -191,8 +203,9 @@ Figures Measure(const Scene& scene) {
                          in - truths[i].startMs, near.c_str());
         }
         if (std::getenv("TLE_BENCH_ALL"))
-            std::fprintf(stderr, "E %s %zu %+.0f %+.0f T %.0f %.0f %s\n", scene.name, i, in - truths[i].startMs,
-                         out - truths[i].endMs, truths[i].startMs, truths[i].endMs, speech.lines[i].text.c_str());
+            std::fprintf(stderr, "E %s %zu %+.0f %+.0f T %.0f %.0f %s\n", scene.name, i,
+                         in - truths[i].startMs, out - truths[i].endMs, truths[i].startMs, truths[i].endMs,
+                         speech.lines[i].text.c_str());
         if (std::getenv("TLE_BENCH_VERBOSE") && (!ok || isUnsure))
             std::fprintf(stderr, "%s line %zu: in %+.0f out %+.0f ms%s  %s\n", scene.name, i,
                          in - truths[i].startMs, out - truths[i].endMs, isUnsure ? " unsure" : "",
@@ -283,10 +296,14 @@ const LongFilm& TheLongFilm() {
         std::uniform_real_distribution<double> pause(0.3, 3.0);
         std::ofstream txt(f.txt, std::ios::binary);
         std::vector<int16_t> out;
-        const bool made = std::filesystem::exists(folder + "/film.ai");
+        // The sound is kept between runs (written aside and renamed once whole); the analysis
+        // conditions a copy of it and is made again every run.
+        const std::string mix = folder + "/film.mix.wav";
+        const bool made = std::filesystem::exists(mix);
+        const std::string part = folder + "/film.part.wav";
         std::ofstream wav;
         if (!made) {
-            wav.open(f.wav, std::ios::binary);
+            wav.open(part, std::ios::binary);
             bench::WritePcmHeader(wav, 2, bench::kRate, 0);
         }
         size_t at = 0, bedAt = 0;
@@ -320,11 +337,15 @@ const LongFilm& TheLongFilm() {
             wav.seekp(0);
             bench::WritePcmHeader(wav, 2, bench::kRate, uint32_t(at * 4));
             wav.close();
-            std::ofstream(f.media, std::ios::binary) << "a film whose sound is film.wav";
-            std::filesystem::remove(f.ass);
-            bench::RunProcess(std::string(TLE_BIN_DIR) + "/tarvik-cli",
-                              {"analyse", f.media, "--settings", Folder() + "/none.ini"});
+            std::filesystem::rename(part, mix);
         }
+        std::filesystem::copy_file(mix, f.wav, std::filesystem::copy_options::overwrite_existing);
+        std::ofstream(f.media, std::ios::binary) << "a film whose sound is film.wav";
+        std::filesystem::remove(f.ass);
+        std::filesystem::remove(folder + "/film.ws");
+        std::filesystem::remove(folder + "/film.ai");
+        bench::RunProcess(std::string(TLE_BIN_DIR) + "/tarvik-cli",
+                          {"analyse", f.media, "--settings", Folder() + "/none.ini"});
         return f;
     }();
     return film;

@@ -31,6 +31,8 @@
 #include <functional>
 #include <map>
 
+#include <unistd.h>
+
 #include "audio/analysis.h"
 #include "audio/creat_ws.h"
 #include "audio/preparatory_work.h"
@@ -49,8 +51,28 @@ constexpr int kClickReach = 15;    // points either side of the truth
 constexpr int kCareful = 2;        // points either side of the truth for a careful click
 constexpr int kPhrases = 80;
 
+// The decoded words and music, kept between runs (they depend only on the packages' files).
 std::string CacheFolder() {
     return "/tmp/tle-bench-snapping-v1";
+}
+
+// The films made from them and their analyses, made afresh by each run in a folder of its own, so
+// that two runs at once (or a run of changed analysis code) never read each other's.
+// They go when the run ends.
+std::string SceneFolder() {
+    struct Folder {
+        std::string path = CacheFolder() + "/run-" + std::to_string(getpid());
+        Folder() {
+            std::filesystem::remove_all(path);
+            std::filesystem::create_directories(path);
+        }
+        ~Folder() {
+            std::error_code e;
+            std::filesystem::remove_all(path, e);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 using bench::Median;
@@ -120,7 +142,7 @@ const Made& MakeScene(int set, const Scene& scene) {
     const std::string key = std::string(kSets[set]) + "-" + scene.name;
     if (auto it = made.find(key); it != made.end()) return it->second;
     const bench::SpeechTrack& speech = SpeechOf(set);
-    const std::string base = CacheFolder() + "/" + key;
+    const std::string base = SceneFolder() + "/" + key;
     Made m{base + ".mp4", base + ".wav", base + ".ws", base + ".ai", speech.truths, 0};
     const size_t n = speech.samples.size();
     const bench::VoiceSet& voices = set == 1 ? bench::HeldOutSet() : bench::DevelopmentSet();

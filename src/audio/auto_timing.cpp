@@ -13,6 +13,7 @@
 
 #include "audio/auto_timing_islands.h"
 #include "audio/speech_features.h"
+#include "audio/voice_likeness.h"
 #include "document/text_utils.h"
 
 namespace tle {
@@ -43,6 +44,12 @@ constexpr int64_t kEdgeFrames = 5;      // the 100 ms before and after a line
 constexpr double kEdgeSpeech = 0.5;     // must be quieter than speech on average
 constexpr double kLeftOverFrames = 30;  // speech left between two lines, in frames (0.6 s)
 constexpr double kLeftOverShare = 0.5;  // or half the line's own length, when that is less
+// A voice fades on under the bed: the less far the bed lies below the line's loudest frame (less
+// than kFadeDepth), the more of the fade it hides, and the out-point moves on by the time such a
+// fade takes (kHiddenCsPerDb), at most kHiddenTailMost.
+constexpr float kFadeDepth = 45.0f;
+constexpr double kHiddenCsPerDb = 0.4;
+constexpr Centis kHiddenTailMost = 6;
 
 // A spoken line: its frames from the first to the last heard.
 struct SpokenLine {
@@ -165,7 +172,8 @@ Centis Snapped(const std::vector<uint8_t>& magnets, Centis at, int back = kSnapR
 struct Placed {
     int64_t firstFrame = -1, lastFrame = -1;
     bool unsure = false;
-    double expected = 0;  // frames the line should last
+    double expected = 0;    // frames the line should last
+    Centis hiddenTail = 0;  // how much of its fade the bed hides
 };
 
 // A voice fades out: the islands leave a line where the frames stop standing clearly above the quiet,
@@ -184,6 +192,21 @@ void ExtendTails(std::vector<Placed>& placed, const std::vector<float>& db, cons
             if (after <= pause + kTailRise || after > now + kTailStep) break;
             ++p.lastFrame;
         }
+    }
+}
+
+// The bed hides the last of a fading voice: the less far it lies below the line's loudest frame, the
+// more of the fade is lost under it.
+void HiddenTails(std::vector<Placed>& placed, const std::vector<float>& db, const std::vector<float>& quiet) {
+    for (Placed& p : placed) {
+        if (p.lastFrame < 0 || p.firstFrame > p.lastFrame) continue;
+        const float bed = quiet[size_t(p.lastFrame)];
+        if (bed >= kNoQuiet) continue;  // digital silence hides nothing
+        const float peak =
+            *std::max_element(db.begin() + long(p.firstFrame), db.begin() + long(p.lastFrame) + 1);
+        const float hidden = kFadeDepth - (peak - bed);
+        if (hidden > 0)
+            p.hiddenTail = std::min(kHiddenTailMost, Centis(std::lround(hidden * kHiddenCsPerDb)));
     }
 }
 
@@ -209,14 +232,16 @@ public:
             SpeechFeatures f = FeaturesOfSound(m_sound.read, m_sound.channels, m_sound.rate, m_sound.frames,
                                                firstFrame, frames);
             std::vector<float> quiet;
-            const std::vector<float> speech = SpeechCertainty(f.db, quiet);
+            std::vector<float> speech = SpeechCertainty(f.db, quiet);
+            LowerBedCertainty(speech, f);
             if (!m_progress(0.45)) return false;
-            const SpeechIslands islands = IslandsOf(speech, f.db);
+            const SpeechIslands islands = IslandsOf(speech, f.db, quiet);
             bool stopped = false;
             placed = Lay(spoken, speech, islands, stopped);
             if (stopped || !m_progress(0.95)) return false;
             MarkDoubtful(placed, speech);
             ExtendTails(placed, f.db, quiet);
+            HiddenTails(placed, f.db, quiet);
         } else {
             placed.assign(lines, Placed{0, 0, true});
         }
@@ -322,7 +347,8 @@ private:
             const Centis a = Centis((firstFrame + placed[k].firstFrame) * kFrameCs - kFrameCs / 2);
             const Centis b = Centis((firstFrame + placed[k].lastFrame) * kFrameCs + kFrameCs / 2);
             in[k] = Snapped(m_request.magnetsIn, std::max<Centis>(a, 0), kSnapReach, kSnapAhead);
-            out[k] = Snapped(m_request.magnetsOut, b + Centis(m_request.outDelay), kSnapReach, kSnapAhead);
+            out[k] = Snapped(m_request.magnetsOut, b + Centis(m_request.outDelay), kSnapReach, kSnapAhead) +
+                     placed[k].hiddenTail;
         }
         std::vector<bool> doubtful(lines);
         for (size_t k = 0; k < lines; ++k)

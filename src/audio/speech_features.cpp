@@ -1,6 +1,7 @@
 // Cepstra and loudness every 20 ms, the same way for the film's sound and for synthesised speech:
 // the sound is brought down to 8 to 16 kHz, each 25 ms is windowed, its power spectrum gathered
 // into 24 mel bands from 100 Hz to 3.8 kHz, and the bands' logarithms turned into 12 cepstra.
+// Each frame also keeps its band levels and how periodic it is at a voice's pitch, and at which.
 #include "audio/speech_features.h"
 
 #include <algorithm>
@@ -12,7 +13,8 @@
 namespace tle {
 namespace {
 
-constexpr int kBands = 24;
+constexpr int kBands = kFeatureBands;
+constexpr double kLowestPitchHz = 80, kHighestPitchHz = 400;
 constexpr double kLowHz = 100;
 constexpr double kHighHz = 3800;
 constexpr int64_t kChunkFrames = 500;       // ten seconds at a time
@@ -40,6 +42,8 @@ public:
         for (int i = 0; i < m_window; ++i)
             m_hamming.push_back(float(0.54 - 0.46 * std::cos(2 * M_PI * i / (m_window - 1))));
         MakeBands();
+        m_lagMin = std::max(2, int(m_rate / kHighestPitchHz));
+        m_lagMax = std::min(m_window - m_window / 4, int(std::lround(m_rate / kLowestPitchHz)));
         for (int k = 1; k <= kCepstra; ++k)
             for (int m = 0; m < kBands; ++m)
                 m_dct.push_back(float(std::cos(M_PI * k * (m + 0.5) / kBands) * std::sqrt(2.0 / kBands)));
@@ -74,13 +78,21 @@ public:
         }
     }
 
-    // The cepstra and loudness of the window of decimated samples X (Window() of them).
-    void Frame(const float* x, float* cep, float& db, std::vector<std::complex<float>>& work) const {
+    // The cepstra, loudness, band levels and voicing of the window of decimated samples X (Window()
+    // of them).
+    void Frame(const float* x, float* cep, float& db, float* levels, float& voicing, float& period,
+               std::vector<std::complex<float>>& work, std::vector<float>& centred) const {
         work.assign(size_t(m_fft), {0.0f, 0.0f});
         float mean = 0;
         for (int i = 0; i < m_window; ++i)
             mean += x[i];
         mean /= float(m_window);
+        centred.resize(size_t(m_window));
+        for (int i = 0; i < m_window; ++i)
+            centred[size_t(i)] = x[i] - mean;
+        int lag = 0;
+        voicing = Voicing(centred.data(), lag);
+        period = float(1000.0 * lag / m_rate);
         for (int i = 0; i < m_window; ++i)
             work[size_t(i)] = {(x[i] - mean) * m_hamming[size_t(i)], 0.0f};
         Fft(work);
@@ -96,8 +108,11 @@ public:
         db = float(
             std::max(0.0, 10.0 * std::log10(total / (double(m_window) * m_window) * 4.0 + 1e-12) + 96.0));
         float logs[kBands];
-        for (int m = 0; m < kBands; ++m)
+        for (int m = 0; m < kBands; ++m) {
             logs[m] = std::log(bands[m] / float(m_window) + 1.0f);
+            levels[m] = float(std::max(
+                0.0, 10.0 * std::log10(bands[m] / (double(m_window) * m_window) * 4.0 + 1e-12) + 96.0));
+        }
         for (int k = 0; k < kFeatureStride; ++k)
             cep[k] = 0;
         for (int k = 0; k < kCepstra; ++k) {
@@ -109,6 +124,29 @@ public:
     }
 
 private:
+    // The strongest normalised autocorrelation of the window at a voice's pitch lags.
+    float Voicing(const float* x, int& bestLag) const {
+        const int n = m_window;
+        double energy = 0;
+        for (int i = 0; i < n; ++i)
+            energy += double(x[i]) * x[i];
+        if (energy <= double(n) * 4.0) return 0.0f;  // below about 2 LSB: nothing to hear
+        float best = 0;
+        for (int lag = m_lagMin; lag <= m_lagMax; ++lag) {
+            float r = 0, a = 0, b = 0;
+            for (int i = 0; i + lag < n; ++i) {
+                r += x[i] * x[i + lag];
+                a += x[i] * x[i];
+                b += x[i + lag] * x[i + lag];
+            }
+            if (r > 0 && a > 0 && b > 0 && r / std::sqrt(a * b) > best) {
+                best = r / std::sqrt(a * b);
+                bestLag = lag;
+            }
+        }
+        return std::min(best, 1.0f);
+    }
+
     struct Weight {
         int bin;
         int band;
@@ -179,6 +217,7 @@ private:
     double m_rate;  // of the decimated sound
     int m_window = 0;
     int m_fft = 0;
+    int m_lagMin = 0, m_lagMax = 0;
     std::vector<float> m_filter;
     std::vector<float> m_hamming;
     std::vector<Weight> m_weights;
@@ -191,6 +230,7 @@ void MeasureFrames(const FrameMaker& maker, const MonoReader& read, int64_t firs
                    SpeechFeatures& out) {
     std::vector<float> in, decimated;
     std::vector<std::complex<float>> work;
+    std::vector<float> centred;
     const int half = maker.Window() / 2;
     for (int64_t k0 = from; k0 < to; k0 += kChunkFrames) {
         const int64_t k1 = std::min(to, k0 + kChunkFrames);
@@ -200,7 +240,8 @@ void MeasureFrames(const FrameMaker& maker, const MonoReader& read, int64_t firs
         for (int64_t k = k0; k < k1; ++k) {
             const int64_t at = maker.Centre(first + k) - half - j0;
             maker.Frame(decimated.data() + at, out.cep.data() + size_t(k) * kFeatureStride, out.db[size_t(k)],
-                        work);
+                        out.bands.data() + size_t(k) * kBands, out.voicing[size_t(k)], out.pitch[size_t(k)],
+                        work, centred);
         }
     }
 }
@@ -211,6 +252,9 @@ SpeechFeatures Measure(const MonoReader& read, int rate, int64_t first, int64_t 
     const FrameMaker maker(rate);
     out.cep.assign(size_t(frames) * kFeatureStride, 0.0f);
     out.db.assign(size_t(frames), 0.0f);
+    out.bands.assign(size_t(frames) * kBands, 0.0f);
+    out.voicing.assign(size_t(frames), 0.0f);
+    out.pitch.assign(size_t(frames), 0.0f);
     if (frames < kParallelFrames) {
         MeasureFrames(maker, read, first, 0, frames, out);
         return out;

@@ -13,13 +13,18 @@ namespace tle {
 inline constexpr int kFeatureHopMs = 20;
 inline constexpr int kCepstra = 12;
 inline constexpr int kFeatureStride = 16;  // floats per frame: the cepstra, then padding
+inline constexpr int kFeatureBands = 24;   // mel bands from 100 Hz to 3.8 kHz
 
 struct SpeechFeatures {
-    std::vector<float> cep;  // kFeatureStride floats a frame
-    std::vector<float> db;   // loudness of each frame in dB (0 for digital silence)
+    std::vector<float> cep;      // kFeatureStride floats a frame
+    std::vector<float> db;       // loudness of each frame in dB (0 for digital silence)
+    std::vector<float> bands;    // kFeatureBands floats a frame: each mel band's level in dB
+    std::vector<float> voicing;  // how periodic each frame is at a voice's pitch (80-400 Hz), 0..1
+    std::vector<float> pitch;    // the period of that pitch, in ms
 
     size_t Frames() const { return db.size(); }
     const float* Cep(size_t frame) const { return cep.data() + frame * kFeatureStride; }
+    const float* Bands(size_t frame) const { return bands.data() + frame * kFeatureBands; }
 };
 
 // The features of COUNT mono samples at RATE (at least 8000 a second); frame k is centred on

@@ -196,6 +196,61 @@ TEST(AutoTiming, AnInPointMovesOnPastASoundJustBeforeTheLine) {
     EXPECT_EQ(r.subs[0].TimeIn, 100);
 }
 
+// A voice that fades out over 0.2 s (it ends where it has fallen 40 dB): over a quiet floor the
+// out-point follows the fade; under a loud bed of noise, which hides the fade's second half, it goes
+// on past where the voice sinks into the bed, by the part of the fade the bed hides.
+TEST(AutoTiming, AnOutPointUnderALoudBedGoesOnByTheFadeTheBedHides) {
+    for (const double bed : {30.0, 1200.0}) {
+        SCOPED_TRACE("bed of " + std::to_string(int(bed)));
+        Film film(6);
+        std::mt19937 rng(7);
+        std::normal_distribution<float> noise(0, float(bed));
+        for (int16_t& s : film.samples)
+            s = int16_t(noise(rng));
+        const double end = film.Say("one small garden behind the house", 1.0);
+        const std::vector<float> last = FakeVoice("house", kRate, 0.22 * 1.15, 6000);
+        const size_t from = size_t(end * kRate), fade = size_t(0.2 * kRate);
+        for (size_t i = 0; i < fade; ++i) {
+            const double gain = std::pow(10.0, -2.0 * double(i) / double(fade));  // 40 dB down at its end
+            const float v = last[last.size() / 2 + i % (last.size() / 2)];
+            film.samples[from + i] =
+                int16_t(std::clamp(film.samples[from + i] + float(gain * v), -32000.0f, 32000.0f));
+        }
+        FakeSynthesizer synth;
+        const AutoTimingResult r =
+            AutoTime(RequestFor(film, {Parked(0, "one small garden behind the house")}), film.Sound(), synth);
+        ASSERT_TRUE(r.finished);
+        EXPECT_NEAR(r.subs[0].TimeIn / 100.0, 1.0, 0.03);
+        EXPECT_NEAR(r.subs[0].TimeOut / 100.0, end + 0.2, 0.1);
+    }
+}
+
+// A quiet last word after half a second of faint sound (a breath, the room): the faint sound is far
+// above the film's quiet, so it parts no words, and the quiet word stays in its line.
+TEST(AutoTiming, FaintSoundBeforeAQuietWordIsNoPauseBetweenLines) {
+    Film film(10);
+    for (int16_t& s : film.samples)
+        s = int16_t(s / 30);
+    double t = film.Say("open the window please", 1.0);
+    std::mt19937 rng(9);
+    std::normal_distribution<float> faint(0, 150);
+    for (size_t i = size_t(t * kRate); i < size_t((t + 0.5) * kRate); ++i)
+        film.samples[i] = int16_t(faint(rng));
+    const std::vector<float> quiet = FakeVoice("oops", kRate, 0.22 * 1.15, 1500);
+    const size_t from = size_t((t + 0.5) * kRate);
+    for (size_t i = 0; i < quiet.size(); ++i)
+        film.samples[from + i] = int16_t(film.samples[from + i] + quiet[i]);
+    const double end = t + 0.5 + double(quiet.size()) / kRate;
+    film.Say("shut the door", end + 1.2);
+    FakeSynthesizer synth;
+    const AutoTimingResult r =
+        AutoTime(RequestFor(film, {Parked(0, "open the window please oops"), Parked(1, "shut the door")}),
+                 film.Sound(), synth);
+    ASSERT_TRUE(r.finished);
+    ExpectOn(r.subs[0], {1.0, end}, 0.06, "the line with the quiet word");
+    ExpectOn(r.subs[1], film.spoken[1], 0.06, "the line after it");
+}
+
 TEST(AutoTiming, TimedLinesStayAndParkedOnesGoBetweenThem) {
     Film film(20);
     film.Say("this was timed by hand", 1.0);
