@@ -166,12 +166,15 @@ ShotChanges Scdet(const std::string& path, int threshold, double frameMs) {
     return shots;
 }
 
-// Argument 0: the detector (0: ours; else ffmpeg's scdet at that threshold); 1: held-out films.
+// Argument 0: the detector (0: ours; else ffmpeg's scdet at that threshold); 1: held-out films;
+// 2: ours in one pass over every frame (1) or in two (0).
 void BM_ShotAccuracy(benchmark::State& state) {
     PosixProcessRunner runner;
     FfmpegPictureFrames frames(runner);
     const int scdet = static_cast<int>(state.range(0));
     const std::vector<bench::NamedFilm> films = Films(state.range(1) == 1);
+    ShotSearch search;
+    search.TwoPasses = state.range(2) == 0;
     Score total;
     for (auto _ : state) {
         total = {};
@@ -184,9 +187,10 @@ void BM_ShotAccuracy(benchmark::State& state) {
                 state.SkipWithError(("could not make " + f.name).c_str());
                 return;
             }
-            const ShotChanges found =
-                scdet > 0 ? Scdet(path, scdet, 1000.0 / f.film.rate)
-                          : DetectShotChanges(frames, path, [](double) { return true; }).Shots;
+            const ShotChanges found = scdet > 0 ? Scdet(path, scdet, 1000.0 / f.film.rate)
+                                                : DetectShotChanges(
+                                                      frames, path, [](double) { return true; }, search)
+                                                      .Shots;
             const Score s = Judge(f.film, found);
             total.cuts += s.cuts, total.found += s.found, total.reported += s.reported;
             total.falses += s.falses, total.inDissolves += s.inDissolves, total.atFlashes += s.atFlashes;
@@ -200,13 +204,15 @@ void BM_ShotAccuracy(benchmark::State& state) {
     state.counters["false_at_flashes"] = total.atFlashes;
 }
 BENCHMARK(BM_ShotAccuracy)
-    ->ArgNames({"scdet", "heldout"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({5, 0})
-    ->Args({10, 0})
-    ->Args({20, 0})
-    ->Args({10, 1})
+    ->ArgNames({"scdet", "heldout", "onepass"})
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({0, 1, 1})
+    ->Args({5, 0, 0})
+    ->Args({10, 0, 0})
+    ->Args({20, 0, 0})
+    ->Args({10, 1, 0})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 
@@ -258,7 +264,7 @@ void UseTwoCores() {
     sched_setaffinity(0, sizeof two, &two);
 }
 
-// Arguments: the bitrate in Mbit/s, the film's length in minutes.
+// Arguments: the bitrate in Mbit/s, the film's length in minutes, one pass over every frame (1) or two (0).
 void BM_ShotDetectionHd(benchmark::State& state) {
     const std::string bitrate = std::to_string(state.range(0)) + "M";
     const int minutes = static_cast<int>(state.range(1));
@@ -276,10 +282,13 @@ void BM_ShotDetectionHd(benchmark::State& state) {
     PosixProcessRunner runner;
     FfmpegPictureFrames frames(runner);
     ShotDetectionResult r;
+    ShotSearch search;
+    search.TwoPasses = state.range(2) == 0;
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        r = DetectShotChanges(frames, film, [](double) { return true; });
+        r = DetectShotChanges(
+            frames, film, [](double) { return true; }, search);
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
     }
@@ -294,8 +303,10 @@ void BM_ShotDetectionHd(benchmark::State& state) {
 }
 // A web 1080p film of two hours at 6 Mbit/s; a Blu-ray-like 20 Mbit/s for ten minutes.
 BENCHMARK(BM_ShotDetectionHd)
-    ->Args({6, 120})
-    ->Args({20, 10})
+    ->ArgNames({"mbit", "min", "onepass"})
+    ->Args({6, 120, 0})
+    ->Args({20, 10, 0})
+    ->Args({20, 10, 1})
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseManualTime();

@@ -7,12 +7,12 @@
 // over 25 ms stands 6 dB above that quiet, dips shorter than 70 ms (a stop consonant before its
 // release) bridged, for at least 30 ms and 9 dB clear of the quiet at its loudest. It starts where
 // it first comes within 35 dB of the first word's loudest moment and ends where it last does of the
-// last word's; where the bed hides the end of that fall, the voice is taken to go on falling at the
-// rate it fell into the bed, for at most 30 ms more. Where music rose just before the voice, the
-// first rise is the music's: the vowel's steep attack out of it is an onset too, and a click placed
-// on the voice stays there rather than going back to the music. These choices were measured on
-// recorded voices in a film's sound, clean, over pink noise and over music 20 and 14 dB down
-// (bench/bench_snapping.cpp), and on synthetic speech (bench/bench_magnets.cpp).
+// last word's (of the voice's in the last second, when a faint bed ran on after it); where the bed hides the
+// end of that fall, the voice is taken to go on falling at the rate it fell into the bed, for at most 30 ms
+// more. Where music rose just before the voice, the first rise is the music's: the vowel's steep attack out
+// of it is an onset too, and a click placed on the voice stays there rather than going back to the music.
+// These choices were measured on recorded voices in a film's sound, clean, over pink noise and over music 20
+// and 14 dB down (bench/bench_snapping.cpp), and on synthetic speech (bench/bench_magnets.cpp).
 #include "audio/speech_boundaries.h"
 
 #include <algorithm>
@@ -40,8 +40,13 @@ constexpr int64_t kMinVoiceHops = 12;     // nor is anything shorter than 30 ms 
 constexpr int64_t kQuietSeenHops = 8;     // the quiet heard before an onset or after an end
 constexpr int64_t kWordHops = 160;        // 400 ms: the first or last word, for its loudest moment
 constexpr float kHeardBelowPeak = 35.0f;  // dB under that moment where a voice still counts
-constexpr float kDecayDb = 10.0f;         // the fall into the bed that gives its rate
-constexpr int64_t kMaxHiddenHops = 12;    // at most 30 ms of it hidden under the bed
+// A stretch may run on after the voice in a faint bed (music fading out of silence after it): when
+// its last 400 ms stand more than 15 dB under its loudest moment in the last second, they are the
+// bed, and the end is heard against that moment instead.
+constexpr int64_t kVoiceSeenHops = 400;
+constexpr float kTailBelowVoice = 15.0f;
+constexpr float kDecayDb = 10.0f;       // the fall into the bed that gives its rate
+constexpr int64_t kMaxHiddenHops = 12;  // at most 30 ms of it hidden under the bed
 // Under a bed that rose just before the voice, the first rise out of the quiet is the bed's; the
 // vowel's attack out of it is a boundary too: a rise of at least 8 dB over 25 ms, at least 25 ms
 // after the first rise, out of a stretch at least 12 dB under the word's loudest moment, and only
@@ -341,7 +346,9 @@ void EdgesIn(const LoudnessTrack& t, int64_t a, int64_t b, const std::vector<flo
             }
         }
         if (e < b - kQuietSeenHops) {
-            const float peak = t.Db(LoudestIn(t, std::max(s, e - kWordHops), e, true));
+            const float word = t.Db(LoudestIn(t, std::max(s, e - kWordHops), e, true));
+            const float voice = t.Db(LoudestIn(t, std::max(s, e - kVoiceSeenHops), e, true));
+            const float peak = voice - word > kTailBelowVoice ? voice : word;
             const float threshold = std::max(q(e) + kMinRise, peak - kHeardBelowPeak);
             int64_t z = e;
             while (z > s && t.Db(z) < threshold)

@@ -101,13 +101,9 @@ double FrameMsOfRate(const std::string& rate) {
     return fps >= 1 && fps <= 300 ? 1000.0 / fps : 0;
 }
 
-PictureOutcome FfmpegPictureFrames::Decode(const std::string& path, int width, int height,
-                                           const std::function<void(const FilmPicture&)>& onStart,
-                                           const std::function<bool(const uint8_t* rgb)>& onFrame,
-                                           std::string& error) {
-    const std::string ffprobe = m_runner.FindProgram("ffprobe");
-    const std::string ffmpeg = m_runner.FindProgram("ffmpeg");
-    if (ffprobe.empty() || ffmpeg.empty()) {
+PictureOutcome FfmpegPictureFrames::Probe(const std::string& path, FilmPicture& picture, std::string& rate,
+                                          std::string& error) {
+    if (m_runner.FindProgram("ffprobe").empty() || m_runner.FindProgram("ffmpeg").empty()) {
         error = "找不到 ffmpeg 或 ffprobe。";
         return PictureOutcome::Failed;
     }
@@ -117,11 +113,12 @@ PictureOutcome FfmpegPictureFrames::Decode(const std::string& path, int width, i
         return PictureOutcome::Failed;
     }
     const std::string answer = work.File("probe.txt");
-    auto probe = m_runner.Start(
-        ffprobe, {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                  "stream=r_frame_rate,avg_frame_rate,start_time:stream_disposition=attached_pic:"
-                  "format=duration,start_time",
-                  "-of", "flat", "-o", answer, "file:" + path});
+    auto probe =
+        m_runner.Start(m_runner.FindProgram("ffprobe"),
+                       {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                        "stream=r_frame_rate,avg_frame_rate,start_time:stream_disposition=attached_pic:"
+                        "format=duration,start_time",
+                        "-of", "flat", "-o", answer, "file:" + path});
     if (!probe || Finish(*probe) != 0) {
         error = "ffprobe 无法读取此文件。";
         return PictureOutcome::Failed;
@@ -130,8 +127,8 @@ PictureOutcome FfmpegPictureFrames::Decode(const std::string& path, int width, i
     const std::string stream = "streams.stream.0.";
     if (!entries.count(stream + "r_frame_rate") || entries[stream + "disposition.attached_pic"] == "1")
         return PictureOutcome::NoPicture;
-    FilmPicture picture;
-    std::string rate = entries[stream + "avg_frame_rate"];
+    picture = {};
+    rate = entries[stream + "avg_frame_rate"];
     picture.FrameMs = FrameMsOfRate(rate);
     if (picture.FrameMs == 0) {
         rate = entries[stream + "r_frame_rate"];
@@ -144,9 +141,20 @@ PictureOutcome FfmpegPictureFrames::Decode(const std::string& path, int width, i
     // change which frames a time on the film's frame grid shows.
     const double late =
         SecondsOr(entries[stream + "start_time"], 0) - SecondsOr(entries["format.start_time"], 0);
+    picture.StartSeconds = std::max(0.0, late);
     if (late > 0)
         picture.FirstFrame = static_cast<int64_t>(std::floor(late * 1000.0 / picture.FrameMs + 1e-6));
+    return PictureOutcome::Done;
+}
 
+PictureOutcome FfmpegPictureFrames::Run(const std::vector<std::string>& args, int width, int height,
+                                        const std::function<bool(const uint8_t* rgb)>& onFrame,
+                                        std::string& error) {
+    WorkFolder work;
+    if (!work.Ok()) {
+        error = "无法创建临时文件夹。";
+        return PictureOutcome::Failed;
+    }
     const std::string pipe = work.File("frames");
     if (::mkfifo(pipe.c_str(), 0600) != 0) {
         error = "无法创建管道。";
@@ -158,40 +166,13 @@ PictureOutcome FfmpegPictureFrames::Decode(const std::string& path, int width, i
         error = "无法打开管道。";
         return PictureOutcome::Failed;
     }
-    const std::string size = std::to_string(width) + ":" + std::to_string(height);
-    // The loop filter only polishes the picture, which is looked at small. A large picture is first
-    // thinned quickly to 256x144, then averaged down: as good as averaging it whole, and cheaper.
-    auto decoder = m_runner.Start(
-        ffmpeg, {"-nostdin",
-                 "-v",
-                 "error",
-                 "-skip_loop_filter",
-                 "all",
-                 "-i",
-                 "file:" + path,
-                 "-map",
-                 "0:v:0",
-                 "-an",
-                 "-sn",
-                 "-dn",
-                 "-vf",
-                 "setpts=PTS-STARTPTS,scale=w=min(iw\\,256):h=min(ih\\,144):flags=fast_bilinear,scale=" +
-                     size + ":flags=area",
-                 "-pix_fmt",
-                 "rgb24",
-                 "-fps_mode",
-                 "cfr",
-                 "-r",
-                 rate,
-                 "-f",
-                 "rawvideo",
-                 "-y",
-                 "file:" + pipe});
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"-f", "rawvideo", "-y", "file:" + pipe});
+    auto decoder = m_runner.Start(m_runner.FindProgram("ffmpeg"), all);
     if (!decoder) {
         error = "无法启动 ffmpeg。";
         return PictureOutcome::Failed;
     }
-    onStart(picture);
     const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
     std::vector<uint8_t> frame(frameBytes);
     size_t filled = 0;
@@ -227,6 +208,85 @@ PictureOutcome FfmpegPictureFrames::Decode(const std::string& path, int width, i
         return PictureOutcome::Failed;
     }
     return PictureOutcome::Done;
+}
+
+namespace {
+
+// ffmpeg's arguments that decode the film at PATH (from START seconds on, when above 0) to
+// WIDTH x HEIGHT RGB; the output is added by the caller.
+std::vector<std::string> DecodeArguments(const std::string& path, int width, int height, double start,
+                                         const std::vector<std::string>& decoderOptions,
+                                         const std::string& lastFilter) {
+    // The loop filter only polishes the picture, which is looked at small.
+    std::vector<std::string> args = {"-nostdin", "-v", "error", "-skip_loop_filter", "all"};
+    args.insert(args.end(), decoderOptions.begin(), decoderOptions.end());
+    if (start > 0) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.6f", start);
+        args.insert(args.end(), {"-ss", seconds});
+    }
+    // A large picture is first thinned quickly to 256x144, then averaged down: as good as averaging
+    // it whole, and cheaper.
+    std::string filters =
+        "setpts=PTS-STARTPTS,scale=w=min(iw\\,256):h=min(ih\\,144):flags=fast_bilinear,scale=" +
+        std::to_string(width) + ":" + std::to_string(height) + ":flags=area";
+    if (!lastFilter.empty()) filters += "," + lastFilter;
+    args.insert(args.end(), {"-i", "file:" + path, "-map", "0:v:0", "-an", "-sn", "-dn", "-vf", filters});
+    args.insert(args.end(), {"-pix_fmt", "rgb24"});
+    return args;
+}
+
+}  // namespace
+
+PictureOutcome FfmpegPictureFrames::DecodeAll(const std::string& path, int width, int height, bool quickly,
+                                              const std::function<void(const FilmPicture&)>& onStart,
+                                              const std::function<bool(const uint8_t* rgb)>& onFrame,
+                                              std::string& error) {
+    FilmPicture picture;
+    std::string rate;
+    const PictureOutcome probed = Probe(path, picture, rate, error);
+    if (probed != PictureOutcome::Done) return probed;
+    // Frames no other frame refers to are not decoded at all when asked (a B-frame that is a
+    // reference is, so that every decoded picture stays whole); the frame-rate filter then puts each
+    // decoded frame on its own place of the constant-rate grid and repeats it over the gaps.
+    std::vector<std::string> args = DecodeArguments(
+        path, width, height, 0,
+        quickly ? std::vector<std::string>{"-skip_frame", "noref"} : std::vector<std::string>{},
+        "fps=" + rate);
+    args.insert(args.end(), {"-fps_mode", "passthrough"});
+    onStart(picture);
+    return Run(args, width, height, onFrame, error);
+}
+
+PictureOutcome FfmpegPictureFrames::Decode(const std::string& path, int width, int height,
+                                           const std::function<void(const FilmPicture&)>& onStart,
+                                           const std::function<bool(const uint8_t* rgb)>& onFrame,
+                                           std::string& error) {
+    return DecodeAll(path, width, height, false, onStart, onFrame, error);
+}
+
+PictureOutcome FfmpegPictureFrames::DecodeQuickly(const std::string& path, int width, int height,
+                                                  const std::function<void(const FilmPicture&)>& onStart,
+                                                  const std::function<bool(const uint8_t* rgb)>& onFrame,
+                                                  std::string& error) {
+    return DecodeAll(path, width, height, true, onStart, onFrame, error);
+}
+
+PictureOutcome FfmpegPictureFrames::DecodeSpan(const std::string& path, int width, int height,
+                                               const FilmPicture& picture, int64_t first, int64_t count,
+                                               const std::function<bool(const uint8_t* rgb)>& onFrame,
+                                               std::string& error) {
+    if (m_runner.FindProgram("ffmpeg").empty()) {
+        error = "找不到 ffmpeg 或 ffprobe。";
+        return PictureOutcome::Failed;
+    }
+    // An exact seek: ffmpeg decodes from the key frame before and hands over the frames from half a
+    // frame before FIRST's time on, so rounded times still find it.
+    const double start =
+        first > 0 ? picture.StartSeconds + (static_cast<double>(first) - 0.5) * picture.FrameMs / 1000.0 : 0;
+    std::vector<std::string> args = DecodeArguments(path, width, height, start, {}, "");
+    args.insert(args.end(), {"-fps_mode", "passthrough", "-frames:v", std::to_string(count)});
+    return Run(args, width, height, onFrame, error);
 }
 
 }  // namespace tle

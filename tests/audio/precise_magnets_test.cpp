@@ -81,6 +81,8 @@ TEST(SpeechBoundaries, OnsetsAndEndsOfSmallSounds) {
     phrase.bursts = {{1.0, 1.3}, {1.45, 1.7}, {1.85, 2.0}};
     SignalSpec swell = OneBurst();  // the music rises 150 ms before the voice
     swell.bed = Bed::Chord, swell.bedDb = 30, swell.swell = 0.15, swell.phrasedBed = true;
+    SignalSpec tail = OneBurst();  // music 40 dB down comes in as the voice stops, for half a second
+    tail.bed = Bed::Chord, tail.bedDb = 40, tail.bedAfter = 0.5;
     SignalSpec silence = OneBurst();
     silence.bursts.clear();
     using Points = std::vector<int64_t>;
@@ -100,6 +102,7 @@ TEST(SpeechBoundaries, OnsetsAndEndsOfSmallSounds) {
         // The attack is taken from the start of the 25 ms over which it rises: a real vowel rises
         // more slowly than this tone, which starts dead.
         {"a bed rising before the voice: its rise, and the voice's attack out of it", swell, {85, 97}, {201}},
+        {"a faint bed playing on after the voice is not the voice", tail, {100}, {201}},
         {"nothing to hear", silence, {}, {}},
     };
     for (const auto& c : cases) {

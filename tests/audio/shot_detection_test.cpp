@@ -126,5 +126,144 @@ TEST(ShotDetector, KeepsLittleOfALongFilm) {
     EXPECT_EQ(detector.FramesSeen(), 20000);
 }
 
+// A film held in memory. Decoded quickly, the frames in LEFTOUT repeat the one before them (as a
+// decoder that leaves out the frames nothing refers to); a span decoded after a seek may come out
+// one frame late (a seek that misses), and the calls are counted.
+class MemoryFilm final : public PictureFrames {
+public:
+    std::vector<Picture> frames;
+    std::vector<bool> leftOut;
+    bool seekMisses = false;
+    int spans = 0, wholeDecodes = 0;
+
+    bool LeavesFramesOut() const override { return true; }
+
+    PictureOutcome Decode(const std::string&, int, int,
+                          const std::function<void(const FilmPicture&)>& onStart,
+                          const std::function<bool(const uint8_t*)>& onFrame, std::string&) override {
+        ++wholeDecodes;
+        return Give(false, onStart, onFrame);
+    }
+    PictureOutcome DecodeQuickly(const std::string&, int, int,
+                                 const std::function<void(const FilmPicture&)>& onStart,
+                                 const std::function<bool(const uint8_t*)>& onFrame, std::string&) override {
+        return Give(true, onStart, onFrame);
+    }
+    PictureOutcome DecodeSpan(const std::string&, int, int, const FilmPicture&, int64_t first, int64_t count,
+                              const std::function<bool(const uint8_t*)>& onFrame, std::string&) override {
+        ++spans;
+        for (int64_t n = first + (seekMisses ? 1 : 0); n < first + count && n < Size(); ++n)
+            if (!onFrame(frames[static_cast<size_t>(n)].data())) return PictureOutcome::Stopped;
+        return PictureOutcome::Done;
+    }
+
+private:
+    int64_t Size() const { return static_cast<int64_t>(frames.size()); }
+    PictureOutcome Give(bool quickly, const std::function<void(const FilmPicture&)>& onStart,
+                        const std::function<bool(const uint8_t*)>& onFrame) {
+        onStart({40, static_cast<double>(frames.size()) * 0.04, 0, 0});
+        size_t shown = 0;
+        for (size_t n = 0; n < frames.size(); ++n) {
+            if (!quickly || n == 0 || !leftOut[n]) shown = n;
+            if (!onFrame(frames[shown].data())) return PictureOutcome::Stopped;
+        }
+        return PictureOutcome::Done;
+    }
+};
+
+std::vector<int64_t> FramesOf(const ShotDetectionResult& r) {
+    std::vector<int64_t> frames;
+    for (int64_t ms : r.Shots.Shots)
+        frames.push_back(ms / 40);
+    return frames;
+}
+
+TEST(ShotDetection, TwoPassesFindWhatOneFinds) {
+    const Picture red = Flat(200, 30, 30), blue = Flat(20, 40, 190);
+    struct Case {
+        const char* what;
+        std::vector<Picture> film;
+        std::vector<int64_t> cuts;
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"motion with cuts on frames left out and kept", {}, {33, 70}};
+        for (int f = 0; f < 100; ++f)
+            c.film.push_back(f < 33 ? Bar(f, 3) : f < 70 ? Bar(f + 9, 3, 140) : Bar(f, 3, 20));
+        cases.push_back(c);
+    }
+    {
+        Case c{"a long still, then a cut on a frame left out", std::vector<Picture>(41, red), {41}};
+        c.film.insert(c.film.end(), 30, blue);
+        cases.push_back(c);
+    }
+    {
+        Case c{"a dissolve of 10 frames over motion", {}, {}};
+        for (int f = 0; f < 70; ++f)
+            c.film.push_back(f < 30 ? Bar(f, 2) : f < 40 ? Mix(Bar(f, 2), blue, (f - 29) / 11.0) : blue);
+        cases.push_back(c);
+    }
+    {
+        Case c{"one-frame flashes on a frame left out and on a frame kept", {}, {}};
+        for (int f = 0; f < 60; ++f)
+            c.film.push_back(f == 21 || f == 40 ? Flat(250, 250, 250) : Bar(f, 1));
+        cases.push_back(c);
+    }
+    for (const Case& c : cases) {
+        for (const bool seekMisses : {false, true}) {
+            for (const bool timeForSpans : {true, false}) {
+                MemoryFilm film;
+                film.frames = c.film;
+                // Every other frame is left out, as a B-frame nothing refers to.
+                for (size_t n = 0; n < c.film.size(); ++n)
+                    film.leftOut.push_back(n % 2 == 1);
+                ShotSearch twice;
+                // Without time: the first span takes as long as the first pass, the rest wait for
+                // one more pass from the film's start.
+                double now = 0;
+                twice.Clock = [&] { return timeForSpans ? 0.0 : now += 1; };
+                const ShotDetectionResult r = DetectShotChanges(
+                    film, "film", [](double) { return true; }, twice);
+                const std::string how = std::string(c.what) + (seekMisses ? ", seeks miss" : "") +
+                                        (timeForSpans ? "" : ", no time for spans");
+                ASSERT_EQ(r.Outcome, PictureOutcome::Done) << how;
+                EXPECT_EQ(FramesOf(r), c.cuts) << how;
+                ShotSearch once;
+                once.TwoPasses = false;
+                EXPECT_EQ(FramesOf(DetectShotChanges(
+                              film, "film", [](double) { return true; }, once)),
+                          c.cuts)
+                    << how;
+            }
+        }
+    }
+}
+
+TEST(ShotDetection, SpansOnlyWhereACutLiesAmongFramesLeftOut) {
+    MemoryFilm film;
+    // Cuts on frame 30 (it and the frame before it kept) and on frame 60 (left out).
+    for (int f = 0; f < 90; ++f) {
+        film.frames.push_back(f < 30 ? Bar(f, 3) : f < 60 ? Bar(f + 9, 3, 140) : Bar(f, 3, 20));
+        film.leftOut.push_back(f == 60);
+    }
+    ShotSearch search;
+    search.Clock = [] { return 0.0; };
+    const ShotDetectionResult r = DetectShotChanges(
+        film, "film", [](double) { return true; }, search);
+    EXPECT_EQ(FramesOf(r), (std::vector<int64_t>{30, 60}));
+    EXPECT_EQ(film.spans, 1);
+    EXPECT_EQ(film.wholeDecodes, 0);
+
+    // A span that does not show the pictures the first pass saw: the film is decoded once more
+    // from its start, as far as that cut.
+    film.seekMisses = true;
+    film.spans = 0;
+    EXPECT_EQ(FramesOf(DetectShotChanges(
+                  film, "film", [](double) { return true; }, search)),
+              (std::vector<int64_t>{30, 60}));
+    EXPECT_EQ(film.spans, 1);
+    EXPECT_EQ(film.wholeDecodes, 1);
+}
+
 }  // namespace
 }  // namespace tle::test

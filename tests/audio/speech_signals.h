@@ -42,6 +42,7 @@ struct SignalSpec {
     double clickAt = -1;      // a 3 ms click this many seconds before every burst
     double swell = 0;         // the bed rises 12 dB this many seconds before every burst, to its end
     bool phrasedBed = false;  // the bed's notes change level (0, -2.5, -5 dB) every 125 ms, as music does
+    double bedAfter = 0;      // the bed only for this many seconds after every burst, silence elsewhere
 };
 
 // A voice at 140 Hz with its first harmonics; Syllables chops it at 4 Hz and adds breath noise, so
@@ -81,6 +82,10 @@ inline std::vector<int16_t> Signal(const SignalSpec& s) {
         for (const Span& b : s.bursts)
             if (t >= b.start - s.swell && t < b.end) gain = s.swell > 0 ? bedGain * 4 : bedGain;
         if (s.phrasedBed) gain *= std::pow(10.0, -2.5 * double(int64_t(t / 0.125) % 3) / 20);
+        if (s.bedAfter > 0 && std::none_of(s.bursts.begin(), s.bursts.end(), [&](const Span& b) {
+                return t >= b.end && t < b.end + s.bedAfter;
+            }))
+            gain = 0;
         double v = gain * BedAt(s, t, rng);
         for (const Span& b : s.bursts) {
             if (t >= b.start && t < b.end) {

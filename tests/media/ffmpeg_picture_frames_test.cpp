@@ -54,6 +54,73 @@ TEST(FfmpegShotChanges, FindTheCutsOfARealFilmFrameExact) {
     EXPECT_EQ(n.Shots.Shots, (std::vector<int64_t>{1001}));
 }
 
+// Cuts on B-frames that nothing refers to (a fixed IBBBP pattern, no key frames at cuts): the quick
+// pass leaves them out, and the frames around each are decoded again after a seek.
+TEST(FfmpegShotChanges, CutsOnFramesLeftOutAreFoundFrameExact) {
+    TempDir dir;
+    ShotFilm film{160,
+                  90,
+                  25,
+                  {{"testsrc2", 30},
+                   {"mandelbrot", 31},
+                   {"testsrc2", 34, "hue=h=120", 200},
+                   {"smptebars", 25, "", 0, 0, {9}}}};  // frames 30, 61 and 95, a flash at 104
+    const std::string path = dir.File("film.mkv");
+    ASSERT_TRUE(MakeShotFilm(film, path,
+                             {"-c:v", "libx264", "-preset", "veryfast", "-x264-params",
+                              "bframes=3:b-adapt=0:b-pyramid=none:scenecut=0:keyint=40"}));
+    PosixProcessRunner runner;
+    FfmpegPictureFrames frames(runner);
+    std::vector<std::vector<uint8_t>> every, quick;
+    FilmPicture picture;
+    std::string error;
+    const auto keep = [](std::vector<std::vector<uint8_t>>& into) {
+        return [&into](const uint8_t* rgb) {
+            into.emplace_back(rgb, rgb + kShotPictureBytes);
+            return true;
+        };
+    };
+    ASSERT_EQ(frames.Decode(
+                  path, kShotPictureWidth, kShotPictureHeight, [&](const FilmPicture& p) { picture = p; },
+                  keep(every), error),
+              PictureOutcome::Done)
+        << error;
+    ASSERT_EQ(frames.DecodeQuickly(
+                  path, kShotPictureWidth, kShotPictureHeight, [](const FilmPicture&) {}, keep(quick), error),
+              PictureOutcome::Done)
+        << error;
+    // Frame for frame: the frames decoded are the same, the ones left out repeat the one before.
+    ASSERT_EQ(quick.size(), every.size());
+    int leftOut = 0;
+    for (size_t n = 1; n < every.size(); ++n) {
+        if (quick[n] == every[n]) continue;
+        ++leftOut;
+        EXPECT_EQ(quick[n], quick[n - 1]) << n;
+    }
+    EXPECT_GT(leftOut, static_cast<int>(every.size()) / 2);
+    // A span after a seek into the middle of a group of pictures: the very frames of a whole pass.
+    for (const int64_t first : {0, 59, 93}) {
+        std::vector<std::vector<uint8_t>> span;
+        ASSERT_EQ(frames.DecodeSpan(path, kShotPictureWidth, kShotPictureHeight, picture, first, 4,
+                                    keep(span), error),
+                  PictureOutcome::Done)
+            << error;
+        ASSERT_EQ(span.size(), 4u) << first;
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_EQ(span[k], every[static_cast<size_t>(first) + k]) << first << "+" << k;
+    }
+
+    const ShotDetectionResult r = DetectIn(path);
+    ASSERT_EQ(r.Outcome, PictureOutcome::Done) << r.Error;
+    EXPECT_EQ(r.Shots.Shots, (std::vector<int64_t>{1200, 2440, 3800}));
+    ShotSearch once;
+    once.TwoPasses = false;
+    EXPECT_EQ(DetectShotChanges(
+                  frames, path, [](double) { return true; }, once)
+                  .Shots.Shots,
+              r.Shots.Shots);
+}
+
 TEST(FfmpegShotChanges, StillsSoundsAndBrokenFiles) {
     TempDir dir;
     const std::string still = dir.File("still.mp4");
