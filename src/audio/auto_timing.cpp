@@ -235,7 +235,7 @@ public:
             std::vector<float> speech = SpeechCertainty(f.db, quiet);
             LowerBedCertainty(speech, f);
             if (!m_progress(0.45)) return false;
-            const SpeechIslands islands = IslandsOf(speech, f.db);
+            const SpeechIslands islands = IslandsOf(speech, f.db, quiet);
             bool stopped = false;
             placed = Lay(spoken, speech, islands, stopped);
             if (stopped || !m_progress(0.95)) return false;

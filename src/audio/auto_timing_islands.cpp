@@ -23,10 +23,14 @@ constexpr double kMissing = 12.0;   // cost of a line without any speech
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr int64_t kBand = 1500;  // islands either side of where a line is due
 constexpr int64_t kApart = 15;   // frames (0.3 s): another placing of a line, not a nudge of it
+// A pause between islands counts only its frames less than this far above the quiet: sound well
+// above it (a quiet word next to a loud one) parts nothing.
+constexpr float kPauseRise = 30.0f;
 
 }  // namespace
 
-SpeechIslands IslandsOf(const std::vector<float>& speech, const std::vector<float>& db) {
+SpeechIslands IslandsOf(const std::vector<float>& speech, const std::vector<float>& db,
+                        const std::vector<float>& quiet) {
     SpeechIslands out;
     const int64_t n = int64_t(speech.size());
     int64_t pauseFrom = 0;
@@ -38,6 +42,10 @@ SpeechIslands IslandsOf(const std::vector<float>& speech, const std::vector<floa
         int64_t e = t;
         while (e < n && speech[size_t(e)] >= kIsSpeech)
             ++e;
+        // The pause before: the frames since the last island that sink near the quiet.
+        int64_t pause = 0;
+        for (int64_t k = pauseFrom; k < t; ++k)
+            pause += db[size_t(k)] < quiet[size_t(k)] + kPauseRise;
         // Cut the stretch at its dips: a frame well below the loud parts on both sides.
         int64_t from = t;
         for (int64_t k = t + 2; k + 2 < e; ++k) {
@@ -51,13 +59,13 @@ SpeechIslands IslandsOf(const std::vector<float>& speech, const std::vector<floa
             if (lowest && left - d >= kDipDepth && right - d >= kDipDepth && k - from >= 2) {
                 out.begin.push_back(from);
                 out.end.push_back(k);
-                out.gap.push_back(from == t ? t - pauseFrom : 0);
+                out.gap.push_back(from == t ? pause : 0);
                 from = k;
             }
         }
         out.begin.push_back(from);
         out.end.push_back(e);
-        out.gap.push_back(from == t ? t - pauseFrom : 0);
+        out.gap.push_back(from == t ? pause : 0);
         pauseFrom = e;
         t = e;
     }

@@ -16,8 +16,10 @@ struct SpeechIslands {
     size_t Count() const { return begin.size(); }
 };
 
-// SPEECH: how surely each frame is speech; DB: each frame's loudness.
-SpeechIslands IslandsOf(const std::vector<float>& speech, const std::vector<float>& db);
+// SPEECH: how surely each frame is speech; DB: each frame's loudness; QUIET: the quiet of the sound
+// around each frame. A pause counts only the frames that sink near that quiet.
+SpeechIslands IslandsOf(const std::vector<float>& speech, const std::vector<float>& db,
+                        const std::vector<float>& quiet);
 
 // Where a line lies on the islands: [first, last] islands, or none (FIRST = -1) when no speech was
 // left for it.

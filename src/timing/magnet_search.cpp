@@ -52,6 +52,13 @@ Boundary NearestBoundary(const std::vector<uint8_t>& strengths, int64_t target, 
     return best;
 }
 
+int64_t PlacedSnap(const std::vector<uint8_t>& strengths, int64_t target, int64_t from, int64_t to,
+                   bool leanEarlier) {
+    const Boundary b = NearestBoundary(strengths, target, from, to, leanEarlier);
+    if (b.point < 0 || std::llabs(b.point - target) <= kPlacedOnBoundaryPoints) return target;
+    return b.point;
+}
+
 int64_t NearestEven(double x) {
     if (std::fabs(x - std::trunc(x)) == 0.5) return static_cast<int64_t>(2.0 * std::round(x / 2.0));
     return static_cast<int64_t>(std::round(x));
@@ -158,8 +165,7 @@ int64_t MagnetSearch::PreciseDirect(const std::vector<uint8_t>& strengths, int64
         if (BlockedByOther(l)) break;
         lo = std::min(lo, l);
     }
-    const Boundary b = NearestBoundary(strengths, point, lo, hi, leanEarlier);
-    return b.point >= 0 ? b.point : point;
+    return PlacedSnap(strengths, point, lo, hi, leanEarlier);
 }
 
 int64_t MagnetSearch::DirectSearch(const std::vector<uint8_t>& strengths, int64_t point, int range,
@@ -189,11 +195,9 @@ int64_t MagnetSearch::DirectSearch(const std::vector<uint8_t>& strengths, int64_
 
 int64_t MagnetSearch::AiSeachMax(int64_t point, int range) {
     ++m_magnetCount;
-    // Precise magnets: onto the nearest onset, and an in-point with none near stays.
-    if (m_magnets.Precise) {
-        const Boundary b = NearestBoundary(m_magnets.In, point, point - range, point + range, true);
-        return b.point >= 0 ? b.point : point;
-    }
+    // Precise magnets: onto the nearest onset; an in-point with none near, or already next to one,
+    // stays.
+    if (m_magnets.Precise) return PlacedSnap(m_magnets.In, point, point - range, point + range, true);
     const int64_t size = static_cast<int64_t>(m_magnets.In.size());
     int64_t best = point;
     int strength = 0;

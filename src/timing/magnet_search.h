@@ -24,6 +24,10 @@ struct Boundary {
 inline constexpr int64_t kComparablePoints = 3;
 // A point this near a boundary is on it, and stays there.
 inline constexpr int64_t kOnBoundaryPoints = 1;
+// A point placed by the user (a click or a cut at the play cursor, a line's in-point for the
+// alignment) this near a boundary is already on it and keeps the place it was given; where a key
+// step or a drag lands still goes onto the boundary.
+inline constexpr int64_t kPlacedOnBoundaryPoints = 1;
 
 // The boundary a point at TARGET snaps to among the peaks of STRENGTHS in [FROM, TO]: the nearest
 // one; of those within kComparablePoints of the nearest the strongest, unless the nearest lies on
@@ -31,9 +35,16 @@ inline constexpr int64_t kOnBoundaryPoints = 1;
 Boundary NearestBoundary(const std::vector<uint8_t>& strengths, int64_t target, int64_t from, int64_t to,
                          bool leanEarlier);
 
+// Where a point the user placed at TARGET snaps among the peaks of STRENGTHS in [FROM, TO]: onto
+// NearestBoundary, except that a point within kPlacedOnBoundaryPoints of a boundary stays at
+// TARGET; TARGET too when no boundary lies in reach.
+int64_t PlacedSnap(const std::vector<uint8_t>& strengths, int64_t target, int64_t from, int64_t to,
+                   bool leanEarlier);
+
 // The five magnet searches. Pure look-ups apart from MagnetCount, which every call raises by one.
 // With precise magnets every search lands on the boundary nearest to the point it is given (the
-// point plus the step for the stepwise ones), within the same window as the literal search.
+// point plus the step for the stepwise ones), within the same window as the literal search; a point
+// placed next to a boundary (the direct searches and the alignment) keeps its place.
 class MagnetSearch {
 public:
     MagnetSearch(const Magnets& magnets, const Timeline& timeline, const Document& document,

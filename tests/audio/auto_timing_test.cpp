@@ -225,6 +225,32 @@ TEST(AutoTiming, AnOutPointUnderALoudBedGoesOnByTheFadeTheBedHides) {
     }
 }
 
+// A quiet last word after half a second of faint sound (a breath, the room): the faint sound is far
+// above the film's quiet, so it parts no words, and the quiet word stays in its line.
+TEST(AutoTiming, FaintSoundBeforeAQuietWordIsNoPauseBetweenLines) {
+    Film film(10);
+    for (int16_t& s : film.samples)
+        s = int16_t(s / 30);
+    double t = film.Say("open the window please", 1.0);
+    std::mt19937 rng(9);
+    std::normal_distribution<float> faint(0, 150);
+    for (size_t i = size_t(t * kRate); i < size_t((t + 0.5) * kRate); ++i)
+        film.samples[i] = int16_t(faint(rng));
+    const std::vector<float> quiet = FakeVoice("oops", kRate, 0.22 * 1.15, 1500);
+    const size_t from = size_t((t + 0.5) * kRate);
+    for (size_t i = 0; i < quiet.size(); ++i)
+        film.samples[from + i] = int16_t(film.samples[from + i] + quiet[i]);
+    const double end = t + 0.5 + double(quiet.size()) / kRate;
+    film.Say("shut the door", end + 1.2);
+    FakeSynthesizer synth;
+    const AutoTimingResult r =
+        AutoTime(RequestFor(film, {Parked(0, "open the window please oops"), Parked(1, "shut the door")}),
+                 film.Sound(), synth);
+    ASSERT_TRUE(r.finished);
+    ExpectOn(r.subs[0], {1.0, end}, 0.06, "the line with the quiet word");
+    ExpectOn(r.subs[1], film.spoken[1], 0.06, "the line after it");
+}
+
 TEST(AutoTiming, TimedLinesStayAndParkedOnesGoBetweenThem) {
     Film film(20);
     film.Say("this was timed by hand", 1.0);

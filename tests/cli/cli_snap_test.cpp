@@ -57,13 +57,13 @@ TEST(CliSnap, WhereCutsLandWithTheMagnetsInForce) {
         std::string want;
     } cases[] = {
         // Onto the onset and onto the end plus the out-point delay of 0.3 s (a tone that stops dead
-        // is heard until the point after its end).
+        // is heard until the point after its end); a time a point off a boundary stays as given.
         {"precise, by default",
-         {"--in", "5.68,5.45,5.6", "--out", "6.75"},
-         "{\"in\":[560,560,560],\"out\":[681]}\n"},
+         {"--in", "5.68,5.45,5.6,5.61", "--out", "6.75,6.82"},
+         "{\"in\":[560,560,560,561],\"out\":[681,682]}\n"},
         {"nothing asked", {}, "{\"in\":[],\"out\":[]}\n"},
         {"the delay from the settings",
-         {"--out", "6.6", "--settings", film.Settings("ReadDelay=1\n")},
+         {"--out", "6.5", "--settings", film.Settings("ReadDelay=1\n")},
          "{\"in\":[],\"out\":[661]}\n"},
         // The reach of a cut is 5 x TrackBarKeyStep + 5: at 0 a click 150 ms away stays.
         {"a short reach",

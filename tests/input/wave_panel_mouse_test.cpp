@@ -158,16 +158,27 @@ TEST_F(WaveMouseTest, APlainDragMovesTheSubtitleWithThePointer) {
 // A drag snaps as a key step does: with precise magnets onto the onset nearest to the pointer,
 // otherwise onto the strongest one within the step's reach.
 TEST_F(WaveMouseTest, ADragSnapsToTheOnsetNearestThePointerWithPreciseMagnets) {
-    for (const bool precise : {true, false}) {
-        rig.Subs({{1000, 1200}, {2000, 2200}, {3000, 3200}}, 1);
-        rig.timing.settings.UseMagnet = true;
-        rig.timing.magnets.Precise = precise;
-        rig.timing.magnets.In[2012] = 4;
-        rig.timing.magnets.In[2034] = 9;
-        mouse.PaintWavMouseDown(At(600, 20));
-        DragTo(610);
-        EXPECT_EQ(rig.Spans()[1], precise ? (Span{2012, 2212}) : (Span{2034, 2234})) << precise;
-        mouse.PaintWavMouseUp(At(610, 20));
+    // The pointer takes the in-point to 2010; a weak onset near it, a strong one farther.
+    const struct {
+        Centis weak;
+        Centis precise;  // where the in-point lands with precise magnets
+    } cases[] = {
+        {2012, 2012}, {2011, 2011},  // a point off the onset: a drag steps onto it, as a key does
+    };
+    for (const auto& c : cases) {
+        for (const bool precise : {true, false}) {
+            rig.Subs({{1000, 1200}, {2000, 2200}, {3000, 3200}}, 1);
+            rig.timing.settings.UseMagnet = true;
+            rig.timing.magnets.Precise = precise;
+            rig.timing.magnets.In.assign(rig.timing.magnets.In.size(), 0);
+            rig.timing.magnets.In[size_t(c.weak)] = 4;
+            rig.timing.magnets.In[2034] = 9;
+            mouse.PaintWavMouseDown(At(600, 20));
+            DragTo(610);
+            EXPECT_EQ(rig.Spans()[1], precise ? (Span{c.precise, c.precise + 200}) : (Span{2034, 2234}))
+                << c.weak << " " << precise;
+            mouse.PaintWavMouseUp(At(610, 20));
+        }
     }
 }
 

@@ -175,6 +175,14 @@ TEST(PreciseSearch, TheNearestBoundaryWins) {
          1000,
          1003,
          1003},
+        // A point placed next to a boundary is already on it: it keeps the place it was given.
+        {"a click a point off a boundary keeps its place",
+         {{1001, {4}}, {1003, {9}}},
+         1000,
+         1000,
+         1003,
+         1003},
+        {"two points off it goes onto it", {{1002, {6}}}, 1000, 1002, 1002, 1002},
         {"the nearer beats the stronger", {{1006, {4}}, {1015, {9}}}, 1004, 1006, 1015, 1015},
         {"at comparable distances the stronger", {{996, {9}}, {1003, {4}}}, 1001, 996, 996, 996},
         {"only a run's peak is a boundary", {{1005, {3, 5, 8, 6, 4}}}, 1010, 1007, 1007, 1007},
@@ -211,10 +219,12 @@ TEST(PreciseSearch, TiesStepsAlignmentAndTolerances) {
     rig.magnets.In[1018] = 4;
     rig.magnets.In[1036] = 9;
     EXPECT_EQ(s.AiSeachBegin(1000, 20), 18);
-    EXPECT_EQ(s.AiSeachBegin(1000, 3), 18);  // the window reaches 40 points; 18 is nearest to 3
+    EXPECT_EQ(s.AiSeachBegin(1000, 3), 18);   // the window reaches 40 points; 18 is nearest to 3
+    EXPECT_EQ(s.AiSeachBegin(1000, 19), 18);  // a step landing a point off a boundary goes onto it
     // The alignment goes to the nearest onset, and an in-point with none near stays.
     EXPECT_EQ(s.AiSeachMax(1030, 20), 1036);
     EXPECT_EQ(s.AiSeachMax(1070, 20), 1070);
+    EXPECT_EQ(s.AiSeachMax(1035, 20), 1035);  // a point off the onset: already on it
     // The tolerance is the distance to that onset, at any distance; the literal one looks at every
     // third distance only.
     const std::vector<TSub> subs = {TSub{0, 0, 1016, 1100, "", false}};
