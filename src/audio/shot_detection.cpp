@@ -277,6 +277,7 @@ ShotDetectionResult DetectShotChanges(PictureFrames& frames, const std::string& 
     std::vector<int64_t> cuts = detector.Cuts();
     // The new shot begins at the largest change among the frames; a cut if that change stands out.
     const auto place = [&](const LooseSpan& c, const std::vector<Picture>& span) {
+        if (span.size() < 2) return;
         const int64_t j = FirstFrameOfShot(span);
         const auto at = static_cast<size_t>(j);
         if (detector.Confirm(c.Cut, span[at - 1].data(), span[at].data())) cuts.push_back(c.Cut.Before + j);
@@ -312,17 +313,23 @@ ShotDetectionResult DetectShotChanges(PictureFrames& frames, const std::string& 
     }
     // The rest in one pass from the film's start to the last of them.
     if (placed < loose.size()) {
-        std::vector<Picture> span;
+        // The latest frames: spans may share a frame (one's cut is the next one's frame before).
+        std::deque<std::pair<int64_t, Picture>> latest;
         size_t next = placed;
         int64_t n = 0;
         const auto onEvery = [&](const uint8_t* rgb) {
-            const LooseSpan& c = loose[next];
-            if (n >= c.Cut.Before) span.emplace_back(rgb, rgb + kShotPictureBytes);
-            if (n++ == c.Cut.Frame) {
-                place(c, span);
-                span.clear();
-                if (++next == loose.size()) return false;
+            latest.emplace_back(n, Picture(rgb, rgb + kShotPictureBytes));
+            while (!latest.empty() && latest.front().first < loose[next].Cut.Before)
+                latest.pop_front();
+            while (next < loose.size() && loose[next].Cut.Frame == n) {
+                std::vector<Picture> span;
+                for (const auto& [k, rgbAt] : latest)
+                    if (k >= loose[next].Cut.Before) span.push_back(rgbAt);
+                place(loose[next], span);
+                ++next;
             }
+            ++n;
+            if (next == loose.size()) return false;
             if (n % 500 == 0 &&
                 !progress(firstShare + (1 - firstShare) * static_cast<double>(next) / loose.size()))
                 return false;

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kBands = kFeatureBands;
 constexpr double kLowestPitchHz = 80, kHighestPitchHz = 400;
+constexpr int kMaxWindow = 512;  // samples in 25 ms at the highest decimated rate (under 16 kHz)
 constexpr double kLowHz = 100;
 constexpr double kHighHz = 3800;
 constexpr int64_t kChunkFrames = 500;       // ten seconds at a time
@@ -127,20 +128,32 @@ private:
     // The strongest normalised autocorrelation of the window at a voice's pitch lags.
     float Voicing(const float* x, int& bestLag) const {
         const int n = m_window;
-        double energy = 0;
+        if (n > kMaxWindow) return 0.0f;
+        // Energies of the window's first and last parts from running sums of the squares.
+        double squares[kMaxWindow + 1];
+        squares[0] = 0;
         for (int i = 0; i < n; ++i)
-            energy += double(x[i]) * x[i];
-        if (energy <= double(n) * 4.0) return 0.0f;  // below about 2 LSB: nothing to hear
+            squares[i + 1] = squares[i] + double(x[i]) * x[i];
+        if (squares[n] <= double(n) * 4.0) return 0.0f;  // below about 2 LSB: nothing to hear
         float best = 0;
         for (int lag = m_lagMin; lag <= m_lagMax; ++lag) {
-            float r = 0, a = 0, b = 0;
-            for (int i = 0; i + lag < n; ++i) {
+            const int m = n - lag;
+            // Eight sums side by side, which the compiler turns into vector arithmetic.
+            float part[8] = {};
+            int i = 0;
+            for (; i + 8 <= m; i += 8)
+                for (int j = 0; j < 8; ++j)
+                    part[j] += x[i + j] * x[i + j + lag];
+            float r = 0;
+            for (; i < m; ++i)
                 r += x[i] * x[i + lag];
-                a += x[i] * x[i];
-                b += x[i + lag] * x[i + lag];
-            }
-            if (r > 0 && a > 0 && b > 0 && r / std::sqrt(a * b) > best) {
-                best = r / std::sqrt(a * b);
+            for (const float p : part)
+                r += p;
+            const double a = squares[m], b = squares[n] - squares[lag];
+            if (r <= 0 || a <= 0 || b <= 0) continue;
+            const float c = float(r / std::sqrt(a * b));
+            if (c > best) {
+                best = c;
                 bestLag = lag;
             }
         }

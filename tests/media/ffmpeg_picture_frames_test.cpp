@@ -121,6 +121,34 @@ TEST(FfmpegShotChanges, CutsOnFramesLeftOutAreFoundFrameExact) {
               r.Shots.Shots);
 }
 
+// Random films whose cuts come after fast motion and before stills: the second pass finds what one
+// pass over every frame finds, by seeks near each cut and by one more pass from the start alike.
+TEST(FfmpegShotChanges, TwoPassesFindWhatOnePassFinds) {
+    TempDir dir;
+    PosixProcessRunner runner;
+    FfmpegPictureFrames frames(runner);
+    for (const unsigned seed : {117u}) {
+        const std::string path = dir.File("random-" + std::to_string(seed) + ".mkv");
+        ASSERT_TRUE(MakeShotFilm(RandomFilm(seed * 7919u, 24), path));
+        ShotSearch once;
+        once.TwoPasses = false;
+        const ShotDetectionResult one = DetectShotChanges(
+            frames, path, [](double) { return true; }, once);
+        ASSERT_EQ(one.Outcome, PictureOutcome::Done) << one.Error;
+        EXPECT_GT(one.Shots.Shots.size(), 10u);
+        for (const bool seeks : {true, false}) {
+            ShotSearch twice;
+            double now = 0;
+            twice.Clock = [&] { return seeks ? 0.0 : now += 1; };
+            EXPECT_EQ(DetectShotChanges(
+                          frames, path, [](double) { return true; }, twice)
+                          .Shots.Shots,
+                      one.Shots.Shots)
+                << seed << (seeks ? " by seeks" : " by one more pass");
+        }
+    }
+}
+
 TEST(FfmpegShotChanges, StillsSoundsAndBrokenFiles) {
     TempDir dir;
     const std::string still = dir.File("still.mp4");

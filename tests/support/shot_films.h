@@ -2,7 +2,9 @@
 // tests and for measuring it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +101,57 @@ inline std::string ShotFilmGraph(const ShotFilm& film) {
     }
     graph += "[" + current + "]null[out]";
     return graph;
+}
+
+// A film of random shots from a pool of sources, with dissolves and flashes, at RATE.
+inline ShotFilm RandomFilm(unsigned seed, int rate) {
+    std::mt19937 rng(seed);
+    const std::vector<std::pair<std::string, std::string>> pool = {
+        {"testsrc2", ""},
+        {"testsrc2", "hue=h=70"},
+        {"testsrc2", "hue=h=200:s=0.6"},
+        {"testsrc", ""},
+        {"smptebars", ""},
+        {"smptehdbars", "eq=brightness=-0.1"},
+        {"rgbtestsrc", ""},
+        {"mandelbrot", ""},
+        {"mandelbrot", "hue=h=120"},
+        {"life=mold=10:ratio=0.4", ""},
+        {"cellauto=rule=90", ""},
+        {"gradients=speed=0.05", ""},
+        {"gradients=seed=9:speed=0.02", ""},
+        {"color=c=0x304050", ""},
+        {"color=c=0x5a3020", "noise=alls=30:allf=t"},
+        {"color=c=gray", "noise=alls=60:allf=t"},
+        {"testsrc2", "crop=320:180:x='abs(mod(n*19,1920)-960)':y=0"},
+    };
+    ShotFilm film{320, 180, rate, {}};
+    const int shots = 14 + static_cast<int>(rng() % 8);
+    size_t last = pool.size();
+    for (int i = 0; i < shots; ++i) {
+        size_t pick = rng() % pool.size();
+        // A cut from a still picture to the same picture is no cut at all.
+        while (pick == last &&
+               (pool[pick].first.rfind("color", 0) == 0 ||
+                pool[pick].first.find("bars") != std::string::npos || pool[pick].first == "rgbtestsrc"))
+            pick = rng() % pool.size();
+        last = pick;
+        const auto& [source, chain] = pool[pick];
+        const int frames = 15 + static_cast<int>(rng() % 90);
+        const bool pan = chain.rfind("crop", 0) == 0;
+        // The first frames of the cellular sources are their random seed, not the shot.
+        const int start = static_cast<int>(rng() % 400) + (source.rfind("life", 0) == 0 ? 5 : 0);
+        const int dissolve = i > 0 && rng() % 6 == 0 ? 6 + static_cast<int>(rng() % 20) : 0;
+        std::vector<int> flashes;
+        if (rng() % 7 == 0 && frames > 20) {
+            const int at = 8 + static_cast<int>(rng() % static_cast<unsigned>(frames - 16));
+            flashes.push_back(at);
+            if (rng() % 2 == 0) flashes.push_back(at + 1);
+        }
+        film.shots.emplace_back(source, std::max(frames, dissolve + 10), chain, start, dissolve, flashes,
+                                pan ? "1280x180" : "");
+    }
+    return film;
 }
 
 // ffmpeg's arguments that encode FILM into PATH with the given video codec arguments.
