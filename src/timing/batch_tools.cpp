@@ -71,12 +71,11 @@ int8_t ToleranceAt(const std::vector<uint8_t>& magnetsIn, Centis timeIn) {
     return 0;
 }
 
-// The same distance, scaled alike, to the onset a precise snap of the in-point lands on (any
-// distance up to 99 points; at equal distance the earlier onset).
+// The same distance, scaled alike, to where a precise snap of the in-point lands (any distance up
+// to 99 points; at equal distance the earlier onset; none for an in-point already next to one).
 int8_t PreciseToleranceAt(const std::vector<uint8_t>& magnetsIn, Centis timeIn) {
-    const Boundary b = NearestBoundary(magnetsIn, timeIn, int64_t{timeIn} - 99, int64_t{timeIn} + 99, true);
-    if (b.point < 0) return 0;
-    const int64_t off = b.point - timeIn;
+    const int64_t off =
+        PlacedSnap(magnetsIn, timeIn, int64_t{timeIn} - 99, int64_t{timeIn} + 99, true) - timeIn;
     int64_t e = std::llabs(off);
     if (e > 50) e = e / 2 + 25;
     if (e > 25) e = e / 2 + 13;

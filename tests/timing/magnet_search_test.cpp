@@ -230,6 +230,9 @@ TEST(PreciseSearch, TiesStepsAlignmentAndTolerances) {
     const std::vector<TSub> subs = {TSub{0, 0, 1016, 1100, "", false}};
     EXPECT_EQ(ComputeTolerances(subs, rig.magnets.In, 100, 232, true)[0].Toler, 2);
     EXPECT_EQ(ComputeTolerances(subs, rig.magnets.In, 100, 232, false)[0].Toler, 0);
+    // A point off the onset the alignment would leave it where it is: no distance to show.
+    const std::vector<TSub> onIt = {TSub{0, 0, 1017, 1100, "", false}};
+    EXPECT_EQ(ComputeTolerances(onIt, rig.magnets.In, 100, 232, true)[0].Toler, 0);
 }
 
 TEST(PreciseSearch, StopsAtAnotherSubtitleAsTheLiteralOne) {
