@@ -311,13 +311,20 @@ ShotDetectionResult DetectShotChanges(PictureFrames& frames, const std::string& 
             break;
         place(c, span);
     }
-    // The rest in one pass from the film's start to the last of them.
+    // The rest in one pass over every frame from the first of them to the last: after a seek to the
+    // first, or from the film's start when that seek does not show the picture the first pass saw.
     if (placed < loose.size()) {
         // The latest frames: spans may share a frame (one's cut is the next one's frame before).
         std::deque<std::pair<int64_t, Picture>> latest;
         size_t next = placed;
         int64_t n = 0;
+        bool seeking = true, missed = false;
+        const LooseSpan& from = loose[placed];
         const auto onEvery = [&](const uint8_t* rgb) {
+            if (seeking && n == from.Cut.Before && Picture(rgb, rgb + kShotPictureBytes) != from.BeforeRgb) {
+                missed = true;
+                return false;
+            }
             latest.emplace_back(n, Picture(rgb, rgb + kShotPictureBytes));
             while (!latest.empty() && latest.front().first < loose[next].Cut.Before)
                 latest.pop_front();
@@ -335,8 +342,19 @@ ShotDetectionResult DetectShotChanges(PictureFrames& frames, const std::string& 
                 return false;
             return true;
         };
-        const PictureOutcome got = frames.Decode(
-            path, kShotPictureWidth, kShotPictureHeight, [](const FilmPicture&) {}, onEvery, result.Error);
+        n = from.Cut.Before;
+        std::string error;
+        PictureOutcome got =
+            frames.DecodeSpan(path, kShotPictureWidth, kShotPictureHeight, picture, from.Cut.Before,
+                              loose.back().Cut.Frame - from.Cut.Before + 1, onEvery, error);
+        if (next < loose.size() && (missed || got == PictureOutcome::Failed || got == PictureOutcome::Done)) {
+            latest.clear();
+            seeking = false;
+            n = 0;
+            got = frames.Decode(
+                path, kShotPictureWidth, kShotPictureHeight, [](const FilmPicture&) {}, onEvery,
+                result.Error);
+        }
         if (got == PictureOutcome::Failed || (got == PictureOutcome::Stopped && next < loose.size())) {
             result.Outcome = got;
             return result;

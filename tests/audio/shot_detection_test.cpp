@@ -241,27 +241,41 @@ TEST(ShotDetection, TwoPassesFindWhatOneFinds) {
 
 TEST(ShotDetection, SpansOnlyWhereACutLiesAmongFramesLeftOut) {
     MemoryFilm film;
-    // Cuts on frame 30 (it and the frame before it kept) and on frame 60 (left out).
-    for (int f = 0; f < 90; ++f) {
-        film.frames.push_back(f < 30 ? Bar(f, 3) : f < 60 ? Bar(f + 9, 3, 140) : Bar(f, 3, 20));
-        film.leftOut.push_back(f == 60);
+    // Cuts on frame 30 (it and the frame before it kept), on frames 60 and 85 (left out).
+    for (int f = 0; f < 110; ++f) {
+        film.frames.push_back(f < 30   ? Bar(f, 3)
+                              : f < 60 ? Bar(f + 9, 3, 140)
+                              : f < 85 ? Bar(f, 3, 20)
+                                       : Bar(f, 5, 200));
+        film.leftOut.push_back(f == 60 || f == 85);
     }
     ShotSearch search;
     search.Clock = [] { return 0.0; };
     const ShotDetectionResult r = DetectShotChanges(
         film, "film", [](double) { return true; }, search);
-    EXPECT_EQ(FramesOf(r), (std::vector<int64_t>{30, 60}));
-    EXPECT_EQ(film.spans, 1);
+    EXPECT_EQ(FramesOf(r), (std::vector<int64_t>{30, 60, 85}));
+    EXPECT_EQ(film.spans, 2);
     EXPECT_EQ(film.wholeDecodes, 0);
 
-    // A span that does not show the pictures the first pass saw: the film is decoded once more
-    // from its start, as far as that cut.
+    // No time for spans after the first: the rest in one span from the first of them to the last.
+    double now = 0;
+    ShotSearch hurried;
+    hurried.Clock = [&] { return now += 1; };
+    film.spans = 0;
+    EXPECT_EQ(FramesOf(DetectShotChanges(
+                  film, "film", [](double) { return true; }, hurried)),
+              (std::vector<int64_t>{30, 60, 85}));
+    EXPECT_EQ(film.spans, 2);
+    EXPECT_EQ(film.wholeDecodes, 0);
+
+    // Spans that do not show the pictures the first pass saw: the film is decoded once more from
+    // its start, as far as that cut.
     film.seekMisses = true;
     film.spans = 0;
     EXPECT_EQ(FramesOf(DetectShotChanges(
                   film, "film", [](double) { return true; }, search)),
-              (std::vector<int64_t>{30, 60}));
-    EXPECT_EQ(film.spans, 1);
+              (std::vector<int64_t>{30, 60, 85}));
+    EXPECT_EQ(film.spans, 2);
     EXPECT_EQ(film.wholeDecodes, 1);
 }
 

@@ -119,6 +119,29 @@ TEST(FfmpegShotChanges, CutsOnFramesLeftOutAreFoundFrameExact) {
                   frames, path, [](double) { return true; }, once)
                   .Shots.Shots,
               r.Shots.Shots);
+
+    // The picture 0.3 s after the sound: seeks still land on the frame asked for, and the cuts
+    // are the same frames, 8 later on the film's grid (ffmpeg starts this picture at 0.323 s).
+    const std::string late = dir.File("late.mkv");
+    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "sine=duration=6", "-itsoffset", "0.3", "-i", "file:" + path,
+                        "-map", "0:a", "-map", "1:v", "-c:v", "copy", "-c:a", "aac", "file:" + late}));
+    FilmPicture latePicture;
+    ASSERT_EQ(frames.Decode(
+                  late, kShotPictureWidth, kShotPictureHeight, [&](const FilmPicture& p) { latePicture = p; },
+                  [](const uint8_t*) { return false; }, error),
+              PictureOutcome::Stopped);
+    EXPECT_GT(latePicture.StartSeconds, 0.29);
+    std::vector<std::vector<uint8_t>> span;
+    ASSERT_EQ(
+        frames.DecodeSpan(late, kShotPictureWidth, kShotPictureHeight, latePicture, 59, 4, keep(span), error),
+        PictureOutcome::Done)
+        << error;
+    ASSERT_EQ(span.size(), 4u);
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(span[k], every[59 + k]) << "late +" << k;
+    const ShotDetectionResult l = DetectIn(late);
+    ASSERT_EQ(l.Outcome, PictureOutcome::Done) << l.Error;
+    EXPECT_EQ(l.Shots.Shots, (std::vector<int64_t>{1520, 2760, 4120}));
 }
 
 // Random films whose cuts come after fast motion and before stills: the second pass finds what one
