@@ -35,11 +35,22 @@ constexpr size_t kQuietReach = 5;          // seconds either side in which the q
 constexpr float kSpeechRise = 12.0f;       // dB above the quiet where speech is as likely as not
 constexpr float kSpeechBelowPeak = 24.0f;  // nor further below the loudest speech around
 constexpr float kSpeechRamp = 8.0f;
-constexpr float kNoSound = 1.0f;        // dB: a frame without any sound
-constexpr float kNoQuiet = 1e9f;        // the quiet of a second without any sound: none
-constexpr int64_t kTailFrames = 8;      // a fading end is followed at most 160 ms
-constexpr float kTailRise = 3.0f;       // while it stands this far above the quiet
-constexpr float kTailStep = 0.0f;       // and grows no louder (music strikes again, a voice does not)
+constexpr float kNoSound = 1.0f;    // dB: a frame without any sound
+constexpr float kNoQuiet = 1e9f;    // the quiet of a second without any sound: none
+constexpr int64_t kTailFrames = 8;  // a fading end is followed at most 160 ms
+constexpr float kTailRise = 3.0f;   // while it stands this far above the quiet
+constexpr float kTailStep = 0.0f;   // and grows no louder (music strikes again, a voice does not)
+// An echo after the voice: followed at most kEchoFrames further while it stands kEchoRise above the
+// quiet and no more than kEchoDepth under the line's loudest frame, and (over kEchoSmooth frames)
+// falls kEchoFall a frame give or take kEchoSlack, never rising kEchoStep above its lowest so far.
+constexpr int64_t kEchoFrames = 25;
+constexpr float kEchoRise = 16.0f;
+constexpr float kEchoDepth = 35.0f;
+constexpr int64_t kEchoSmooth = 3;
+constexpr float kEchoFall = 0.15f;
+constexpr float kEchoSlack = 2.0f;
+constexpr int64_t kEchoSlackFrames = 10;
+constexpr float kEchoStep = 1.0f;
 constexpr int64_t kEdgeFrames = 5;      // the 100 ms before and after a line
 constexpr double kEdgeSpeech = 0.5;     // must be quieter than speech on average
 constexpr double kLeftOverFrames = 30;  // speech left between two lines, in frames (0.6 s)
@@ -190,6 +201,29 @@ void ExtendTails(std::vector<Placed>& placed, const std::vector<float>& db, cons
         while (p.lastFrame < limit) {
             const float now = db[size_t(p.lastFrame)], after = db[size_t(p.lastFrame + 1)];
             if (after <= pause + kTailRise || after > now + kTailStep) break;
+            ++p.lastFrame;
+        }
+        // A reverberant voice rings on after it has stopped: in a quiet scene the end follows the
+        // echo while it dies away steadily, until it lies deep under the line's loudest frame.
+        const auto level = [&](int64_t i) {
+            const int64_t to = std::min(n, i + kEchoSmooth);
+            return std::accumulate(db.begin() + long(i), db.begin() + long(to), 0.0f) / float(to - i);
+        };
+        const int64_t from = p.lastFrame;
+        const int64_t echoLimit = std::min(next - 1, from + kEchoFrames);
+        const float start = level(from);
+        const float peak = *std::max_element(db.begin() + long(std::clamp<int64_t>(p.firstFrame, 0, from)),
+                                             db.begin() + long(from) + 1);
+        float lowest = start;
+        while (p.lastFrame < echoLimit) {
+            const float after = level(p.lastFrame + 1);
+            const int64_t on = p.lastFrame + 1 - from;
+            const float steady = start - kEchoFall * float(on) +
+                                 kEchoSlack * std::max(0.0f, 1.0f - float(on) / float(kEchoSlackFrames));
+            if (after <= pause + kEchoRise || after < peak - kEchoDepth || after > lowest + kEchoStep ||
+                after > steady)
+                break;
+            lowest = std::min(lowest, after);
             ++p.lastFrame;
         }
     }

@@ -225,6 +225,39 @@ TEST(AutoTiming, AnOutPointUnderALoudBedGoesOnByTheFadeTheBedHides) {
     }
 }
 
+// A voice in a reverberant room rings on after it stops: an echo dying away 20 dB a second from 6 dB
+// under the voice. The out-point follows it until it lies about 35 dB under the line's loudest
+// sound; a sound that stays as loud (a held note 30 dB under the voice) is not followed further
+// than a voice's own fade.
+TEST(AutoTiming, AnOutPointFollowsAnEchoDyingAwayButNotASteadySound) {
+    struct Case {
+        const char* what;
+        double dbPerSecond;  // how fast the sound after the voice falls
+        double after;        // where the out-point belongs, seconds after the voice
+        double tolerance;
+    };
+    for (const Case& c : {Case{"echo", 20.0, 1.3, 0.15}, Case{"held note", 0.0, 0.0, 0.2}}) {
+        SCOPED_TRACE(c.what);
+        Film film(8);
+        const double end = film.Say("one small garden behind the house", 1.0);
+        const std::vector<float> last = FakeVoice("house", kRate, 0.22 * 1.15, 6000);
+        const size_t from = size_t(end * kRate), length = size_t(1.5 * kRate);
+        const double startDb = c.dbPerSecond > 0 ? -6.0 : -30.0;
+        for (size_t i = 0; i < length; ++i) {
+            const double gain = std::pow(10.0, (startDb - c.dbPerSecond * double(i) / kRate) / 20);
+            const float v = last[last.size() / 4 + i % (last.size() / 2)];
+            film.samples[from + i] =
+                int16_t(std::clamp(film.samples[from + i] + float(gain * v), -32000.0f, 32000.0f));
+        }
+        FakeSynthesizer synth;
+        const AutoTimingResult r =
+            AutoTime(RequestFor(film, {Parked(0, "one small garden behind the house")}), film.Sound(), synth);
+        ASSERT_TRUE(r.finished);
+        EXPECT_NEAR(r.subs[0].TimeIn / 100.0, 1.0, 0.03);
+        EXPECT_NEAR(r.subs[0].TimeOut / 100.0 - end, c.after, c.tolerance);
+    }
+}
+
 // A quiet last word after half a second of faint sound (a breath, the room): the faint sound is far
 // above the film's quiet, so it parts no words, and the quiet word stays in its line.
 TEST(AutoTiming, FaintSoundBeforeAQuietWordIsNoPauseBetweenLines) {
