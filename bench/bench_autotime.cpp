@@ -16,6 +16,7 @@
 #include "audio/wave_frames.h"
 #include "autotime_material.h"
 #include "bench_support.h"
+#include "dialogue_lines.h"
 #include "speech/espeak_speech_synthesizer.h"
 
 namespace tle {
@@ -23,9 +24,10 @@ namespace {
 
 using bench::Quiet;
 
-// The speech of a scene: espeak-ng's voices, or recorded voices (the development speakers and
-// music, or the held-out ones).
-enum Material { kEspeak = 0, kVoices = 1, kHeldOut = 2 };
+// The speech of a scene: espeak-ng's voices, recorded voices (the development speakers and
+// music, or the held-out ones), or recorded dialogue (Czech lines over the development music, or
+// Dutch ones over the held-out music).
+enum Material { kEspeak = 0, kVoices = 1, kHeldOut = 2, kDialogueCs = 3, kDialogueNl = 4 };
 struct Scene {
     const char* name;
     Material material;
@@ -42,7 +44,13 @@ constexpr Scene kScenes[] = {{"clean", kEspeak, false, 60},
                              {"voices music20", kVoices, true, 20},
                              {"voices music14", kVoices, true, 14},
                              {"held-out voices music20", kHeldOut, true, 20},
-                             {"held-out voices music14", kHeldOut, true, 14}};
+                             {"held-out voices music14", kHeldOut, true, 14},
+                             {"dialogue cs clean", kDialogueCs, false, 60},
+                             {"dialogue cs music20", kDialogueCs, true, 20},
+                             {"dialogue cs music14", kDialogueCs, true, 14},
+                             {"held-out dialogue nl clean", kDialogueNl, false, 60},
+                             {"held-out dialogue nl music20", kDialogueNl, true, 20},
+                             {"held-out dialogue nl music14", kDialogueNl, true, 14}};
 
 // TLE_BENCH_AUTOTIME_DIR names another folder, so that two runs can go side by side.
 std::string Folder() {
@@ -93,14 +101,38 @@ const Speech& VoiceSpeech(bool heldOut) {
     return speeches[heldOut];
 }
 
+// Eighty recorded lines of dialogue.
+const Speech& DialogueSpeech(bool dutch) {
+    static Speech speeches[2];
+    static bool made[2] = {false, false};
+    if (!made[dutch]) {
+        std::filesystem::create_directories(Folder() + "/dialogue");
+        bench::DialogueFilm d =
+            bench::LayDialogue(dutch ? "nl" : "cs", !dutch, Folder() + "/dialogue", dutch ? 37 : 31, 80);
+        speeches[dutch].track = std::move(d.speech);
+        for (const std::string& t : d.texts)
+            speeches[dutch].lines.push_back({t, false});
+        made[dutch] = true;
+    }
+    return speeches[dutch];
+}
+
 const Speech& TheSpeech(Material m) {
+    if (m == kDialogueCs || m == kDialogueNl) return DialogueSpeech(m == kDialogueNl);
     return m == kEspeak ? EspeakSpeech() : VoiceSpeech(m == kHeldOut);
+}
+
+// The voice the aligner speaks a scene's lines with.
+const char* LanguageOf(Material m) {
+    return m == kDialogueCs ? "cs" : m == kDialogueNl ? "nl" : "en";
 }
 
 std::vector<float> BedOf(const Scene& scene, size_t n) {
     if (!scene.music) return bench::PinkNoise(n, 5);
     if (scene.material == kEspeak) return bench::MusicBed(n, 3);
-    const bench::VoiceSet& set = scene.material == kHeldOut ? bench::HeldOutSet() : bench::DevelopmentSet();
+    const bool heldOut = scene.material == kHeldOut || scene.material == kDialogueNl;
+    const bench::VoiceSet& set = heldOut ? bench::HeldOutSet() : bench::DevelopmentSet();
+    std::filesystem::create_directories(Folder() + "/voices");
     return bench::MusicOf(set, Folder() + "/voices", n, 7);
 }
 
@@ -157,6 +189,7 @@ Figures Measure(const Scene& scene) {
     request.magnetsIn = a.MagnetsIn;
     request.magnetsOut = a.MagnetsOut;
     request.mediaLength = Centis(a.WaveSummary.size() / 2 - 1000);
+    request.language = LanguageOf(scene.material);
     EspeakSpeechSynthesizer synth;
     const FilmSound sound{frames.Reader(), frames.Channels(), frames.Rate(), frames.Frames()};
     const double cpuBefore = bench::CpuSeconds(RUSAGE_SELF);

@@ -89,7 +89,7 @@ struct Word {
     std::string name;  // the file's name in its pack: what the word says
 };
 
-inline Word Measured(std::vector<float> samples) {
+inline Word Measured(std::vector<float> samples, double belowPeakDb = 35) {
     Word w;
     constexpr size_t kFrame = kRate / 200;  // 5 ms
     std::vector<double> db;
@@ -100,7 +100,7 @@ inline Word Measured(std::vector<float> samples) {
         db.push_back(10 * std::log10(sum / kFrame + 1));
     }
     if (db.empty()) return w;
-    const double threshold = *std::max_element(db.begin(), db.end()) - 35;
+    const double threshold = *std::max_element(db.begin(), db.end()) - belowPeakDb;
     size_t first = 0, last = db.size() - 1;
     while (first < db.size() && db[first] < threshold)
         ++first;
