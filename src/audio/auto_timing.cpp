@@ -35,11 +35,23 @@ constexpr size_t kQuietReach = 5;          // seconds either side in which the q
 constexpr float kSpeechRise = 12.0f;       // dB above the quiet where speech is as likely as not
 constexpr float kSpeechBelowPeak = 24.0f;  // nor further below the loudest speech around
 constexpr float kSpeechRamp = 8.0f;
-constexpr float kNoSound = 1.0f;    // dB: a frame without any sound
-constexpr float kNoQuiet = 1e9f;    // the quiet of a second without any sound: none
-constexpr int64_t kTailFrames = 8;  // a fading end is followed at most 160 ms
-constexpr float kTailRise = 3.0f;   // while it stands this far above the quiet
-constexpr float kTailStep = 0.0f;   // and grows no louder (music strikes again, a voice does not)
+constexpr float kNoSound = 1.0f;        // dB: a frame without any sound
+constexpr float kNoQuiet = 1e9f;        // the quiet of a second without any sound: none
+constexpr int64_t kTailFrames = 8;      // a fading end is followed at most 160 ms
+constexpr float kTailRise = 3.0f;       // while it stands this far above the quiet
+constexpr float kTailStep = 0.0f;       // and grows no louder (music strikes again, a voice does not)
+constexpr float kIsSpeechFrame = 0.5f;  // the certainty of a frame that counts as speech
+// A drum hit before a line's voice (see SkipLeadingHits): at most 60 ms, rising 6 dB at once, then
+// 100 ms without speech and a voice 12 dB louder within the 0.3 s after; at most 0.5 s in all, and
+// at least 0.2 s of the line left.
+constexpr int64_t kHitFrames = 3;
+constexpr float kHitRise = 6.0f;
+constexpr int64_t kHitGap = 5;
+constexpr float kHitBelowVoice = 12.0f;
+constexpr int64_t kHitVoiceReach = 15;
+constexpr int64_t kHitVoiceFrames = 10;
+constexpr int64_t kHitReach = 25;
+constexpr int kMostHits = 3;
 // An echo after the voice: followed at most kEchoFrames further while it stands kEchoRise above the
 // quiet and no more than kEchoDepth under the line's loudest frame, and (over kEchoSmooth frames)
 // falls kEchoFall a frame give or take kEchoSlack, never rising kEchoStep above its lowest so far.
@@ -244,6 +256,37 @@ void HiddenTails(std::vector<Placed>& placed, const std::vector<float>& db, cons
     }
 }
 
+// A drum hit just before a line: a burst of at most kHitFrames that rises at once (kHitRise over the
+// two frames before it), followed by at least kHitGap frames that are not speech and then by a voice
+// at least kHitBelowVoice louder. The line begins after it (and after a second or third such hit).
+// A voice's own first sound, a "t" or "k", runs straight into its vowel: no gap, no hit.
+void SkipLeadingHits(std::vector<Placed>& placed, const std::vector<float>& speech,
+                     const std::vector<float>& db) {
+    for (Placed& p : placed) {
+        if (p.firstFrame < 2 || p.lastFrame < 0) continue;
+        const int64_t start = p.firstFrame;
+        for (int hits = 0; hits < kMostHits; ++hits) {
+            const int64_t s = p.firstFrame;
+            int64_t e = s, loudest = s;
+            for (; e <= p.lastFrame && speech[size_t(e)] >= kIsSpeechFrame; ++e)
+                if (db[size_t(e)] > db[size_t(loudest)]) loudest = e;
+            if (e == s || e - s > kHitFrames || loudest > s + 1) break;
+            int64_t voice = e;
+            while (voice <= p.lastFrame && speech[size_t(voice)] < kIsSpeechFrame)
+                ++voice;
+            if (voice - e < kHitGap || voice - start > kHitReach || p.lastFrame - voice < kHitVoiceFrames)
+                break;
+            const float peak = db[size_t(loudest)];
+            if (peak - std::min(db[size_t(s - 1)], db[size_t(s - 2)]) < kHitRise) break;
+            float voiceLoudest = 0;
+            for (int64_t t = voice; t <= std::min(p.lastFrame, voice + kHitVoiceReach); ++t)
+                voiceLoudest = std::max(voiceLoudest, db[size_t(t)]);
+            if (voiceLoudest - peak < kHitBelowVoice) break;
+            p.firstFrame = voice;
+        }
+    }
+}
+
 class RunTimer {
 public:
     RunTimer(const AutoTimingRequest& request, const FilmSound& sound, SpeechSynthesizer& synth,
@@ -274,6 +317,7 @@ public:
             placed = Lay(spoken, speech, islands, stopped);
             if (stopped || !m_progress(0.95)) return false;
             MarkDoubtful(placed, speech);
+            SkipLeadingHits(placed, speech, f.db);
             ExtendTails(placed, f.db, quiet);
             HiddenTails(placed, f.db, quiet);
         } else {

@@ -196,6 +196,33 @@ TEST(AutoTiming, AnInPointMovesOnPastASoundJustBeforeTheLine) {
     EXPECT_EQ(r.subs[0].TimeIn, 100);
 }
 
+// A short burst of noise (a drum hit) before a line: with a gap between it and the voice it is no
+// part of the line, and the in-point is at the voice; joined to the voice, as a "t" or "k" is, it is
+// the line's first sound.
+TEST(AutoTiming, AShortBurstBeforeALineIsNoPartOfItUnlessJoinedToTheVoice) {
+    struct Case {
+        const char* what;
+        double burstAt;   // seconds
+        double expected;  // in-point, seconds
+    } const cases[] = {{"a hit 200 ms before the voice", 0.80, 1.0},
+                       {"a burst joined to the voice", 0.96, 0.96}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Film film(6);
+        film.Say("one small garden behind the house", 1.0);
+        std::mt19937 rng(5);
+        std::normal_distribution<float> hit(0, 1000);
+        const size_t from = size_t(c.burstAt * kRate);
+        for (size_t i = from; i < from + size_t(0.04 * kRate); ++i)
+            film.samples[i] = int16_t(std::clamp(film.samples[i] + hit(rng), -32000.0f, 32000.0f));
+        FakeSynthesizer synth;
+        const AutoTimingResult r =
+            AutoTime(RequestFor(film, {Parked(0, "one small garden behind the house")}), film.Sound(), synth);
+        ASSERT_TRUE(r.finished);
+        EXPECT_NEAR(r.subs[0].TimeIn / 100.0, c.expected, 0.03);
+    }
+}
+
 // A voice that fades out over 0.2 s (it ends where it has fallen 40 dB): over a quiet floor the
 // out-point follows the fade; under a loud bed of noise, which hides the fade's second half, it goes
 // on past where the voice sinks into the bed, by the part of the fade the bed hides.
