@@ -26,8 +26,8 @@ using bench::Quiet;
 
 // The speech of a scene: espeak-ng's voices, recorded voices (the development speakers and
 // music, or the held-out ones), or recorded dialogue (Czech lines over the development music, or
-// Dutch ones over the held-out music).
-enum Material { kEspeak = 0, kVoices = 1, kHeldOut = 2, kDialogueCs = 3, kDialogueNl = 4 };
+// Dutch ones over the held-out music), or read Russian sentences (over the held-out music).
+enum Material { kEspeak = 0, kVoices = 1, kHeldOut = 2, kDialogueCs = 3, kDialogueNl = 4, kReadRu = 5 };
 struct Scene {
     const char* name;
     Material material;
@@ -50,7 +50,10 @@ constexpr Scene kScenes[] = {{"clean", kEspeak, false, 60},
                              {"dialogue cs music14", kDialogueCs, true, 14},
                              {"held-out dialogue nl clean", kDialogueNl, false, 60},
                              {"held-out dialogue nl music20", kDialogueNl, true, 20},
-                             {"held-out dialogue nl music14", kDialogueNl, true, 14}};
+                             {"held-out dialogue nl music14", kDialogueNl, true, 14},
+                             {"held-out read ru clean", kReadRu, false, 60},
+                             {"held-out read ru music20", kReadRu, true, 20},
+                             {"held-out read ru music14", kReadRu, true, 14}};
 
 // TLE_BENCH_AUTOTIME_DIR names another folder, so that two runs can go side by side.
 std::string Folder() {
@@ -101,36 +104,39 @@ const Speech& VoiceSpeech(bool heldOut) {
     return speeches[heldOut];
 }
 
-// Eighty recorded lines of dialogue.
-const Speech& DialogueSpeech(bool dutch) {
-    static Speech speeches[2];
-    static bool made[2] = {false, false};
-    if (!made[dutch]) {
+// Eighty recorded lines of dialogue (Czech or Dutch), or eighty read Russian sentences.
+const Speech& RecordedSpeech(Material m) {
+    static std::map<Material, Speech> speeches;
+    if (!speeches.count(m)) {
         std::filesystem::create_directories(Folder() + "/dialogue");
-        bench::DialogueFilm d =
-            bench::LayDialogue(dutch ? "nl" : "cs", !dutch, Folder() + "/dialogue", dutch ? 37 : 31, 80);
-        speeches[dutch].track = std::move(d.speech);
+        const auto lines = m == kReadRu       ? bench::ReadSentences()
+                           : m == kDialogueNl ? bench::DialogueLines("nl", false)
+                                              : bench::DialogueLines("cs", true);
+        const unsigned seed = m == kReadRu ? 41 : m == kDialogueNl ? 37 : 31;
+        bench::DialogueFilm d = bench::LayDialogue(lines, Folder() + "/dialogue", seed, 80);
+        Speech& s = speeches[m];
+        s.track = std::move(d.speech);
         for (const std::string& t : d.texts)
-            speeches[dutch].lines.push_back({t, false});
-        made[dutch] = true;
+            s.lines.push_back({t, false});
     }
-    return speeches[dutch];
+    return speeches[m];
 }
 
 const Speech& TheSpeech(Material m) {
-    if (m == kDialogueCs || m == kDialogueNl) return DialogueSpeech(m == kDialogueNl);
+    if (m == kDialogueCs || m == kDialogueNl || m == kReadRu) return RecordedSpeech(m);
     return m == kEspeak ? EspeakSpeech() : VoiceSpeech(m == kHeldOut);
 }
 
 // The voice the aligner speaks a scene's lines with.
 const char* LanguageOf(Material m) {
-    return m == kDialogueCs ? "cs" : m == kDialogueNl ? "nl" : "en";
+    return m == kDialogueCs ? "cs" : m == kDialogueNl ? "nl" : m == kReadRu ? "ru" : "en";
 }
 
 std::vector<float> BedOf(const Scene& scene, size_t n) {
     if (!scene.music) return bench::PinkNoise(n, 5);
     if (scene.material == kEspeak) return bench::MusicBed(n, 3);
-    const bool heldOut = scene.material == kHeldOut || scene.material == kDialogueNl;
+    const bool heldOut =
+        scene.material == kHeldOut || scene.material == kDialogueNl || scene.material == kReadRu;
     const bench::VoiceSet& set = heldOut ? bench::HeldOutSet() : bench::DevelopmentSet();
     std::filesystem::create_directories(Folder() + "/voices");
     return bench::MusicOf(set, Folder() + "/voices", n, 7);

@@ -5,7 +5,8 @@
 // 5 ms loudness stands within 35 dB of its loudest 5 ms, as for the recorded words; the recording
 // around it (up to 30 ms before, 60 ms after) comes along. Lines follow one another after pauses of
 // 0.3 to 3 s. Czech lines come from the even levels, Dutch ones from the odd levels, so that the
-// two sets share neither speakers nor words.
+// two sets share neither speakers nor words. A third set is read speech: recorded Russian sentences
+// with the text that was read.
 #pragma once
 
 #include <fstream>
@@ -58,16 +59,34 @@ inline std::vector<DialogueLine> DialogueLines(const std::string& language, bool
     return out;
 }
 
-// LINES lines of LANGUAGE picked by SEED, laid one after another from 1.5 s on.
+inline const char* const kReadSpeech = "/usr/share/festival/voices/russian/msu_ru_nsh_clunits";
+
+// Read speech: a speech synthesizer's recorded Russian sentences (one speaker, a quiet studio) with
+// the text he read, its stress marks ("вол+ос") taken out.
+inline std::vector<DialogueLine> ReadSentences() {
+    std::ifstream in(std::string(kReadSpeech) + "/etc/txt.done.data", std::ios::binary);
+    const std::regex entry(R"re(^\( (\S+) "(.*)" \)\s*$)re");
+    std::vector<DialogueLine> out;
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, entry)) continue;
+        std::string words = m[2];
+        words.erase(std::remove(words.begin(), words.end(), '+'), words.end());
+        const std::string sound = std::string(kReadSpeech) + "/wav/" + std::string(m[1]) + ".wav";
+        if (std::filesystem::exists(sound)) out.push_back({sound, words});
+    }
+    return out;
+}
+
+// LINES of the lines ALL picked by SEED, laid one after another from 1.5 s on.
 struct DialogueFilm {
     SpeechTrack speech;
     std::vector<std::string> texts;
 };
 
-inline DialogueFilm LayDialogue(const std::string& language, bool evenLevels, const std::string& folder,
-                                unsigned seed, int lines) {
+inline DialogueFilm LayDialogue(std::vector<DialogueLine> all, const std::string& folder, unsigned seed,
+                                int lines) {
     DialogueFilm film;
-    std::vector<DialogueLine> all = DialogueLines(language, evenLevels);
     if (all.empty()) return film;
     std::mt19937 rng(seed);
     std::shuffle(all.begin(), all.end(), rng);
