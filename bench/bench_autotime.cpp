@@ -26,8 +26,17 @@ using bench::Quiet;
 
 // The speech of a scene: espeak-ng's voices, recorded voices (the development speakers and
 // music, or the held-out ones), or recorded dialogue (Czech lines over the development music, or
-// Dutch ones over the held-out music), or read Russian sentences (over the held-out music).
-enum Material { kEspeak = 0, kVoices = 1, kHeldOut = 2, kDialogueCs = 3, kDialogueNl = 4, kReadRu = 5 };
+// Dutch ones over the held-out music), or read Russian sentences: the first half of the set over the
+// development music, the second half over the held-out music.
+enum Material {
+    kEspeak = 0,
+    kVoices = 1,
+    kHeldOut = 2,
+    kDialogueCs = 3,
+    kDialogueNl = 4,
+    kReadRu = 5,
+    kReadRuDev = 6
+};
 struct Scene {
     const char* name;
     Material material;
@@ -51,9 +60,12 @@ constexpr Scene kScenes[] = {{"clean", kEspeak, false, 60},
                              {"held-out dialogue nl clean", kDialogueNl, false, 60},
                              {"held-out dialogue nl music20", kDialogueNl, true, 20},
                              {"held-out dialogue nl music14", kDialogueNl, true, 14},
-                             {"held-out read ru clean", kReadRu, false, 60},
-                             {"held-out read ru music20", kReadRu, true, 20},
-                             {"held-out read ru music14", kReadRu, true, 14}};
+                             {"read ru A clean", kReadRuDev, false, 60},
+                             {"read ru A music20", kReadRuDev, true, 20},
+                             {"read ru A music14", kReadRuDev, true, 14},
+                             {"held-out read ru B clean", kReadRu, false, 60},
+                             {"held-out read ru B music20", kReadRu, true, 20},
+                             {"held-out read ru B music14", kReadRu, true, 14}};
 
 // TLE_BENCH_AUTOTIME_DIR names another folder, so that two runs can go side by side.
 std::string Folder() {
@@ -104,15 +116,20 @@ const Speech& VoiceSpeech(bool heldOut) {
     return speeches[heldOut];
 }
 
-// Eighty recorded lines of dialogue (Czech or Dutch), or eighty read Russian sentences.
+// Eighty recorded lines of dialogue (Czech or Dutch), or eighty read Russian sentences (from the
+// first half of the set by its order, or from the second).
 const Speech& RecordedSpeech(Material m) {
     static std::map<Material, Speech> speeches;
     if (!speeches.count(m)) {
         std::filesystem::create_directories(Folder() + "/dialogue");
-        const auto lines = m == kReadRu       ? bench::ReadSentences()
-                           : m == kDialogueNl ? bench::DialogueLines("nl", false)
-                                              : bench::DialogueLines("cs", true);
-        const unsigned seed = m == kReadRu ? 41 : m == kDialogueNl ? 37 : 31;
+        auto lines = m == kReadRu || m == kReadRuDev ? bench::ReadSentences()
+                     : m == kDialogueNl              ? bench::DialogueLines("nl", false)
+                                                     : bench::DialogueLines("cs", true);
+        if (m == kReadRu || m == kReadRuDev) {
+            const auto half = lines.begin() + long(lines.size() / 2);
+            lines = m == kReadRuDev ? std::vector(lines.begin(), half) : std::vector(half, lines.end());
+        }
+        const unsigned seed = m == kReadRu ? 41 : m == kReadRuDev ? 43 : m == kDialogueNl ? 37 : 31;
         bench::DialogueFilm d = bench::LayDialogue(lines, Folder() + "/dialogue", seed, 80);
         Speech& s = speeches[m];
         s.track = std::move(d.speech);
@@ -123,13 +140,13 @@ const Speech& RecordedSpeech(Material m) {
 }
 
 const Speech& TheSpeech(Material m) {
-    if (m == kDialogueCs || m == kDialogueNl || m == kReadRu) return RecordedSpeech(m);
+    if (m == kDialogueCs || m == kDialogueNl || m == kReadRu || m == kReadRuDev) return RecordedSpeech(m);
     return m == kEspeak ? EspeakSpeech() : VoiceSpeech(m == kHeldOut);
 }
 
 // The voice the aligner speaks a scene's lines with.
 const char* LanguageOf(Material m) {
-    return m == kDialogueCs ? "cs" : m == kDialogueNl ? "nl" : m == kReadRu ? "ru" : "en";
+    return m == kDialogueCs ? "cs" : m == kDialogueNl ? "nl" : m == kReadRu || m == kReadRuDev ? "ru" : "en";
 }
 
 std::vector<float> BedOf(const Scene& scene, size_t n) {
