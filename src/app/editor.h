@@ -388,6 +388,7 @@ private:
     void StartShotSearch();
     void PollShotSearch();
     void StopShotSearch();
+    void ShowShotProgress(const std::string& text);
     void ShowWavNow();
     void ShowReadingSpeed();
     void ShowLineList();
@@ -455,6 +456,7 @@ private:
     std::string m_shotJobMedia;  // the film the search runs for
     int m_shotTipPercent = -1;   // the share last shown in the tips line
     std::string m_shotNotice;    // what the tips line says when the search failed
+    std::string m_shotCaption;   // what the caption ends in while the search runs during editing
     // The keyboard, the wheel and the mouse; declared after everything they act on.
     Interaction m_input;
     InputLayout m_inputLayout;  // where the wave panel and the captions lie, for the input

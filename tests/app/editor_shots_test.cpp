@@ -74,6 +74,11 @@ TEST(EditorShots, FoundBesideTheEditingAndKept) {
     f.editor->FormLayoutFor(Client(1280, 800));
     f.editor->Timer4ShowWavTimer();
     EXPECT_EQ(f.editor->View().StaticTextTips, "正在检测镜头切换… 0%");
+    // The tips bar is hidden while editing: the caption tells it too, after the film's name.
+    const std::string caption = f.editor->View().Caption;
+    ASSERT_GT(caption.size(), std::string("　正在检测镜头切换… 0%").size());
+    EXPECT_EQ(caption.substr(caption.size() - std::string("　正在检测镜头切换… 0%").size()),
+              "　正在检测镜头切换… 0%");
     EXPECT_FALSE(f.editor->Session().Magnets.Shots.HasFrames());
     f.film.Release();
     ASSERT_TRUE(f.TickUntilShots());
@@ -86,6 +91,7 @@ TEST(EditorShots, FoundBesideTheEditingAndKept) {
         lines += wave.At(x, 60) == kShotLine ? 1 : 0;
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(f.editor->View().StaticTextTips.find("镜头切换"), std::string::npos);
+    EXPECT_EQ(f.editor->View().Caption.find("镜头切换"), std::string::npos) << f.editor->View().Caption;
     EXPECT_EQ(ReadShotFile(f.dir.File("film.shots"), std::filesystem::file_size(f.Film())).State,
               ShotFileState::Usable);
 
