@@ -3,7 +3,12 @@
 // music 20 and 14 dB under the speech, for precise snapping (the magnets moved onto the speech
 // boundaries), literal snapping (the magnets as the analysis writes them) and ffmpeg's
 // silencedetect. Each set is measured on its own: "dev" (the voices and music the boundaries were
-// tuned on), "held-out" (other speakers, other music) and "espeak" (synthetic sentences).
+// tuned on), "held-out" (other speakers, other music) and "espeak" (synthetic sentences), and on
+// continuous recorded dialogue (bench/dialogue_lines.h: whole dubbed lines, 0.3 to 2.5 s apart):
+// "dialogue cs" (Czech lines over the development music) and "held-out dialogue nl" (Dutch lines
+// over the held-out music), clean and over music only. The dubs carry an echo that dies away for
+// 0.3 to 0.5 s after the voice; TLE_BENCH_DIALOGUE_DB=N puts their truth N dB under a line's loudest
+// 5 ms instead of 35 dB (same films).
 //
 // The film: the mix is encoded as AAC, 48 kHz stereo, in an MP4 with a picture, then extracted
 // with the editor's own ffmpeg arguments and analysed as the editor does. The encoder's delay is
@@ -36,6 +41,7 @@
 #include "audio/analysis.h"
 #include "audio/creat_ws.h"
 #include "audio/preparatory_work.h"
+#include "dialogue_lines.h"
 #include "timing/magnet_search.h"
 #include "voice_scenes.h"
 
@@ -88,7 +94,9 @@ constexpr Scene kScenes[] = {{"clean", Bed::Pink, 50},
                              {"noise20", Bed::Pink, 20},
                              {"music20", Bed::Music, 20},
                              {"music14", Bed::Music, 14}};
-const char* const kSets[] = {"dev", "held-out", "espeak"};
+const char* const kSets[] = {"dev", "held-out", "espeak", "dialogue cs", "held-out dialogue nl"};
+constexpr int kDialogueCs = 3, kDialogueNl = 4;
+constexpr int kDialogueLines = 80;
 const char* const kMethods[] = {"precise", "literal", "silencedetect"};
 
 // The speech of a set, made once per run (the decoded words stay in the cache folder).
@@ -97,7 +105,13 @@ const bench::SpeechTrack& SpeechOf(int set) {
     if (auto it = made.find(set); it != made.end()) return it->second;
     std::filesystem::create_directories(CacheFolder());
     bench::SpeechTrack track;
-    if (set == 2) {
+    if (set == kDialogueCs || set == kDialogueNl) {
+        const auto lines =
+            set == kDialogueNl ? bench::DialogueLines("nl", false) : bench::DialogueLines("cs", true);
+        track =
+            bench::LayDialogue(lines, CacheFolder(), set == kDialogueNl ? 37 : 31, kDialogueLines, 0.3, 2.5)
+                .speech;
+    } else if (set == 2) {
         std::vector<bench::Spoken> spoken;
         int i = 0;
         for (const bench::Sentence& s : bench::Sentences())
@@ -139,13 +153,15 @@ struct Made {
 
 const Made& MakeScene(int set, const Scene& scene) {
     static std::map<std::string, Made> made;
-    const std::string key = std::string(kSets[set]) + "-" + scene.name;
+    std::string key = std::string(kSets[set]) + "-" + scene.name;
+    std::replace(key.begin(), key.end(), ' ', '-');
     if (auto it = made.find(key); it != made.end()) return it->second;
     const bench::SpeechTrack& speech = SpeechOf(set);
     const std::string base = SceneFolder() + "/" + key;
     Made m{base + ".mp4", base + ".wav", base + ".ws", base + ".ai", speech.truths, 0};
     const size_t n = speech.samples.size();
-    const bench::VoiceSet& voices = set == 1 ? bench::HeldOutSet() : bench::DevelopmentSet();
+    const bool heldOut = set == 1 || set == kDialogueNl;
+    const bench::VoiceSet& voices = heldOut ? bench::HeldOutSet() : bench::DevelopmentSet();
     const auto bed = scene.bed == Bed::Music ? bench::MusicOf(voices, CacheFolder(), n, 3 + unsigned(set))
                                              : bench::PinkNoise(n, 5);
     const std::string mix = base + ".mix.wav";
@@ -328,10 +344,13 @@ void BM_SnapOnVoices(benchmark::State& state) {
 }
 
 void Args(benchmark::internal::Benchmark* b) {
-    for (int set = 0; set < 3; ++set)
-        for (int scene = 0; scene < int(std::size(kScenes)); ++scene)
+    for (int set = 0; set < int(std::size(kSets)); ++set)
+        for (int scene = 0; scene < int(std::size(kScenes)); ++scene) {
+            // The dialogue is measured clean and under music.
+            if (set >= kDialogueCs && kScenes[scene].bed == Bed::Pink && kScenes[scene].db < 50) continue;
             for (int method = 0; method < 3; ++method)
                 b->Args({set, scene, method});
+        }
 }
 
 BENCHMARK(BM_SnapOnVoices)->Apply(Args)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

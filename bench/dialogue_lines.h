@@ -78,19 +78,20 @@ inline std::vector<DialogueLine> ReadSentences() {
     return out;
 }
 
-// LINES of the lines ALL picked by SEED, laid one after another from 1.5 s on.
+// LINES of the lines ALL picked by SEED, laid one after another from 1.5 s on, MIN_PAUSE to
+// MAX_PAUSE seconds apart.
 struct DialogueFilm {
     SpeechTrack speech;
     std::vector<std::string> texts;
 };
 
 inline DialogueFilm LayDialogue(std::vector<DialogueLine> all, const std::string& folder, unsigned seed,
-                                int lines) {
+                                int lines, double minPause = 0.3, double maxPause = 3.0) {
     DialogueFilm film;
     if (all.empty()) return film;
     std::mt19937 rng(seed);
     std::shuffle(all.begin(), all.end(), rng);
-    std::uniform_real_distribution<double> between(0.3, 3.0), gainDb(-5, 2);
+    std::uniform_real_distribution<double> between(minPause, maxPause), gainDb(-5, 2);
     size_t at = size_t(1.5 * kRate);
     double sum = 0;
     size_t spoken = 0;
