@@ -1,5 +1,5 @@
-// A film on read-only media, for real: a folder mounted read-only (a bind mount, as root has it in
-// CI), analysed and edited by tarvik-cli with its companions in the cache and its subtitle in the
+// A film on read-only media, for real: a folder seen read-only (a bind mount as root, as in CI; a
+// folder without write permission for anyone else), analysed and edited by tarvik-cli with its companions in the cache and its subtitle in the
 // home folder.
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,7 +28,6 @@ std::string JsonField(const std::string& json, const std::string& key) {
 }
 
 TEST(CliReadOnlyFilm, CompanionsInTheCacheTheSubtitleAtHome) {
-    if (::geteuid() != 0) GTEST_SKIP() << "a bind mount needs root (CI runs as root)";
     TempDir dir;
     const std::string disc = dir.File("disc"), media = dir.File("media");
     fs::create_directories(disc);

@@ -30,13 +30,31 @@ bool SetImmutable(const std::filesystem::path& path, bool on) {
 
 ReadOnlyMount::ReadOnlyMount(const std::filesystem::path& source, std::filesystem::path target)
     : m_target(std::move(target)) {
-    if (::mount(source.c_str(), m_target.c_str(), nullptr, MS_BIND, nullptr) != 0) return;
-    m_mounted = true;
-    m_held = ::mount(nullptr, m_target.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    if (::geteuid() == 0) {
+        if (::mount(source.c_str(), m_target.c_str(), nullptr, MS_BIND, nullptr) != 0) return;
+        m_mounted = true;
+        m_held = ::mount(nullptr, m_target.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        return;
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(source, error)) {
+        std::filesystem::create_hard_link(entry.path(), m_target / entry.path().filename(), error);
+        if (error) return;
+    }
+    if (error) return;
+    m_moded = ::chmod(m_target.c_str(), 0555) == 0;
+    const std::filesystem::path probe = m_target / ".write-probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.c_str());
+    }
+    m_held = m_moded && fd < 0;
 }
 
 ReadOnlyMount::~ReadOnlyMount() {
     if (m_mounted) ::umount2(m_target.c_str(), MNT_DETACH);
+    if (m_moded) ::chmod(m_target.c_str(), 0755);
 }
 
 Unchangeable::Unchangeable(std::filesystem::path path) : m_path(std::move(path)) {

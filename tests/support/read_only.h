@@ -8,8 +8,10 @@
 
 namespace tle::test {
 
-// The folder or file SOURCE seen read-only at TARGET (which must exist) while it lives, by a bind
-// mount: root only, Held() is false for anyone else. SOURCE itself stays writable.
+// The folder or file SOURCE seen read-only at TARGET (which must exist) while it lives: by a bind
+// mount for root (as in CI); for any other user the files of a flat folder SOURCE are hard-linked into
+// TARGET, which then loses its write permission (the same files, so a change made through SOURCE is
+// seen at TARGET, and nothing new can be made there). SOURCE itself stays writable.
 class ReadOnlyMount {
 public:
     ReadOnlyMount(const std::filesystem::path& source, std::filesystem::path target);
@@ -22,6 +24,7 @@ public:
 private:
     std::filesystem::path m_target;
     bool m_mounted = false;
+    bool m_moded = false;
     bool m_held = false;
 };
 

@@ -324,10 +324,10 @@ TEST_F(EndToEnd, AFilmOnTheCommandLineOpensIntoEditingWithItsPicture) {
     EXPECT_EQ(*status, 0);
 }
 
-// A film on a read-only mount (a bind mount: root, as in CI): the editor says once where the
-// subtitle goes, offers the home folder, and opens the film with its companions in the cache.
+// A film on a read-only mount (a bind mount as root, as in CI; a folder without write permission
+// otherwise): the editor says once where the subtitle goes, offers the home folder, and opens the
+// film with its companions in the cache.
 TEST_F(EndToEnd, AFilmOnReadOnlyMediaOpens) {
-    if (::geteuid() != 0) GTEST_SKIP() << "a bind mount needs root (CI runs as root)";
     TempDir config;
     const std::string disc = config.File("disc"), media = config.File("media");
     std::filesystem::create_directories(disc);
