@@ -110,15 +110,7 @@ inline DialogueFilm LayDialogue(std::vector<DialogueLine> all, const std::string
             truthEnd = std::max(truthStart, std::min(t.end, w.end));
         }
         const float g = float(std::pow(10.0, gainDb(rng) / 20) * 0.6);
-        const size_t from = w.start - std::min<size_t>(w.start, kRate * 30 / 1000);
-        const size_t to = std::min(w.samples.size(), w.end + kRate * 60 / 1000);
-        const size_t place = at - (w.start - from);
-        samples.resize(std::max(samples.size(), place + (to - from)), 0.0f);
-        for (size_t i = from; i < to; ++i)
-            samples[place + i - from] += g * w.samples[i];
-        for (size_t i = w.start; i < w.end; ++i)
-            sum += double(g * w.samples[i]) * (g * w.samples[i]);
-        spoken += w.end - w.start;
+        spoken += LayWord(w, g, at, samples, sum);
         film.speech.truths.push_back({1000.0 * double(at + truthStart - w.start) / kRate,
                                       1000.0 * double(at + truthEnd - w.start) / kRate});
         film.texts.push_back(line.text);

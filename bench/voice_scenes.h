@@ -130,6 +130,21 @@ struct VoiceTrack {
 };
 
 // Phrases of two to four words of one speaker, laid out with random pauses (SEED fixes them).
+// Adds word W at gain G into SAMPLES so that its sound begins at sample AT, with the recording around
+// it as it was recorded (up to 30 ms before, 60 after); adds its sound's energy to SUM and returns its
+// length in samples.
+inline size_t LayWord(const Word& w, float g, size_t at, std::vector<float>& samples, double& sum) {
+    const size_t from = w.start - std::min<size_t>(w.start, kRate * 30 / 1000);
+    const size_t to = std::min(w.samples.size(), w.end + kRate * 60 / 1000);
+    const size_t place = at - (w.start - from);
+    samples.resize(std::max(samples.size(), place + (to - from)), 0.0f);
+    for (size_t i = from; i < to; ++i)
+        samples[place + i - from] += g * w.samples[i];
+    for (size_t i = w.start; i < w.end; ++i)
+        sum += double(g * w.samples[i]) * (g * w.samples[i]);
+    return w.end - w.start;
+}
+
 inline VoiceTrack LayPhrases(const VoiceSet& set, const std::string& folder, unsigned seed, int phrases) {
     std::vector<std::vector<Word>> byVoice;
     for (const std::string& v : set.voices) {
@@ -160,16 +175,7 @@ inline VoiceTrack LayPhrases(const VoiceSet& set, const std::string& folder, uns
         std::vector<std::string> names;
         for (int k = 0; k < n; ++k) {
             const Word& w = words[std::uniform_int_distribution<size_t>(0, words.size() - 1)(rng)];
-            // The recording around the word's sound, as it was recorded (up to 30 ms before, 60 after).
-            const size_t from = w.start - std::min<size_t>(w.start, kRate * 30 / 1000);
-            const size_t to = std::min(w.samples.size(), w.end + kRate * 60 / 1000);
-            const size_t place = at - (w.start - from);
-            samples.resize(std::max(samples.size(), place + (to - from)), 0.0f);
-            for (size_t i = from; i < to; ++i)
-                samples[place + i - from] += g * w.samples[i];
-            for (size_t i = w.start; i < w.end; ++i)
-                sum += double(g * w.samples[i]) * (g * w.samples[i]);
-            spoken += w.end - w.start;
+            spoken += LayWord(w, g, at, samples, sum);
             laid.push_back({1000.0 * double(at) / kRate, 1000.0 * double(at + w.end - w.start) / kRate});
             names.push_back(w.name);
             at += w.end - w.start;
