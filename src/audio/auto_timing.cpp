@@ -35,12 +35,11 @@ constexpr size_t kQuietReach = 5;          // seconds either side in which the q
 constexpr float kSpeechRise = 12.0f;       // dB above the quiet where speech is as likely as not
 constexpr float kSpeechBelowPeak = 24.0f;  // nor further below the loudest speech around
 constexpr float kSpeechRamp = 8.0f;
-constexpr float kNoSound = 1.0f;        // dB: a frame without any sound
-constexpr float kNoQuiet = 1e9f;        // the quiet of a second without any sound: none
-constexpr int64_t kTailFrames = 8;      // a fading end is followed at most 160 ms
-constexpr float kTailRise = 3.0f;       // while it stands this far above the quiet
-constexpr float kTailStep = 0.0f;       // and grows no louder (music strikes again, a voice does not)
-constexpr float kIsSpeechFrame = 0.5f;  // the certainty of a frame that counts as speech
+constexpr float kNoSound = 1.0f;    // dB: a frame without any sound
+constexpr float kNoQuiet = 1e9f;    // the quiet of a second without any sound: none
+constexpr int64_t kTailFrames = 8;  // a fading end is followed at most 160 ms
+constexpr float kTailRise = 3.0f;   // while it stands this far above the quiet
+constexpr float kTailStep = 0.0f;   // and grows no louder (music strikes again, a voice does not)
 // A drum hit before a line's voice (see SkipLeadingHits): at most 60 ms, rising 6 dB at once, then
 // 100 ms without speech and a voice 12 dB louder within the 0.3 s after; at most 0.5 s in all, and
 // at least 0.2 s of the line left.
@@ -268,11 +267,11 @@ void SkipLeadingHits(std::vector<Placed>& placed, const std::vector<float>& spee
         for (int hits = 0; hits < kMostHits; ++hits) {
             const int64_t s = p.firstFrame;
             int64_t e = s, loudest = s;
-            for (; e <= p.lastFrame && speech[size_t(e)] >= kIsSpeechFrame; ++e)
+            for (; e <= p.lastFrame && speech[size_t(e)] >= kSpeechFrame; ++e)
                 if (db[size_t(e)] > db[size_t(loudest)]) loudest = e;
             if (e == s || e - s > kHitFrames || loudest > s + 1) break;
             int64_t voice = e;
-            while (voice <= p.lastFrame && speech[size_t(voice)] < kIsSpeechFrame)
+            while (voice <= p.lastFrame && speech[size_t(voice)] < kSpeechFrame)
                 ++voice;
             if (voice - e < kHitGap || voice - start > kHitReach || p.lastFrame - voice < kHitVoiceFrames)
                 break;

@@ -7,10 +7,11 @@
 #include <cmath>
 #include <limits>
 
+#include "audio/speech_features.h"
+
 namespace tle {
 namespace {
 
-constexpr float kIsSpeech = 0.5f;
 constexpr int kDipReach = 5;        // frames either side of a dip
 constexpr float kDipDepth = 8.0f;   // dB below the loud parts on both sides
 constexpr int64_t kMaxSkip = 6;     // islands left over between two lines
@@ -35,12 +36,12 @@ SpeechIslands IslandsOf(const std::vector<float>& speech, const std::vector<floa
     const int64_t n = int64_t(speech.size());
     int64_t pauseFrom = 0;
     for (int64_t t = 0; t < n;) {
-        if (speech[size_t(t)] < kIsSpeech) {
+        if (speech[size_t(t)] < kSpeechFrame) {
             ++t;
             continue;
         }
         int64_t e = t;
-        while (e < n && speech[size_t(e)] >= kIsSpeech)
+        while (e < n && speech[size_t(e)] >= kSpeechFrame)
             ++e;
         // The pause before: the frames since the last island that sink near the quiet.
         int64_t pause = 0;

@@ -14,6 +14,8 @@ inline constexpr int kFeatureHopMs = 20;
 inline constexpr int kCepstra = 12;
 inline constexpr int kFeatureStride = 16;  // floats per frame: the cepstra, then padding
 inline constexpr int kFeatureBands = 24;   // mel bands from 100 Hz to 3.8 kHz
+// The speech certainty (0..1) from which a frame counts as speech.
+inline constexpr float kSpeechFrame = 0.5f;
 
 struct SpeechFeatures {
     std::vector<float> cep;      // kFeatureStride floats a frame

@@ -16,7 +16,6 @@ constexpr int kReach = 13;             // frames either side: about half a secon
 constexpr float kVoiced = 0.5f;        // pitch strength of a voiced frame
 constexpr float kSamePitch = 0.02f;    // relative difference of periods that counts as one pitch
 constexpr float kPitchStepMs = 0.13f;  // and the period's own step at 8 kHz
-constexpr float kIsSpeech = 0.5f;      // the certainty of a frame that counts as speech
 // A held note: its spectrum changes less than this (dB a frame, voices 4-8) ...
 constexpr double kBedFlux = 3.3;
 // ... and more than this share of the half second around each frame holds its pitch (voices 0.15-0.35,
@@ -78,13 +77,13 @@ void LowerBedCertainty(std::vector<float>& speech, const SpeechFeatures& f) {
     const VoiceCues cues = VoiceCuesOf(f);
     const size_t n = std::min(speech.size(), cues.flux.size());
     for (size_t t = 0; t < n;) {
-        if (speech[t] < kIsSpeech) {
+        if (speech[t] < kSpeechFrame) {
             ++t;
             continue;
         }
         size_t e = t;
         double steady = 0, voicing = 0, swing = 0;
-        for (; e < n && speech[e] >= kIsSpeech; ++e) {
+        for (; e < n && speech[e] >= kSpeechFrame; ++e) {
             steady += cues.steady[e];
             voicing += cues.voicing[e];
             swing += cues.swing[e];
